@@ -1,0 +1,12 @@
+# gorrim_target_defaults(target): warnings (as errors when GORRIM_WERROR) and common defines.
+function(gorrim_target_defaults target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  if(GORRIM_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  target_compile_definitions(${target} PUBLIC GLM_FORCE_CTOR_INIT GLM_FORCE_SILENT_WARNINGS)
+  if(GORRIM_VALIDATE)
+    target_compile_definitions(${target} PUBLIC GORRIM_VALIDATE=1)
+  endif()
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()

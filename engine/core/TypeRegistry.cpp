@@ -1,0 +1,79 @@
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+namespace gorrim {
+
+Component* TypeDescriptor::Create() const {
+  if (!factory_) return nullptr;
+  Component* c = factory_();
+  c->type_ = this;
+  return c;
+}
+
+const FieldBase* TypeDescriptor::FindField(std::string_view name) const {
+  for (const FieldBase* f : allFields_)
+    if (f->name() == name) return f;
+  return nullptr;
+}
+
+const RoutineInfo* TypeDescriptor::FindRoutine(uint64_t hash) const {
+  for (const auto& r : routines_)
+    if (r.hash == hash) return &r;
+  return nullptr;
+}
+const MethodInfo* TypeDescriptor::FindMethod(uint64_t hash) const {
+  for (const auto& r : methods_)
+    if (r.hash == hash) return &r;
+  return nullptr;
+}
+const RpcInfo* TypeDescriptor::FindRpc(uint64_t hash) const {
+  for (const auto& r : rpcs_)
+    if (r.hash == hash) return &r;
+  return nullptr;
+}
+
+TypeRegistry& TypeRegistry::Global() {
+  static TypeRegistry registry;
+  return registry;
+}
+
+TypeDescriptor& TypeRegistry::Add(std::string name, const TypeDescriptor* base, Component* (*factory)(), uint32_t passMask) {
+  auto d = std::make_unique<TypeDescriptor>();
+  d->name_ = name;
+  d->base_ = base;
+  d->factory_ = factory;
+  d->passMask_ = passMask;
+  if (base) {
+    d->allFields_ = base->allFields_;
+    d->messages_ = base->messages_;
+    d->routines_ = base->routines_;
+    d->methods_ = base->methods_;
+    d->rpcs_ = base->rpcs_;
+  }
+  TypeDescriptor& ref = *d;
+  assert(!byName_.count(name) && "two component types share one name");
+  byName_[name] = &ref;
+  types_.push_back(std::move(d));
+  return ref;
+}
+
+const TypeDescriptor* TypeRegistry::Find(std::string_view name) const {
+  auto it = byName_.find(std::string(name));
+  return it == byName_.end() ? nullptr : it->second;
+}
+
+std::vector<const TypeDescriptor*> TypeRegistry::All() const {
+  std::vector<const TypeDescriptor*> out;
+  for (const auto& t : types_) out.push_back(t.get());
+  return out;
+}
+
+namespace detail {
+void ReportMessageMismatch(Component& c, const char* what) {
+  c.world().log().Error(fmt::format("{} on \"{}\": {}", c.type().name(), c.gameObject().name, what));
+}
+}  // namespace detail
+
+}  // namespace gorrim

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+
+using namespace gorrim;
+
+namespace {
+
+struct Probe : Component {
+  std::vector<std::string>* events = nullptr;
+  int hits = 0;
+  float lastDamage = 0;
+  Ref<GameObject> target;
+  Ref<Probe> buddy;
+  void Log(const char* e) {
+    if (events) events->push_back(e);
+  }
+  void OnCreate() override { Log("create"); }
+  void OnEnable() override { Log("enable"); }
+  void OnStart() override { Log("start"); }
+  void OnUpdate() override { Log("update"); }
+  void OnDisable() override { Log("disable"); }
+  void OnDestroy() override { Log("destroy"); }
+  void OnHit(const float& dmg) {
+    hits++;
+    lastDamage = dmg;
+  }
+  void Ping() { hits++; }
+
+  Routine Count(int* ticks) {
+    for (;;) {
+      ++*ticks;
+      co_await NextFrame();
+    }
+  }
+  Routine Timed(std::vector<float>* at) {
+    at->push_back(world().time());
+    co_await WaitForSeconds(0.5f);
+    at->push_back(world().time());
+  }
+};
+
+void RegisterProbe() {
+  TypeRegistry::Global()
+      .Register<Probe>("Probe")
+      .Field("hits", &Probe::hits)
+      .Field("target", &Probe::target)
+      .Field("buddy", &Probe::buddy)
+      .Message<&Probe::OnHit>("OnHit")
+      .Method<&Probe::Ping>("Ping");
+}
+
+class CoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override { RegisterProbe(); }
+  World world;
+};
+
+TEST_F(CoreTest, LifecycleOrder) {
+  std::vector<std::string> ev;
+  GameObject& go = world.CreateObject("a");
+  auto* p = go.AddComponent<Probe>();
+  p->events = &ev;  // OnCreate and OnEnable ran inside AddComponent, before events was set
+  world.Step();
+  world.Step();
+  go.SetActive(false);
+  world.Destroy(&go);
+  world.Step();
+  EXPECT_EQ(ev, (std::vector<std::string>{"start", "update", "update", "disable", "destroy"}));
+}
+
+TEST_F(CoreTest, RefReadsAbsentAfterDestruction) {
+  GameObject& go = world.CreateObject("a");
+  Ref<GameObject> r = &go;
+  world.Destroy(&go);
+  EXPECT_TRUE(r);  // still there until the end of the frame
+  world.Step();
+  EXPECT_FALSE(r);
+}
+
+TEST_F(CoreTest, MessageReachesHandlersOnly) {
+  GameObject& go = world.CreateObject("a");
+  auto* p = go.AddComponent<Probe>();
+  go.SendMessage("OnHit", 12.5f);
+  go.SendMessage("NoSuchMessage", 1.0f);
+  EXPECT_EQ(p->hits, 1);
+  EXPECT_FLOAT_EQ(p->lastDamage, 12.5f);
+}
+
+TEST_F(CoreTest, RoutineFirstStepRunsAtOnce) {
+  GameObject& go = world.CreateObject("a");
+  auto* p = go.AddComponent<Probe>();
+  int ticks = 0;
+  auto h = p->StartRoutine(p->Count(&ticks));
+  EXPECT_EQ(ticks, 1);
+  world.Step();
+  EXPECT_EQ(ticks, 2);
+  p->StopRoutine(h);
+  world.Step();
+  EXPECT_EQ(ticks, 2);
+}
+
+TEST_F(CoreTest, WaitForSecondsResumesAtTheFirstFrameAtOrAfter) {
+  GameObject& go = world.CreateObject("a");
+  auto* p = go.AddComponent<Probe>();
+  std::vector<float> at;
+  world.Step();
+  p->StartRoutine(p->Timed(&at));
+  world.Advance(1.0f);
+  ASSERT_EQ(at.size(), 2u);
+  EXPECT_GE(at[1] - at[0], 0.5f - 1e-4f);
+  EXPECT_LT(at[1] - at[0], 0.5f + 1.0f / 60.0f);
+}
+
+TEST_F(CoreTest, CloneRemapsInternalReferences) {
+  GameObject& root = world.CreateTemplateObject("Box");
+  GameObject& child = world.CreateTemplateObject("Lid", &root.transform());
+  auto* rp = root.AddComponent<Probe>();
+  auto* cp = child.AddComponent<Probe>();
+  GameObject& outside = world.CreateObject("Outside");
+  rp->target = &child;
+  rp->buddy = cp;
+  cp->target = &outside;
+  GameObject& copy = world.Instantiate(root);
+  EXPECT_EQ(copy.name, "Box(Clone)");
+  auto* crp = copy.GetComponent<Probe>();
+  ASSERT_TRUE(crp->target);
+  EXPECT_EQ(crp->target.get(), &copy.transform().GetChild(0)->gameObject());
+  EXPECT_EQ(crp->buddy.get(), copy.transform().GetChild(0)->gameObject().GetComponent<Probe>());
+  EXPECT_EQ(copy.transform().GetChild(0)->gameObject().GetComponent<Probe>()->target.get(), &outside);
+}
+
+TEST_F(CoreTest, InvokeCallsMethodByName) {
+  GameObject& go = world.CreateObject("a");
+  auto* p = go.AddComponent<Probe>();
+  p->Invoke("Ping", 0.1f);
+  world.Advance(0.05f);
+  EXPECT_EQ(p->hits, 0);
+  world.Advance(0.1f);
+  EXPECT_EQ(p->hits, 1);
+}
+
+TEST_F(CoreTest, EulerRoundTrip) {
+  Vec3 e(30, 200, 10);
+  Vec3 back = math::ToEuler(math::Euler(e));
+  EXPECT_NEAR(back.x, 30, 1e-3);
+  EXPECT_NEAR(back.y, 200, 1e-3);
+  EXPECT_NEAR(back.z, 10, 1e-3);
+  Quat yaw = math::Euler(0, 90, 0);
+  Vec3 f = yaw * math::kForward;
+  EXPECT_NEAR(f.x, 1, 1e-5);
+}
+
+}  // namespace
