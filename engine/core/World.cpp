@@ -206,6 +206,11 @@ void World::AddToPasses(Component& c) {
 }
 
 void World::RemoveFromPasses(Component& c) {
+  if (c.startQueued_) {  // destroyed before its first frame: forget the pending start
+    for (Component*& q : startQueue_)
+      if (q == &c) q = nullptr;
+    c.startQueued_ = false;
+  }
   for (size_t p = 0; p < kPassCount; ++p) {
     int32_t slot = c.passSlot_[p];
     if (slot < 0) continue;
@@ -252,7 +257,7 @@ void World::RunStarts() {
   // Tokens guard against components destroyed between their enable and this start.
   std::vector<TokenPtr> tokens;
   tokens.reserve(batch.size());
-  for (Component* c : batch) tokens.push_back(c->lifeToken());
+  for (Component* c : batch) tokens.push_back(c ? c->lifeToken() : TokenPtr());
   for (size_t i = 0; i < batch.size(); ++i) {
     if (!tokens[i].alive()) continue;
     Component* c = batch[i];
@@ -434,8 +439,9 @@ void World::DontDestroyOnLoad(GameObject& obj) {
 
 // ---- copying -----------------------------------------------------------------------------
 
-GameObject& World::CloneHierarchy(const GameObject& src, Transform* parent, RemapTable& table, std::vector<GameObject*>& made) {
-  GameObject& dst = NewObject(src.name, parent, true, false);
+GameObject& World::CloneHierarchy(const GameObject& src, Transform* parent, RemapTable& table, std::vector<GameObject*>& made,
+                                  bool asTemplate) {
+  GameObject& dst = NewObject(src.name, parent, !asTemplate, asTemplate);
   dst.tag = src.tag;
   dst.layer_ = src.layer_;
   dst.activeSelf_ = src.activeSelf_;
@@ -454,7 +460,7 @@ GameObject& World::CloneHierarchy(const GameObject& src, Transform* parent, Rema
     dst.components_.emplace_back(copy);
     table.map[c.get()] = copy;
   }
-  for (Transform* k : src.transform_.children()) CloneHierarchy(k->gameObject(), &dst.transform_, table, made);
+  for (Transform* k : src.transform_.children()) CloneHierarchy(k->gameObject(), &dst.transform_, table, made, asTemplate);
   return dst;
 }
 
@@ -477,6 +483,44 @@ GameObject& World::Instantiate(const GameObject& original, std::optional<Vec3> p
   if (rotation) root.transform_.SetRotation(*rotation);
   Activate(root);
   return root;
+}
+
+GameObject& World::CopyHeld(const GameObject& original, Transform* parent, bool asTemplate) {
+  RemapTable table;
+  std::vector<GameObject*> made;
+  GameObject& root = CloneHierarchy(original, parent, table, made, asTemplate);
+  for (GameObject* g : made)
+    for (auto& c : g->components_)
+      for (const FieldBase* f : c->type().fields()) f->Remap(c.get(), table);
+  return root;
+}
+
+void World::DiscardUnactivated(GameObject& root) {
+  std::vector<GameObject*> order;
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    order.push_back(g);
+    for (Transform* k : g->transform_.children()) stack.push_back(&k->gameObject());
+  }
+  root.transform_.SetParent(nullptr, false);
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    GameObject* g = *it;
+    for (auto& c : g->components_) {
+      assert(!c->created_ && "discarding a hierarchy whose hooks ran");
+      RemoveFromPasses(*c);
+    }
+    g->components_.clear();
+    const bool isTemplate = g->isTemplate_;
+    auto& list = isTemplate ? templates_ : objects_;
+    for (auto& slot : list)
+      if (slot.get() == g) {
+        slot.reset();
+        if (!isTemplate) objectHoles_++;
+        break;
+      }
+  }
 }
 
 GameObject* World::Template(std::string_view name) {
@@ -589,9 +633,13 @@ bool World::LoadSceneNow(std::string_view name) {
     return false;
   }
   // The new objects exist already; unloading must spare them.
-  for (GameObject* r : roots) r->persistent_ = true;
+  std::vector<bool> keep;
+  for (GameObject* r : roots) {
+    keep.push_back(r->persistent_);
+    r->persistent_ = true;
+  }
   UnloadSceneObjects();
-  for (GameObject* r : roots) r->persistent_ = false;
+  for (size_t i = 0; i < roots.size(); ++i) roots[i]->persistent_ = keep[i];
   sceneName_ = std::string(name);
   for (WorldSystem* s : systemOrder_) s->OnSceneBuilt();
   for (GameObject* r : roots)

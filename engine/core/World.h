@@ -141,6 +141,11 @@ class World {
   GameObject* Instantiate(std::string_view templateName, std::optional<Vec3> position = {},
                           std::optional<Quat> rotation = {});
   GameObject* Template(std::string_view name);
+  // Copies a hierarchy for a loader: no "(Clone)" suffix, hooks held back until Activate().
+  // With `asTemplate` the copy becomes part of a template instead.
+  GameObject& CopyHeld(const GameObject& original, Transform* parent = nullptr, bool asTemplate = false);
+  // Frees a held or template hierarchy that never ran hooks (a refused load).
+  void DiscardUnactivated(GameObject& root);
   GameObject& CreateTemplateObject(std::string name, Transform* parent = nullptr);
 
   // Destroys at the end of the frame (after `delay` seconds when given).
@@ -252,7 +257,8 @@ class World {
   void DisableHooks(Component& c);
   void SetHierarchyActive(GameObject& go, bool wasActive);
   GameObject& NewObject(std::string name, Transform* parent, bool held, bool isTemplate);
-  GameObject& CloneHierarchy(const GameObject& src, Transform* parent, RemapTable& table, std::vector<GameObject*>& made);
+  GameObject& CloneHierarchy(const GameObject& src, Transform* parent, RemapTable& table, std::vector<GameObject*>& made,
+                             bool asTemplate = false);
   void UnloadSceneObjects();
 
   WorldSettings settings_;

@@ -1,0 +1,459 @@
+#include "engine/scene/ContentLibrary.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Layers.h"
+#include "engine/core/Settings.h"
+#include "engine/core/TypeRegistry.h"
+
+#ifndef GORRIM_CONTENT_DIR
+#define GORRIM_CONTENT_DIR "content"
+#endif
+
+namespace gorrim {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr int kMaxDepth = 64;
+constexpr size_t kMaxFileBytes = 64u << 20;
+
+bool ParseJson(const std::string& text, const std::string& file, json& out, std::string& error) {
+  try {
+    out = json::parse(text);
+    return true;
+  } catch (const json::parse_error& e) {
+    error = file + ": not valid JSON: " + e.what();
+    return false;
+  }
+}
+
+std::vector<std::string_view> SplitPath(std::string_view path) {
+  std::vector<std::string_view> parts;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    if (!part.empty()) parts.push_back(part);
+    if (slash == std::string_view::npos) break;
+    path = path.substr(slash + 1);
+  }
+  return parts;
+}
+
+// Builds the objects of one file, held back from hooks, and resolves its references.
+class FileBuilder : public RefResolver {
+ public:
+  FileBuilder(World& world, ContentLibrary& lib, std::string file, bool templateMode)
+      : world_(world), lib_(lib), file_(std::move(file)), templateMode_(templateMode) {}
+
+  GameObject* Build(const json& spec, Transform* parent, const std::string& parentPath, int depth, std::string& error);
+
+  // Runs the reference fix-ups; false with an error naming the object and field.
+  bool ResolveAll(std::string& error) {
+    for (size_t i = 0; i < ctx_.deferred.size(); ++i) {
+      owner_ = owners_[i].object;
+      std::string err;
+      if (!ctx_.deferred[i](*this, err)) {
+        error = file_ + ": " + owners_[i].label + ": " + err;
+        return false;
+      }
+    }
+    return true;
+  }
+
+  GameObject* ResolveObject(const json& value, std::string& error) override;
+
+  std::vector<GameObject*> roots;
+
+ private:
+  struct Owner {
+    GameObject* object;
+    std::string label;
+  };
+  bool ReadComponent(GameObject& go, const json& spec, const std::string& objPath, bool fromTemplate, std::string& error);
+  GameObject* FindInFile(std::string_view path, std::string& error);
+  static GameObject* Walk(GameObject* from, const std::vector<std::string_view>& parts, size_t first, std::string& error);
+
+  World& world_;
+  ContentLibrary& lib_;
+  std::string file_;
+  bool templateMode_;
+  ReadContext ctx_;
+  std::vector<Owner> owners_;
+  GameObject* owner_ = nullptr;
+};
+
+GameObject* FileBuilder::Walk(GameObject* from, const std::vector<std::string_view>& parts, size_t first, std::string& error) {
+  GameObject* cur = from;
+  for (size_t i = first; i < parts.size(); ++i) {
+    std::string_view p = parts[i];
+    if (p == ".") continue;
+    if (p == "..") {
+      Transform* up = cur->transform().parent();
+      if (!up) return error = "path goes above the top of the file", nullptr;
+      cur = &up->gameObject();
+      continue;
+    }
+    GameObject* next = nullptr;
+    for (Transform* c : cur->transform().children())
+      if (c->gameObject().name == p) {
+        if (next) return error = "\"" + std::string(p) + "\" names more than one child of \"" + cur->name + "\"", nullptr;
+        next = &c->gameObject();
+      }
+    if (!next) return error = "no object \"" + std::string(p) + "\" under \"" + cur->Path() + "\"", nullptr;
+    cur = next;
+  }
+  return cur;
+}
+
+GameObject* FileBuilder::FindInFile(std::string_view path, std::string& error) {
+  auto parts = SplitPath(path);
+  if (parts.empty()) return error = "empty reference path", nullptr;
+  if (parts[0] == "." || parts[0] == "..") {
+    if (!owner_) return error = "relative path without an owner", nullptr;
+    return Walk(owner_, parts, 0, error);
+  }
+  GameObject* found = nullptr;
+  for (GameObject* r : roots) {
+    if (r->name != parts[0]) continue;
+    std::string e;
+    GameObject* g = Walk(r, parts, 1, e);
+    if (!g) continue;
+    if (found) return error = "reference \"" + std::string(path) + "\" matches more than one object", nullptr;
+    found = g;
+  }
+  if (!found) error = "reference to a missing object \"" + std::string(path) + "\"";
+  return found;
+}
+
+GameObject* FileBuilder::ResolveObject(const json& value, std::string& error) {
+  for (auto it = value.begin(); it != value.end(); ++it)
+    if (it.key() != "ref" && it.key() != "template")
+      return error = "unknown key \"" + it.key() + "\" in a reference (use \"ref\" and/or \"template\")", nullptr;
+  if (value.contains("template")) {
+    if (!value["template"].is_string()) return error = "\"template\" must be a template name", nullptr;
+    std::string name = value["template"].get<std::string>();
+    GameObject* t = world_.Template(name);
+    if (!t) return error = "reference to a missing template \"" + name + "\"", nullptr;
+    if (!value.contains("ref")) return t;
+    if (!value["ref"].is_string()) return error = "\"ref\" must be a path", nullptr;
+    auto parts = SplitPath(value["ref"].get<std::string>());
+    size_t first = !parts.empty() && parts[0] == t->name ? 1 : 0;
+    return Walk(t, parts, first, error);
+  }
+  if (!value.contains("ref") || !value["ref"].is_string()) return error = "a reference needs \"ref\": \"path\"", nullptr;
+  return FindInFile(value["ref"].get<std::string>(), error);
+}
+
+bool FileBuilder::ReadComponent(GameObject& go, const json& spec, const std::string& objPath, bool fromTemplate,
+                                std::string& error) {
+  if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string())
+    return error = file_ + ": " + objPath + ": every component needs \"type\"", false;
+  std::string typeName = spec["type"].get<std::string>();
+  const TypeDescriptor* type = TypeRegistry::Global().Find(typeName);
+  if (!type) return error = file_ + ": " + objPath + ": unknown component type \"" + typeName + "\"", false;
+  // On a copy of a template, a listed component overrides the template's own of that type.
+  Component* c = fromTemplate ? go.GetComponent(*type) : nullptr;
+  if (!c || &c->type() != type) c = world_.AddComponentTo(go, *type);
+  if (!c) return error = file_ + ": " + objPath + ": component type \"" + typeName + "\" cannot be created", false;
+  for (auto it = spec.begin(); it != spec.end(); ++it) {
+    const std::string& key = it.key();
+    if (key == "type") continue;
+    std::string label = objPath + ": " + typeName + "." + key;
+    if (key == "enabled") {
+      if (!it->is_boolean()) return error = file_ + ": " + label + ": expected a bool", false;
+      // Set directly: hooks are held back while building, so no enable/disable runs now.
+      if (!it->get<bool>()) c->SetEnabled(false);
+      continue;
+    }
+    const FieldBase* f = type->FindField(key);
+    if (!f) return error = file_ + ": " + label + ": unknown field", false;
+    size_t before = ctx_.deferred.size();
+    std::string err;
+    if (!f->Read(c, *it, ctx_, err)) return error = file_ + ": " + label + ": " + err, false;
+    for (size_t i = before; i < ctx_.deferred.size(); ++i) owners_.push_back({&go, label});
+  }
+  return true;
+}
+
+GameObject* FileBuilder::Build(const json& spec, Transform* parent, const std::string& parentPath, int depth, std::string& error) {
+  if (depth > kMaxDepth) return error = file_ + ": objects nested deeper than 64 levels", nullptr;
+  if (!spec.is_object()) return error = file_ + ": " + parentPath + ": an object must be a JSON object", nullptr;
+  static const char* const kKeys[] = {"name", "tag", "layer", "active", "position", "rotation",
+                                      "scale", "template", "components", "children", "persistent"};
+  for (auto it = spec.begin(); it != spec.end(); ++it) {
+    bool known = false;
+    for (const char* k : kKeys) known = known || it.key() == k;
+    if (!known) return error = file_ + ": " + parentPath + ": unknown key \"" + it.key() + "\"", nullptr;
+  }
+  std::string name = spec.value("name", std::string());
+  if (spec.contains("name") && !spec["name"].is_string()) return error = file_ + ": " + parentPath + ": \"name\" must be a string", nullptr;
+
+  GameObject* go = nullptr;
+  if (spec.contains("template")) {
+    if (!spec["template"].is_string()) return error = file_ + ": " + parentPath + ": \"template\" must be a name", nullptr;
+    std::string tname = spec["template"].get<std::string>();
+    GameObject* t = world_.Template(tname);
+    if (!t) return error = file_ + ": " + (parentPath.empty() ? name : parentPath) + ": missing template \"" + tname + "\"", nullptr;
+    go = &world_.CopyHeld(*t, parent, templateMode_);
+    if (!name.empty()) go->name = name;
+  } else {
+    if (name.empty()) return error = file_ + ": " + parentPath + ": an object needs a \"name\"", nullptr;
+    go = templateMode_ ? &world_.CreateTemplateObject(name, parent) : &world_.CreateObjectHeld(name, parent);
+  }
+  if (!parent) roots.push_back(go);
+  const std::string path = parentPath.empty() ? go->name : parentPath + "/" + go->name;
+
+  std::string err;
+  ReadContext scratch;
+  if (spec.contains("tag")) {
+    if (!FieldCodec<std::string>::Read(go->tag, spec["tag"], scratch, err)) return error = file_ + ": " + path + ": tag: " + err, nullptr;
+  }
+  if (spec.contains("layer")) {
+    const json& l = spec["layer"];
+    int layer = -1;
+    if (l.is_number_integer()) layer = l.get<int>();
+    else if (l.is_string()) layer = Layers::NameToLayer(l.get<std::string>());
+    if (layer < 0 || layer > 31) return error = file_ + ": " + path + ": layer: not a layer number 0..31 or a known layer name", nullptr;
+    go->SetLayer(layer);
+  }
+  if (spec.contains("active")) {
+    if (!spec["active"].is_boolean()) return error = file_ + ": " + path + ": active: expected a bool", nullptr;
+    go->SetActive(spec["active"].get<bool>());
+  }
+  if (spec.contains("persistent")) {
+    if (!spec["persistent"].is_boolean()) return error = file_ + ": " + path + ": persistent: expected a bool", nullptr;
+    if (spec["persistent"].get<bool>()) world_.DontDestroyOnLoad(*go);
+  }
+  Transform& tr = go->transform();
+  if (spec.contains("position")) {
+    Vec3 p;
+    if (!FieldCodec<Vec3>::Read(p, spec["position"], scratch, err)) return error = file_ + ": " + path + ": position: " + err, nullptr;
+    tr.SetLocalPosition(p);
+  }
+  if (spec.contains("rotation")) {
+    Quat q;
+    if (!FieldCodec<Quat>::Read(q, spec["rotation"], scratch, err)) return error = file_ + ": " + path + ": rotation: " + err, nullptr;
+    tr.SetLocalRotation(q);
+  }
+  if (spec.contains("scale")) {
+    Vec3 s;
+    if (!FieldCodec<Vec3>::Read(s, spec["scale"], scratch, err)) return error = file_ + ": " + path + ": scale: " + err, nullptr;
+    tr.SetLocalScale(s);
+  }
+  if (spec.contains("components")) {
+    if (!spec["components"].is_array()) return error = file_ + ": " + path + ": components: expected a list", nullptr;
+    for (const json& c : spec["components"])
+      if (!ReadComponent(*go, c, path, spec.contains("template"), error)) return nullptr;
+  }
+  if (spec.contains("children")) {
+    if (!spec["children"].is_array()) return error = file_ + ": " + path + ": children: expected a list", nullptr;
+    for (const json& c : spec["children"])
+      if (!Build(c, &tr, path, depth + 1, error)) return nullptr;
+  }
+  return go;
+}
+
+}  // namespace
+
+// ---- library -----------------------------------------------------------------------------
+
+fs::path ContentLibrary::DefaultRoot() {
+  if (const char* env = std::getenv("GORRIM_CONTENT"); env && *env) return env;
+  return GORRIM_CONTENT_DIR;
+}
+
+std::unique_ptr<ContentLibrary> ContentLibrary::FromDirectory(const fs::path& root, std::string& error) {
+  auto lib = std::unique_ptr<ContentLibrary>(new ContentLibrary());
+  lib->root_ = root;
+  auto text = lib->ReadText("project.json");
+  if (!text) {
+    error = "No content at " + root.string() + ": project.json is missing (use --content DIR).";
+    return nullptr;
+  }
+  if (!lib->LoadProject(*text, (root / "project.json").string(), error)) return nullptr;
+  return lib;
+}
+
+std::unique_ptr<ContentLibrary> ContentLibrary::FromMemory(std::string projectJson, std::string& error) {
+  auto lib = std::unique_ptr<ContentLibrary>(new ContentLibrary());
+  lib->inMemory_ = true;
+  if (!lib->LoadProject(projectJson.empty() ? "{}" : projectJson, "project.json", error)) return nullptr;
+  return lib;
+}
+
+bool ContentLibrary::LoadProject(const std::string& text, const std::string& fileName, std::string& error) {
+  json j;
+  if (!ParseJson(text, fileName, j, error)) return false;
+  if (!j.is_object()) return error = fileName + ": expected an object", false;
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (it.key() != "scenes" && it.key() != "layers" && it.key() != "settings")
+      return error = fileName + ": unknown key \"" + it.key() + "\"", false;
+  std::vector<std::string> scenes;
+  if (j.contains("scenes")) {
+    if (!j["scenes"].is_array()) return error = fileName + ": scenes: expected a list of scene names", false;
+    for (const auto& s : j["scenes"]) {
+      if (!s.is_string() || s.get<std::string>().empty()) return error = fileName + ": scenes: every entry must be a scene name", false;
+      scenes.push_back(s.get<std::string>());
+    }
+  }
+  std::vector<std::pair<int, std::string>> layers;
+  if (j.contains("layers")) {
+    if (!j["layers"].is_object()) return error = fileName + ": layers: expected {\"8\": \"Name\", ...}", false;
+    for (auto it = j["layers"].begin(); it != j["layers"].end(); ++it) {
+      char* end = nullptr;
+      long n = std::strtol(it.key().c_str(), &end, 10);
+      if (!end || *end || n < 0 || n > 31 || !it->is_string())
+        return error = fileName + ": layers: \"" + it.key() + "\" is not a layer number 0..31 with a name", false;
+      layers.emplace_back(static_cast<int>(n), it->get<std::string>());
+    }
+  }
+  if (j.contains("settings") && !j["settings"].is_object()) return error = fileName + ": settings: expected an object of blocks", false;
+  buildList_ = std::move(scenes);
+  for (auto& [n, name] : layers) Layers::SetName(n, name);
+  project_ = std::move(j);
+  return true;
+}
+
+bool ContentLibrary::ApplyProjectSettings(World& world, std::string& error) const {
+  if (!project_.contains("settings")) return true;
+  for (auto it = project_["settings"].begin(); it != project_["settings"].end(); ++it) {
+    const SettingsHandler* h = SettingsRegistry::Global().Find(it.key());
+    if (!h) {
+      world.log().Warning("project.json: settings block \"" + it.key() + "\" has no service in this program; ignored.");
+      continue;
+    }
+    std::string err;
+    if (!(*h)(world, *it, SettingsScope::Project, err)) return error = "project.json: settings." + it.key() + ": " + err, false;
+  }
+  return true;
+}
+
+bool ContentLibrary::Attach(World& world, std::unique_ptr<ContentLibrary> content, std::string& error) {
+  ContentLibrary* lib = content.get();
+  world.SetSceneProvider(std::move(content));
+  World::Scope scope(world);
+  return lib->ApplyProjectSettings(world, error);
+}
+
+std::optional<std::string> ContentLibrary::ReadText(const std::string& relative) const {
+  if (inMemory_) return std::nullopt;
+  if (relative.find("..") != std::string::npos) return std::nullopt;  // names never leave the content folder
+  fs::path p = root_ / relative;
+  std::error_code ec;
+  auto size = fs::file_size(p, ec);
+  if (ec || size > kMaxFileBytes) return std::nullopt;
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+static bool IsSafeName(std::string_view name) {
+  if (name.empty() || name.size() > 200) return false;
+  for (char c : name)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' ' || c == '.' || c == '(' || c == ')'))
+      return false;
+  return name.find("..") == std::string_view::npos;
+}
+
+std::optional<std::string> ContentLibrary::SceneText(std::string_view name) const {
+  if (auto it = memScenes_.find(std::string(name)); it != memScenes_.end()) return it->second;
+  if (!IsSafeName(name)) return std::nullopt;
+  return ReadText("scenes/" + std::string(name) + ".json");
+}
+
+std::optional<std::string> ContentLibrary::TemplateText(std::string_view name) const {
+  if (auto it = memTemplates_.find(std::string(name)); it != memTemplates_.end()) return it->second;
+  if (!IsSafeName(name)) return std::nullopt;
+  return ReadText("templates/" + std::string(name) + ".json");
+}
+
+bool ContentLibrary::HasScene(std::string_view name) const { return SceneText(name).has_value(); }
+
+int ContentLibrary::BuildIndexOf(std::string_view name) const {
+  for (size_t i = 0; i < buildList_.size(); ++i)
+    if (buildList_[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+std::string ContentLibrary::SceneAt(int index) const {
+  if (index < 0 || index >= static_cast<int>(buildList_.size())) return {};
+  return buildList_[static_cast<size_t>(index)];
+}
+
+bool ContentLibrary::BuildScene(World& world, std::string_view name, std::vector<GameObject*>& roots, std::string& error) {
+  const std::string file = "scenes/" + std::string(name) + ".json";
+  auto text = SceneText(name);
+  if (!text) {
+    error = "Scene '" + std::string(name) + "' couldn't be loaded because it is not in the content (" + file + " is missing).";
+    return false;
+  }
+  json j;
+  if (!ParseJson(*text, file, j, error)) return false;
+  if (!j.is_object()) return error = file + ": expected an object with \"objects\"", false;
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (it.key() != "objects" && it.key() != "settings") return error = file + ": unknown key \"" + it.key() + "\"", false;
+  if (j.contains("objects") && !j["objects"].is_array()) return error = file + ": objects: expected a list", false;
+  if (j.contains("settings") && !j["settings"].is_object()) return error = file + ": settings: expected an object of blocks", false;
+
+  FileBuilder b(world, *this, file, false);
+  auto discard = [&] {
+    for (GameObject* r : b.roots) world.DiscardUnactivated(*r);
+    b.roots.clear();
+  };
+  if (j.contains("objects"))
+    for (const json& o : j["objects"])
+      if (!b.Build(o, nullptr, "", 0, error)) {
+        discard();
+        return false;
+      }
+  if (!b.ResolveAll(error)) {
+    discard();
+    return false;
+  }
+  if (j.contains("settings")) {
+    for (auto it = j["settings"].begin(); it != j["settings"].end(); ++it) {
+      const SettingsHandler* h = SettingsRegistry::Global().Find(it.key());
+      if (!h) {
+        world.log().Warning(file + ": settings block \"" + it.key() + "\" has no service in this program; ignored.");
+        continue;
+      }
+      std::string err;
+      if (!(*h)(world, *it, SettingsScope::Scene, err)) {
+        discard();
+        return error = file + ": settings." + it.key() + ": " + err, false;
+      }
+    }
+  }
+  roots = b.roots;
+  return true;
+}
+
+GameObject* ContentLibrary::Template(World& world, std::string_view name, std::string& error) {
+  const std::string file = "templates/" + std::string(name) + ".json";
+  for (const auto& l : loadingTemplates_)
+    if (l == name) return error = file + ": the template refers to itself through other templates before its root exists", nullptr;
+  auto text = TemplateText(name);
+  if (!text) return error = "Template '" + std::string(name) + "' is missing (" + file + ").", nullptr;
+  json j;
+  if (!ParseJson(*text, file, j, error)) return nullptr;
+  if (!j.is_object()) return error = file + ": a template is one object", nullptr;
+  json spec = j;
+  spec["name"] = std::string(name);
+  loadingTemplates_.emplace_back(name);
+  FileBuilder b(world, *this, file, true);
+  GameObject* root = b.Build(spec, nullptr, "", 0, error);
+  bool ok = root && b.ResolveAll(error);
+  loadingTemplates_.pop_back();
+  if (!ok) {
+    for (GameObject* r : b.roots) world.DiscardUnactivated(*r);
+    return nullptr;
+  }
+  return root;
+}
+
+}  // namespace gorrim
