@@ -1,0 +1,126 @@
+#pragma once
+// The physics world of a World: Bullet underneath, our components on top.
+//
+// Obtained with world.system<Physics>() (created when the first collider or rigid body is
+// enabled). Each fixed step it picks up moved and changed objects, steps once by the fixed
+// step, writes dynamic bodies back to their Transforms, and then reports contacts to the
+// components of both objects (and to the rigid body's object when the collider sits on a
+// child): OnTriggerEnter / Stay / Exit and OnCollisionEnter / Stay / Exit, once per step per
+// touching pair, so every report of a step reaches components before the next fixed step.
+//
+// Contact rules. A pair of colliders is considered only when the layer collision matrix lets
+// their layers collide and they do not belong to the same rigid body. A trigger pair (either
+// side a trigger) reports when at least one side is a rigid body (kinematic counts) or a
+// character controller. A solid pair collides and reports when at least one side is a
+// non-kinematic rigid body. A collider that is disabled, deactivated or destroyed ends its
+// contacts: exits are reported at the next report point (for a destroyed one, at once,
+// while it still exists), and nothing is reported for it afterwards.
+//
+// Queries see the world as of the last step, plus colliders enabled or disabled since then
+// (those are applied before the query). Call SyncTransforms() to make hand-moved objects
+// visible to queries before the next step. Queries read object layers as they are now.
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Settings.h"
+#include "engine/core/World.h"
+#include "engine/math/Math.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/PhysicsTypes.h"
+
+namespace gorrim {
+
+struct PhysicsImpl;
+class Collider;
+class Rigidbody;
+class CharacterController;
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+class Physics : public WorldSystem {
+ public:
+  explicit Physics(World& world);
+  ~Physics() override;
+
+  World& world() const { return world_; }
+
+  Vec3 gravity() const;
+  void SetGravity(const Vec3& g);
+  // Whether queries with QueryTriggers::UseGlobal report triggers.
+  bool queriesHitTriggers = true;
+
+  // Layer collision matrix (symmetric; every pair collides until told otherwise). Takes
+  // effect for contacts from the next step.
+  void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+  bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+  // Layers that collide with `layer`, as a mask.
+  uint32_t CollisionMask(int layer) const;
+
+  // --- queries (no hit for a zero or non-finite direction, or a non-finite origin) ---
+  // Nearest hit along the ray within maxDistance.
+  std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
+                                    uint32_t layerMask = kDefaultRaycastLayers,
+                                    QueryTriggers triggers = QueryTriggers::UseGlobal);
+  // Every collider the ray crosses within maxDistance, one hit each (its nearest), in the
+  // order the broadphase finds them: not sorted by distance.
+  std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
+                                     uint32_t layerMask = kDefaultRaycastLayers,
+                                     QueryTriggers triggers = QueryTriggers::UseGlobal);
+  // The same into `out` (cleared first); reuses its storage.
+  void RaycastAllInto(std::vector<RaycastHit>& out, const Vec3& origin, const Vec3& direction,
+                      float maxDistance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers,
+                      QueryTriggers triggers = QueryTriggers::UseGlobal);
+  // Nearest hit on the segment from `from` to `to`.
+  std::optional<RaycastHit> Linecast(const Vec3& from, const Vec3& to, uint32_t layerMask = kDefaultRaycastLayers,
+                                     QueryTriggers triggers = QueryTriggers::UseGlobal);
+  // Colliders touching or inside the sphere (exact shape tests), each once.
+  std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, uint32_t layerMask = kAllLayers,
+                                       QueryTriggers triggers = QueryTriggers::UseGlobal);
+  void OverlapSphereInto(std::vector<Collider*>& out, const Vec3& center, float radius,
+                         uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::UseGlobal);
+
+  // Picks up moved Transforms and changed fields now (done before every step anyway).
+  void SyncTransforms();
+
+  // The "physics" settings block: {"layers": {"8": "Dead"}, "ignore": [["Dead", "Player"]],
+  // "gravity": [0, -9.81, 0], "queriesHitTriggers": true}. All keys optional; validated
+  // whole before anything changes. A scene block applies over the project block until the
+  // next scene load.
+  bool ApplySettings(const nlohmann::json& block, SettingsScope scope, std::string& error);
+
+  // --- world hooks ---
+  void OnFixedStep(float dt) override;
+  void OnObjectDestroyed(GameObject& go) override;
+  void OnSceneUnloading() override;
+
+  // Internals, for the library's own components and for benchmarks.
+  PhysicsImpl& impl() { return *impl_; }
+
+ private:
+  World& world_;
+  std::unique_ptr<PhysicsImpl> impl_;
+};
+
+// Facade over the current world's physics (World::Current()); queries on a world without
+// physics find nothing.
+namespace physics {
+std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
+                                  uint32_t layerMask = kDefaultRaycastLayers,
+                                  QueryTriggers triggers = QueryTriggers::UseGlobal);
+std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
+                                   uint32_t layerMask = kDefaultRaycastLayers,
+                                   QueryTriggers triggers = QueryTriggers::UseGlobal);
+std::optional<RaycastHit> Linecast(const Vec3& from, const Vec3& to, uint32_t layerMask = kDefaultRaycastLayers,
+                                   QueryTriggers triggers = QueryTriggers::UseGlobal);
+std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, uint32_t layerMask = kAllLayers,
+                                     QueryTriggers triggers = QueryTriggers::UseGlobal);
+void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+}  // namespace physics
+
+}  // namespace gorrim

@@ -1,0 +1,5 @@
+#include "engine/physics/Rigidbody.h"
+namespace gorrim {
+void Rigidbody::OnEnable() {}
+void Rigidbody::OnDisable() {}
+}  // namespace gorrim
