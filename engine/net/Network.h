@@ -1,0 +1,237 @@
+#pragma once
+// The network facade of one world: offline, host (server) or client.
+//
+//   Network& net = world.system<Network>();      // or gorrim::net::Get() inside a step
+//   net.InitializeServer(32, 25000, error);      // host: OnServerInitialized next frame
+//   net.Connect("127.0.0.1", 25000, error);      // client: OnConnectedToServer or
+//                                                // OnFailedToConnect, later
+//
+// Peers are numbered; the host is 0 (so is the offline player), clients 1, 2, ... in order
+// of arrival, never reused while the server runs. Clients talk only to the host: a client's
+// call to Others or All goes to the host, which checks it and forwards it with the original
+// sender named.
+//
+// Everything network-driven happens between frames, in this system's OnFrameBegin: the
+// transport is polled, messages are decoded and checked, events are sent as named messages
+// (NetEvents.h) to every active scene object, and remote calls run.
+//
+// View ids:
+//   1 .. 2^20-1        scene range: objects carrying a NetworkView get ids when their scene
+//                      is built, in load order, starting again at 1 for every scene and
+//                      skipping ids still held by objects that survived the load. Objects
+//                      made in code (not by a scene load or networked creation) take the
+//                      next scene id when created. The same content built in the same order
+//                      gives the same ids on every peer.
+//   (p+1) * 2^20 + n   peer p's range, for its networked creations (n counts up).
+//
+// Authority: the sender of a call is the transport's peer (for calls the host relays, the
+// client the host names). Each handler declares who may send it: RpcFrom::Host (the host
+// only), Owner (the owner of the receiving identity, or the host), Any. A call from anyone
+// else, with the wrong argument count or types, or to an unknown view id is dropped with a
+// log line naming the call, the peer and the reason, and changes nothing.
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/World.h"
+#include "engine/net/NetMessage.h"
+#include "engine/net/NetTypes.h"
+#include "engine/net/NetworkView.h"
+
+namespace gorrim {
+
+namespace net {
+class Transport;
+class LoopbackHub;
+}  // namespace net
+
+class Network : public WorldSystem {
+ public:
+  static constexpr int kSceneIdLimit = 1 << 20;
+  static constexpr int kMaxPeerNumber = 2046;  // keeps every peer's id range inside int32
+
+  explicit Network(World& world);
+  ~Network() override;
+  int order() const override { return -100; }  // before other systems read the network
+
+  // --- transport ---
+  // Binds this world to an in-process hub (tests, local play). Call while offline.
+  void UseLoopback(net::LoopbackHub& hub);
+  // Any transport; without one, InitializeServer and Connect use ENet.
+  void UseTransport(std::unique_ptr<net::Transport> transport);
+
+  // --- state ---
+  NetworkMode mode() const { return mode_; }
+  NetworkMode peerType() const { return mode_; }
+  bool isServer() const { return mode_ == NetworkMode::Server; }
+  bool isClient() const { return mode_ == NetworkMode::Client; }
+  bool isOffline() const { return mode_ == NetworkMode::Offline; }
+  // A client's connection attempt is under way (mode is still Offline).
+  bool isConnecting() const { return connecting_; }
+  // 0 on the host and offline; the number the host gave this client otherwise.
+  int localPeer() const { return localPeer_; }
+  // Host: connected clients in order of arrival. Client: {0}. Offline: empty.
+  std::vector<int> connections() const;
+  int maxConnections() const { return maxConnections_; }
+  // This end's address, port and guid.
+  PeerInfo player() const;
+  // A connected peer's address (peer -1 on the result when unknown).
+  PeerInfo peerInfo(int peer) const;
+  // Round-trip time to a peer in milliseconds; -1 when unknown.
+  int GetAveragePing(int peer) const;
+  // Network time in seconds: the host's clock, shared by its clients.
+  double time() const;
+
+  // --- connecting ---
+  // Host on `port` for up to `maxConnections` clients (0..2046). OnServerInitialized follows.
+  bool InitializeServer(int maxConnections, int port, std::string& error);
+  // Starts joining a host. False only when the attempt cannot start (already connected,
+  // no transport); a host that cannot be reached reports OnFailedToConnect.
+  bool Connect(const std::string& address, int port, std::string& error);
+  // Closes every connection and goes offline; OnDisconnectedFromServer follows next frame
+  // (on a client, and on a host whose server shuts down). Buffered calls and held messages
+  // are dropped. Level prefix, message queue and sending switches are left as they are.
+  void Disconnect(int timeoutMs = 200);
+  // Host: drops one client (telling it when sendDisconnect); OnPlayerDisconnected follows.
+  // Client: CloseConnection(0, ...) disconnects.
+  void CloseConnection(int peer, bool sendDisconnect);
+
+  // --- networked creation ---
+  // Copies the template here with every NetworkView in it owned by this peer, in `group`,
+  // with ids from this peer's range, and sends the creation to every peer, buffered so that
+  // peers joining later get it too, until the object is destroyed through the network.
+  // Components of the new object get OnNetworkInstantiate(MessageInfo). Offline the copy is
+  // made locally only. Null (logged) when the template is unknown.
+  // `templateRoot` must be a template known to the world by its name.
+  GameObject* Instantiate(const GameObject& templateRoot, Vec3 position, Quat rotation, int group);
+  GameObject* Instantiate(std::string_view templateName, Vec3 position, Quat rotation, int group);
+  // Destroys an object carrying a NetworkView on every peer and drops its buffered calls
+  // and creation. The host may destroy anything; a client only what it owns. Offline this
+  // is a plain destroy.
+  void Destroy(GameObject& obj);
+  void Destroy(int viewID);
+  // Host: destroys through the network every object whose identity that peer owns.
+  void DestroyPlayerObjects(int peer);
+
+  // --- buffered calls (held by the host; no-ops elsewhere) ---
+  void RemoveRPCs(int peer);
+  void RemoveRPCs(int peer, int group);
+  void RemoveRPCsInGroup(int group);
+  void RemoveRPCs(const NetworkView& view);
+  void RemoveRPCsOfView(int viewID);
+  // Number of buffered entries (calls and creations) the host holds.
+  size_t bufferedCount() const { return buffer_.size(); }
+
+  // --- flow control ---
+  // While a group's sending is disabled its remote calls go to nobody (local runs of
+  // "All" still happen) and nothing is buffered for it.
+  void SetSendingEnabled(int group, bool enabled);
+  bool sendingEnabled(int group) const { return !disabledGroups_.count(group); }
+  // Paused: incoming calls, creations and destructions are held, in order, and processed
+  // from the first frame after resuming. Connection events are not held.
+  bool isMessageQueueRunning() const { return queueRunning_; }
+  void SetMessageQueueRunning(bool running) { queueRunning_ = running; }
+  // Every message carries the sender's prefix; a message whose prefix differs from the
+  // receiver's prefix when it is processed is dropped.
+  void SetLevelPrefix(int prefix) { levelPrefix_ = prefix; }
+  int levelPrefix() const { return levelPrefix_; }
+  // Host: lets clients create objects through the network (default true).
+  bool allowClientInstantiate = true;
+
+  // --- identities ---
+  NetworkView* FindView(int viewID) const;
+
+  // --- world hooks ---
+  void OnFrameBegin() override;
+  void OnSceneUnloading() override;
+  void OnSceneBuilt() override;
+
+  // --- used by NetworkView ---
+  void SendRpc(NetworkView& view, Name name, int target, int peer, ValueList args);
+  void OnViewCreated(NetworkView& view);
+  void OnViewDestroyed(NetworkView& view);
+
+ private:
+  struct Held {
+    int sender;
+    net::Packet packet;
+  };
+  struct Buffered {
+    int origin;
+    int group;
+    std::vector<int> viewIDs;
+    std::vector<uint8_t> bytes;
+  };
+  struct Handler {
+    Ref<Component> component;
+    const RpcInfo* info;
+  };
+
+  bool EnsureTransport(std::string& error);
+  void ResetSession();
+  void HandleTransportEvents();
+  void HandleReceived(int sender, std::span<const uint8_t> bytes);
+  void Process(int sender, net::Packet& packet);
+  void HandleRpc(int sender, net::RpcMsg& msg);
+  void HandleInstantiate(int sender, net::InstantiateMsg& msg);
+  void HandleDestroy(int sender, const net::DestroyMsg& msg);
+  void PeerConnected(int peer);
+  void PeerGone(int peer);
+
+  std::vector<Handler> HandlersOf(NetworkView& view, uint64_t hash) const;
+  // Why `sender` may not make this call (empty when it may).
+  std::string Refusal(const std::vector<const RpcInfo*>& rules, std::span<const Value> args, int sender,
+                      const NetworkView& view) const;
+  void RunHandlers(const std::vector<Handler>& handlers, std::span<const Value> args, const MessageInfo& info);
+  void LogDrop(std::string_view what, int sender, int viewID, std::string_view why);
+
+  GameObject* CreateNetworked(const GameObject& tmpl, const net::InstantiateMsg& msg, int owner);
+  bool CheckCreation(const GameObject* tmpl, const net::InstantiateMsg& msg, int owner, std::string& why) const;
+  void DestroyHere(NetworkView& view);
+  void SendToClients(const std::vector<uint8_t>& bytes, int except);
+  void SendTo(int peer, const std::vector<uint8_t>& bytes);
+  void RemoveBuffered(const std::function<bool(const Buffered&)>& match);
+  int AllocateSceneID();
+  bool Assign(NetworkView& view, int id, int owner);
+  static bool InRangeOf(int viewID, int peer);
+
+  World& world_;
+  std::unique_ptr<net::Transport> transport_;
+  NetworkMode mode_ = NetworkMode::Offline;
+  bool connecting_ = false;
+  int localPeer_ = 0;
+  int maxConnections_ = 0;
+  std::vector<int> peers_;  // host: connected clients in order of arrival
+  double timeOffset_ = 0;   // client: host clock minus local clock
+  uint64_t session_ = 0;    // bumped whenever the connection state is reset
+  std::unordered_map<int, Ref<NetworkView>> views_;
+  int nextSceneID_ = 1;
+  int nextOwnID_ = 0;
+  bool creating_ = false;  // inside a networked creation: views get their ids afterwards
+  std::set<int> disabledGroups_;
+  bool queueRunning_ = true;
+  int levelPrefix_ = 0;
+  std::deque<Held> held_;
+  std::vector<Buffered> buffer_;
+  std::vector<std::function<void()>> localEvents_;
+};
+
+// Facade through the current world (valid inside a world's step or World::Scope).
+namespace net {
+inline Network& Get() { return World::Current()->system<Network>(); }
+inline NetworkMode mode() { return Get().mode(); }
+inline bool isServer() { return Get().isServer(); }
+inline bool isClient() { return Get().isClient(); }
+inline bool isOffline() { return Get().isOffline(); }
+inline int localPeer() { return Get().localPeer(); }
+inline double time() { return Get().time(); }
+}  // namespace net
+
+}  // namespace gorrim

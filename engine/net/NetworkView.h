@@ -1,0 +1,77 @@
+#pragma once
+// NetworkView: the network identity of a scene object, its channel for remote calls.
+//
+//   viewID()  0 until allocated. Scene objects get ids when their scene is built (the same
+//             content gives the same ids on every peer); networked creation allocates from
+//             the creating peer's own range. See Network.h for the scheme.
+//   owner()   the peer that created the object (0, the host, for scene objects).
+//   group     network group (0 unless changed); sending can be disabled per group and
+//             buffered calls removed per group.
+//
+// A remote call is delivered to the object with the same view id on the target peers, and
+// every component of that object whose type registered a handler of that name runs it
+// (TypeRegistry Rpc<&T::f>("name", RpcFrom::...)). Arguments are std::string (or string
+// literals), int32_t, float, bool, Vec3 and Quat.
+//
+// Offline nothing is sent and nothing runs, not even for RpcTarget::All: game code tests
+// the mode and takes its own local path when offline.
+#include <string>
+#include <type_traits>
+
+#include "engine/core/Component.h"
+#include "engine/core/Name.h"
+#include "engine/core/Value.h"
+#include "engine/net/NetTypes.h"
+
+namespace gorrim {
+
+class Network;
+
+class NetworkView : public Component {
+ public:
+  int group = 0;
+
+  int viewID() const { return viewID_; }
+  int owner() const { return owner_; }
+  // The owner is this peer; offline every identity is mine.
+  bool isMine() const;
+
+  template <class... A>
+  void RPC(Name name, RpcTarget target, const A&... args) {
+    SendRpc(name, static_cast<int>(target), -1, ValueList{ToValue(args)...});
+  }
+  // To one peer (0 is the host); a call to this peer itself runs at once.
+  template <class... A>
+  void RPC(Name name, int peer, const A&... args) {
+    SendRpc(name, kToPeerTarget, peer, ValueList{ToValue(args)...});
+  }
+  // The same with an argument list built at run time.
+  void RPCWithArgs(Name name, RpcTarget target, ValueList args) { SendRpc(name, static_cast<int>(target), -1, std::move(args)); }
+  void RPCWithArgs(Name name, int peer, ValueList args) { SendRpc(name, kToPeerTarget, peer, std::move(args)); }
+
+  void OnCreate() override;
+  void OnDestroy() override;
+
+  template <class T>
+  static Value ToValue(const T& v) {
+    if constexpr (std::is_same_v<T, bool>) return Value(v);
+    else if constexpr (std::is_convertible_v<const T&, std::string_view> && !std::is_arithmetic_v<T>)
+      return Value(std::string(std::string_view(v)));
+    else {
+      static_assert(NetArg<T>, "remote-call arguments are std::string, int32_t, float, bool, Vec3 or Quat");
+      return Value(v);
+    }
+  }
+
+ private:
+  friend class Network;
+  static constexpr int kToPeerTarget = 5;
+  void SendRpc(Name name, int target, int peer, ValueList args);
+  int viewID_ = 0;
+  int owner_ = 0;
+};
+
+// Registers NetworkView with the type registry (idempotent).
+void RegisterNetTypes();
+
+}  // namespace gorrim
