@@ -1,10 +1,9 @@
 #include "engine/net/DefaultTransport.h"
 
+#include "engine/net/EnetTransport.h"
+
 namespace gorrim::net {
 
-std::unique_ptr<Transport> MakeDefaultTransport(std::string& error) {
-  error = "Network: no network transport is built in; bind the world to a loopback hub (Network::UseLoopback).";
-  return nullptr;
-}
+std::unique_ptr<Transport> MakeDefaultTransport(std::string&) { return std::make_unique<EnetTransport>(); }
 
 }  // namespace gorrim::net
