@@ -21,8 +21,13 @@ std::vector<BenchComparison> Comparisons() {
   std::vector<BenchComparison> c;
   c.push_back({"update hook in the pass vs virtual call", "Pass/Step_10kUpdating", empty, 10000, "Pass/DirectVirtual_10k", "",
                10000, 1.5, 0});
-  // Idle components: a step with 10,000 of them against an empty world's step.
-  c.push_back({"step with 10k idle components vs empty", "Pass/Step_10kIdle", "", 1, empty, "", 1, 1.10, 0});
+  c.push_back({"update hook, 1k (in cache) vs virtual call", "Pass/Step_1kUpdating", empty, 1000, "Pass/DirectVirtual_1k", "", 1000,
+               1.5, 0});
+  // Idle components: what each adds to a step (against an empty world), as a fraction of
+  // what an updating component adds. Timing noise of a few tens of nanoseconds per step
+  // spreads over 10,000 components, so "nothing" reads as a ratio near zero.
+  c.push_back({"idle component vs updating, per step", "Pass/Step_10kIdle", empty, 10000, "Pass/Step_10kUpdating", empty, 10000,
+               0.01, 0});
   for (const char* n : {"1", "4", "16"}) {
     const double k = std::stod(n);
     c.push_back({std::string("message to ") + n + " handler(s) vs direct call", std::string("Message/Send_") + n, "", k,

@@ -12,6 +12,8 @@ namespace gorrim {
 namespace {
 
 constexpr int kComponents = 10000;
+// Few enough that every component stays in cache: shows the dispatch itself, not memory.
+constexpr int kHotComponents = 1000;
 
 // The least per-frame work that cannot be optimised away.
 class Ticker final : public Component {
@@ -65,10 +67,10 @@ void BM_StepEmpty(benchmark::State& state) {
   StepLoop(state, *w);
 }
 
-void BM_StepUpdating(benchmark::State& state) {
-  auto w = Populated<Ticker>(kComponents);
+void BM_StepUpdating(benchmark::State& state, int components) {
+  auto w = Populated<Ticker>(components);
   StepLoop(state, *w);
-  state.SetItemsProcessed(state.iterations() * kComponents);
+  state.SetItemsProcessed(state.iterations() * components);
 }
 
 void BM_StepIdle(benchmark::State& state) {
@@ -77,11 +79,11 @@ void BM_StepIdle(benchmark::State& state) {
   StepLoop(state, *w);
 }
 
-void BM_DirectVirtual(benchmark::State& state) {
-  auto w = Populated<Ticker>(kComponents);
+void BM_DirectVirtual(benchmark::State& state, int components) {
+  auto w = Populated<Ticker>(components);
   const std::vector<Component*> list = UpdateList(*w);
   for (auto _ : state) CallEach(list);
-  state.SetItemsProcessed(state.iterations() * kComponents);
+  state.SetItemsProcessed(state.iterations() * components);
 }
 
 [[gnu::noipa]] void CountedStepEmpty(World& w) {
@@ -101,9 +103,11 @@ void BM_DirectVirtual(benchmark::State& state) {
 
 void RegisterPassBenchmarks() {
   benchmark::RegisterBenchmark("Pass/Step_Empty", BM_StepEmpty);
-  benchmark::RegisterBenchmark("Pass/Step_10kUpdating", BM_StepUpdating)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("Pass/Step_10kUpdating", BM_StepUpdating, kComponents)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("Pass/Step_10kIdle", BM_StepIdle);
-  benchmark::RegisterBenchmark("Pass/DirectVirtual_10k", BM_DirectVirtual)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("Pass/DirectVirtual_10k", BM_DirectVirtual, kComponents)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("Pass/Step_1kUpdating", BM_StepUpdating, kHotComponents)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("Pass/DirectVirtual_1k", BM_DirectVirtual, kHotComponents)->Unit(benchmark::kMicrosecond);
 }
 
 void CountPassInstructions() {
