@@ -105,7 +105,8 @@ class Connection {
   Connection(const Connection&) = delete;
   ~Connection() { sqlite3_close_v2(db_); }
   int Open(const std::string& path, int flags) {
-    int rc = sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
+    // One connection per store, used from one thread: SQLite's own locking would be waste.
+    int rc = sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK) {
       sqlite3_extended_result_codes(db_, 1);
       sqlite3_busy_timeout(db_, kBusyTimeoutMs);
