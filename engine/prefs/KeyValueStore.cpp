@@ -106,7 +106,7 @@ class Connection {
   ~Connection() { sqlite3_close_v2(db_); }
   int Open(const std::string& path, int flags) {
     // One connection per store, used from one thread: SQLite's own locking would be waste.
-    int rc = sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK) {
       sqlite3_extended_result_codes(db_, 1);
       sqlite3_busy_timeout(db_, kBusyTimeoutMs);
@@ -138,8 +138,9 @@ enum class FileState { Missing, Empty, Existing };
 // Looks at the file before SQLite does, so that the common faults get a plain message and a
 // file that is not ours is never handed to SQLite for writing.
 bool InspectFile(const std::string& path, FileState& state, std::string& error) {
+  // A symbolic link is followed: players link the data folder's files to synced places.
   struct stat st {};
-  if (lstat(path.c_str(), &st) != 0) {
+  if (stat(path.c_str(), &st) != 0) {
     if (errno == ENOENT) {
       state = FileState::Missing;
       return true;

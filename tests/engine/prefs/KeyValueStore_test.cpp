@@ -387,6 +387,17 @@ TEST_F(KeyValueStoreTest, EmptyFileBecomesANewStore) {
   EXPECT_EQ(Open()->GetInt("chapter2"), 1);
 }
 
+TEST_F(KeyValueStoreTest, SymbolicLinkIsFollowedToTheRealStore) {
+  const std::string real = dir.File("synced.db");
+  std::filesystem::create_symlink(real, path);
+  Open()->SetString("user_name", "Ana");
+  EXPECT_TRUE(std::filesystem::is_symlink(path));
+  std::string error;
+  auto store = KeyValueStore::Open(real, error);
+  ASSERT_TRUE(store) << error;
+  EXPECT_EQ(store->GetString("user_name"), "Ana");
+}
+
 // Another program in the middle of a write transaction: Open and Save report it within the
 // busy timeout instead of hanging, and nothing is lost once it lets go.
 TEST_F(KeyValueStoreTest, StoreLockedByAnotherProgram) {
