@@ -23,6 +23,8 @@ namespace {
 // Long enough to ride out another copy of the game saving at the same moment, short enough
 // that a store held by a stuck program is reported instead of hanging the start.
 constexpr int kBusyTimeoutMs = 500;
+// Format version kept in the file's user_version; a new store is stamped with it below
+// ("PRAGMA user_version=1"), so change both together.
 constexpr int kSchemaVersion = 1;
 // Compared byte for byte with what the file declares: anything else was not written by us.
 constexpr const char* kCreateTable =
@@ -264,6 +266,7 @@ bool ReadExisting(const std::string& path, ValueMap& values, std::string& error)
       return false;
     }
     int objects = 0;
+    bool foreign = false;
     while ((rc = sqlite3_step(schema.get())) == SQLITE_ROW) {
       auto text = [&](int col) {
         const auto* t = sqlite3_column_text(schema.get(), col);
@@ -274,7 +277,7 @@ bool ReadExisting(const std::string& path, ValueMap& values, std::string& error)
       if (type == "table" && name == "kv" && sql == kCreateTable)
         hasTable = true;
       else if (!(type == "index" && name == "sqlite_autoindex_kv_1"))
-        objects = -1000000;
+        foreign = true;
     }
     if (rc != SQLITE_DONE) {
       error = ReadFailure(path, c.get(), rc);
@@ -286,7 +289,7 @@ bool ReadExisting(const std::string& path, ValueMap& values, std::string& error)
       error = Unusable(path, fmt::format("it was written by a newer version of the game (format {})", version));
       return false;
     }
-    if (!hasTable || objects < 0 || objects > 2 || version != kSchemaVersion) {
+    if (!hasTable || foreign || version != kSchemaVersion) {
       error = Unusable(path, "it is an SQLite database of another program, not a preference store");
       return false;
     }
@@ -368,7 +371,6 @@ struct KeyValueStore::Impl {
       if (!sqlite3_get_autocommit(db.get())) rollback.Run();
       return failed(rc, "create");
     }
-    static_assert(kSchemaVersion == 1);
 
     if ((rc = upsert.Prepare(db.get(),
                              "INSERT INTO kv(key, type, value) VALUES(?1, ?2, ?3) "
