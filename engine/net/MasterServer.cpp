@@ -28,6 +28,7 @@ HostData MasterServer::Entry() const {
     h.guid = me.guid;
     h.connectedPlayers = static_cast<int>(net->connections().size()) + 1;
     h.playerLimit = net->maxConnections();
+    h.useNat = net->useNat();
   }
   return h;
 }

@@ -103,6 +103,7 @@ double Network::time() const { return world_.clock().realtimeSinceStartup + (isC
 void Network::ResetSession() {
   mode_ = NetworkMode::Offline;
   connecting_ = false;
+  useNat_ = false;
   localPeer_ = 0;
   peers_.clear();
   held_.clear();
@@ -112,7 +113,7 @@ void Network::ResetSession() {
   ++session_;
 }
 
-bool Network::InitializeServer(int maxConnections, int port, std::string& error) {
+bool Network::InitializeServer(int maxConnections, int port, std::string& error, bool useNat) {
   if (!isOffline() || connecting_) {
     error = "Network: cannot start a server while connected or connecting; call Disconnect() first.";
     return false;
@@ -129,6 +130,7 @@ bool Network::InitializeServer(int maxConnections, int port, std::string& error)
   ResetSession();
   mode_ = NetworkMode::Server;
   maxConnections_ = maxConnections;
+  useNat_ = useNat;
   uint64_t session = session_;
   localEvents_.push_back([this, session] {
     if (session_ == session && isServer()) world_.BroadcastToAll(net::kOnServerInitialized);
@@ -146,6 +148,14 @@ bool Network::Connect(const std::string& address, int port, std::string& error) 
   if (!transport_->Connect(address, port, error)) return false;
   connecting_ = true;
   return true;
+}
+
+bool Network::Connect(const HostData& host, std::string& error) {
+  if (host.ip.empty()) {
+    error = fmt::format("Network: the game '{}' lists no address.", host.gameName);
+    return false;
+  }
+  return Connect(host.ip.front(), host.port, error);
 }
 
 void Network::Disconnect(int timeoutMs) {
@@ -209,6 +219,7 @@ void Network::HandleTransportEvents() {
         break;
       case Kind::ConnectFailed:
         if (connecting_) {
+          transport_->Shutdown(0);
           ResetSession();
           world_.log().Warning(fmt::format("Network: {}", ev.error));
           world_.BroadcastToAll(net::kOnFailedToConnect, ev.error);

@@ -91,10 +91,20 @@ class Network : public WorldSystem {
 
   // --- connecting ---
   // Host on `port` for up to `maxConnections` clients (0..2046). OnServerInitialized follows.
-  bool InitializeServer(int maxConnections, int port, std::string& error);
+  // `useNat` is recorded and shown in the master-server list; punch-through itself is not
+  // done, so hosts behind NAT are reached by address or port forwarding.
+  bool InitializeServer(int maxConnections, int port, std::string& error, bool useNat = false);
+  bool useNat() const { return useNat_; }
+  // Whether this device has a public address. Always false: the layer does not probe it.
+  bool HavePublicAddress() const { return false; }
+  // NAT facilitator settings kept for the game's configuration (not used for connecting).
+  std::string natFacilitatorIP;
+  int natFacilitatorPort = 50005;
   // Starts joining a host. False only when the attempt cannot start (already connected,
   // no transport); a host that cannot be reached reports OnFailedToConnect.
   bool Connect(const std::string& address, int port, std::string& error);
+  // Joins a game from the master-server list (its first address and its port).
+  bool Connect(const HostData& host, std::string& error);
   // Closes every connection and goes offline; OnDisconnectedFromServer follows next frame
   // (on a client, and on a host whose server shuts down). Buffered calls and held messages
   // are dropped. Level prefix, message queue and sending switches are left as they are.
@@ -208,6 +218,7 @@ class Network : public WorldSystem {
   bool connecting_ = false;
   int localPeer_ = 0;
   int maxConnections_ = 0;
+  bool useNat_ = false;
   std::vector<int> peers_;  // host: connected clients in order of arrival
   double timeOffset_ = 0;   // client: host clock minus local clock
   uint64_t session_ = 0;    // bumped whenever the connection state is reset

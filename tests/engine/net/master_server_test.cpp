@@ -61,6 +61,12 @@ TEST_F(MasterServerTest, RegisterListAndUnregister) {
   EXPECT_EQ(h.connectedPlayers, 2);
   EXPECT_EQ(h.playerLimit, 32);
 
+  // A listed game can be joined from its entry.
+  World& joiner = s.AddClient();
+  std::string error;
+  ASSERT_TRUE(joiner.system<Network>().Connect(h, error)) << error;
+  EXPECT_TRUE(s.StepUntil([&] { return joiner.system<Network>().isClient(); }));
+
   ClientMs().RequestHostList("other_game");
   s.Step(1);
   EXPECT_TRUE(ClientMs().PollHostList().empty());
