@@ -30,7 +30,7 @@ constexpr int kSchemaVersion = 1;
 constexpr const char* kCreateTable =
     "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL)";
 constexpr const char* kProceedHint =
-    "The file was left unchanged. Move or repair it, or start the game with --fresh-prefs to continue with a new "
+    "The file was left unchanged. Move or repair it, or start the game with --fresh-store to continue with a new "
     "store beside it";
 
 // Variant index + 1 is the PrefType written to the file.
@@ -55,7 +55,7 @@ std::string Unusable(const std::string& path, std::string_view what) {
 std::string Locked(const std::string& path, std::string_view detail) {
   return fmt::format(
       "The preference store \"{}\" is locked by another program ({}). The file was left unchanged. Close the other "
-      "program (another copy of the game?) and start again, or start with --fresh-prefs to use a new store beside it.",
+      "program (another copy of the game?) and start again, or start with --fresh-store to use a new store beside it.",
       path, detail);
 }
 

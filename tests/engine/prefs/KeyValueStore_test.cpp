@@ -362,7 +362,7 @@ TEST_P(UnusableFileTest, IsReportedAndLeftUnchanged) {
   EXPECT_FALSE(KeyValueStore::Open(path, error));
   EXPECT_NE(error.find(path), std::string::npos) << error;
   EXPECT_NE(error.find(GetParam().fragment), std::string::npos) << error;
-  EXPECT_NE(error.find("--fresh-prefs"), std::string::npos) << error;
+  EXPECT_NE(error.find("--fresh-store"), std::string::npos) << error;
   EXPECT_EQ(ReadBytes(path), before);
   // Reading a log-mode file may leave an empty log beside it: nothing that changes it.
   EXPECT_EQ(ReadBytes(path + "-wal"), "");
