@@ -348,15 +348,15 @@ void Network::RunHandlers(const std::vector<Handler>& handlers, std::span<const 
 
 void Network::SendRpc(NetworkView& view, Name name, int target, int peer, ValueList args) {
   if (isOffline()) return;
-  std::string what = fmt::format("call '{}'", name.text);
+  auto what = [&] { return fmt::format("call '{}'", name.text); };
   if (view.viewID() == 0) {
-    world_.log().Error(fmt::format("Network: cannot send {} from '{}': its NetworkView has no view id", what, view.gameObject().name));
+    world_.log().Error(fmt::format("Network: cannot send {} from '{}': its NetworkView has no view id", what(), view.gameObject().name));
     return;
   }
   std::string bad = net::CheckArgs(args);
   if (bad.empty() && (name.text.empty() || name.text.size() > net::kMaxNameBytes)) bad = "the call name is empty or too long";
   if (!bad.empty()) {
-    world_.log().Error(fmt::format("Network: not sending {} on view {}: {}", what, view.viewID(), bad));
+    world_.log().Error(fmt::format("Network: not sending {} on view {}: {}", what(), view.viewID(), bad));
     return;
   }
   bool local = RunsOnSender(target) || (target == static_cast<int>(RpcTarget::Server) && isServer()) ||
@@ -368,7 +368,7 @@ void Network::SendRpc(NetworkView& view, Name name, int target, int peer, ValueL
     // The local peer may run any of its own handlers; only the arguments are checked.
     std::string why = Refusal(rules, args, 0, view);
     if (!why.empty()) {
-      world_.log().Error(fmt::format("Network: not running {} on view {}: {}", what, view.viewID(), why));
+      world_.log().Error(fmt::format("Network: not running {} on view {}: {}", what(), view.viewID(), why));
       return;
     }
     RunHandlers(handlers, args, MessageInfo{localPeer_, time(), true});
@@ -386,7 +386,7 @@ void Network::SendRpc(NetworkView& view, Name name, int target, int peer, ValueL
   msg.args = std::move(args);
   std::vector<uint8_t> bytes = net::Encode(net::Packet{levelPrefix_, msg});
   if (bytes.size() > net::kMaxPacketBytes) {
-    world_.log().Error(fmt::format("Network: not sending {} on view {}: {} bytes exceed the packet limit of {}", what,
+    world_.log().Error(fmt::format("Network: not sending {} on view {}: {} bytes exceed the packet limit of {}", what(),
                                    view.viewID(), bytes.size(), net::kMaxPacketBytes));
     return;
   }
@@ -405,10 +405,10 @@ void Network::SendRpc(NetworkView& view, Name name, int target, int peer, ValueL
 void Network::HandleRpc(int sender, net::RpcMsg& msg) {
   // Clients hear only the host, which names the peer that made the call.
   int origin = isServer() ? sender : msg.origin;
-  std::string what = fmt::format("call '{}'", msg.name);
-  if (isClient() && (origin < 0 || origin > kMaxPeerNumber)) return LogDrop(what, origin, msg.viewID, "bad sender number");
+  auto what = [&] { return fmt::format("call '{}'", msg.name); };
+  if (isClient() && (origin < 0 || origin > kMaxPeerNumber)) return LogDrop(what(), origin, msg.viewID, "bad sender number");
   NetworkView* view = FindView(msg.viewID);
-  if (!view) return LogDrop(what, origin, msg.viewID, "no object has that view id");
+  if (!view) return LogDrop(what(), origin, msg.viewID, "no object has that view id");
   uint64_t hash = HashName(msg.name);
   std::vector<Handler> handlers = HandlersOf(*view, hash);
   std::vector<const RpcInfo*> rules;
@@ -431,11 +431,11 @@ void Network::HandleRpc(int sender, net::RpcMsg& msg) {
           rules.push_back(r);
           break;
         }
-      if (rules.empty()) return LogDrop(what, origin, msg.viewID, "no component type declares a handler of that name");
+      if (rules.empty()) return LogDrop(what(), origin, msg.viewID, "no component type declares a handler of that name");
     }
   }
   std::string why = Refusal(rules, msg.args, origin, *view);
-  if (!why.empty()) return LogDrop(what, origin, msg.viewID, why);
+  if (!why.empty()) return LogDrop(what(), origin, msg.viewID, why);
 
   if (forwards && sendingEnabled(view->group)) {
     msg.origin = origin;
