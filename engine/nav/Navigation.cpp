@@ -13,6 +13,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/detail/DetourMesh.h"
+#include "engine/physics/StaticGeometry.h"
 
 namespace gorrim {
 
@@ -50,7 +51,7 @@ struct Navigation::Crowd {
 
 // ---- settings --------------------------------------------------------------------------
 
-Navigation::Navigation(World& world) : world_(world) {
+Navigation::Navigation(World& world) : world_(world), geometry_(&CollectStaticGeometry) {
   // Colliders exist once the scene's objects are enabled, which happens after OnSceneBuilt;
   // the after-load callback runs then, and before any first update.
   world_.AddSceneLoadedCallback([this](const std::string&) {

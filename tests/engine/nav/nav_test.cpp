@@ -12,6 +12,8 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavTypes.h"
 #include "engine/nav/Navigation.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsRegistration.h"
 #include "tests/engine/nav/NavTestGeometry.h"
 
 namespace gorrim {
@@ -34,7 +36,10 @@ Soup TestLevel(float gap = 0.5f) {
 
 class NavFixture : public ::testing::Test {
  protected:
-  void SetUp() override { RegisterNavTypes(); }
+  void SetUp() override {
+    RegisterPhysicsTypes();
+    RegisterNavTypes();
+  }
 
   Navigation& nav() { return world.system<Navigation>(); }
   void Build(const Soup& s, NavMeshBuildSettings settings = {}) {
@@ -462,6 +467,52 @@ TEST_F(NavFixture, SceneWithABuildBlockGetsAMeshBeforeItsFirstUpdate) {
   EXPECT_EQ(nav().mesh(), nullptr);
   EXPECT_TRUE(world.log().ContainsFragment("Navigation mesh for scene 'broken' couldn't be built"));
   world.StepFrames(2);
+}
+
+// A scene built the way content builds it: static box colliders on layers, an agent, and a
+// "navigation" block asking for a mesh.
+class ColliderScene : public FakeScenes {
+ public:
+  ColliderScene() : FakeScenes({}) {}
+  bool BuildScene(World& world, std::string_view, std::vector<GameObject*>& roots, std::string& error) override {
+    const SettingsHandler* h = SettingsRegistry::Global().Find("navigation");
+    if (!h || !(*h)(world, nlohmann::json::parse(R"({"build": true, "walkableLayers": ["Default"]})"), SettingsScope::Scene,
+                    error))
+      return false;
+    auto box = [&](const char* name, Vec3 at, Vec3 size, int layer) {
+      GameObject& go = world.CreateObjectHeld(name);
+      go.transform().SetPosition(at);
+      go.SetLayer(layer);
+      go.AddComponent<BoxCollider>()->size = size;
+      roots.push_back(&go);
+    };
+    box("Floor", {0, -0.1f, 0}, {20, 0.2f, 20}, 0);
+    box("Crate", {0, 1, 3}, {2, 2, 2}, 0);
+    box("Pool", {30, -0.1f, 0}, {6, 0.2f, 6}, 4);  // Water: not walkable here
+    GameObject& gorrim = world.CreateObjectHeld("Gorrim");
+    gorrim.transform().SetPosition({0, 0, -5});
+    gorrim.AddComponent<NavMeshAgent>();
+    roots.push_back(&gorrim);
+    return true;
+  }
+};
+
+TEST_F(NavFixture, SceneMeshComesFromStaticCollidersOnTheWalkableLayers) {
+  Layers::Reset();
+  world.SetSceneProvider(std::make_unique<ColliderScene>());
+  ASSERT_TRUE(world.LoadSceneNow("level")) << LastLog();
+  ASSERT_NE(nav().mesh(), nullptr) << LastLog();
+  World::Scope scope(world);
+  EXPECT_TRUE(navmesh::SamplePosition({-8, 0, 8}, 0.5f).has_value());
+  EXPECT_FALSE(navmesh::SamplePosition({30, 0, 0}, 0.5f).has_value()) << "the pool is on a layer left out";
+  EXPECT_FALSE(navmesh::SamplePosition({0, 0, 3}, 0.5f).has_value()) << "under the crate";
+  auto* agent = world.Find("Gorrim")->GetComponent<NavMeshAgent>();
+  ASSERT_TRUE(agent->isOnNavMesh());
+  // Round the crate to the far side.
+  ASSERT_TRUE(agent->SetDestination({0, 0, 6}));
+  EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::Complete);
+  EXPECT_GT(agent->remainingDistance(), 11.5f);
+  EXPECT_TRUE(StepUntil(8, [&] { return math::Distance(agent->transform().position(), {0, 0.1f, 6}) < 0.2f; }));
 }
 
 }  // namespace
