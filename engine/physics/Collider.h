@@ -17,7 +17,7 @@
 namespace gorrim {
 
 class Rigidbody;
-struct PhysicsBody;
+struct ColliderEntry;
 
 enum class ColliderKind : uint8_t { Box, Sphere, Capsule, Mesh, Controller, Wheel };
 
@@ -36,7 +36,7 @@ class Collider : public Component {
   // object's position while the collider is not in the world.
   Bounds bounds() const;
   // True once the collider is placed in the physics world (after the next step or query).
-  bool inPhysicsWorld() const { return body_ != nullptr; }
+  bool inPhysicsWorld() const;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -45,11 +45,10 @@ class Collider : public Component {
  private:
   friend class Physics;
   friend struct PhysicsImpl;
-  PhysicsBody* body_ = nullptr;  // the Bullet object carrying this shape, or null
-  int part_ = -1;                // child index inside a rigid body's compound shape
-  uint64_t serial_ = 0;          // registration order, for deterministic contact order
-  bool registered_ = false;
-  std::string rejection_;        // last error reported for this collider (logged once)
+  friend ColliderEntry* EntryOf(const Collider&);
+  ColliderEntry* entry_ = nullptr;  // set while registered with the physics world
+  uint64_t serial_ = 0;             // registration order, for deterministic contact order
+  std::string rejection_;           // last error reported for this collider (logged once)
 };
 
 }  // namespace gorrim

@@ -19,6 +19,7 @@
 // Queries see the world as of the last step, plus colliders enabled or disabled since then
 // (those are applied before the query). Call SyncTransforms() to make hand-moved objects
 // visible to queries before the next step. Queries read object layers as they are now.
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -103,7 +104,17 @@ class Physics : public WorldSystem {
   PhysicsImpl& impl() { return *impl_; }
 
  private:
+  struct Settings {
+    Vec3 gravity{0, -9.81f, 0};
+    std::array<uint32_t, 32> matrix;
+    bool queriesHitTriggers = true;
+  };
+  bool RayHitsTriggers(QueryTriggers t) const;
+  Settings Current() const;
+  void Use(const Settings& s);
   World& world_;
+  Settings project_;
+  bool sceneSettings_ = false;  // a scene block is in force until the next scene load
   std::unique_ptr<PhysicsImpl> impl_;
 };
 

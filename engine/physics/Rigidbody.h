@@ -66,8 +66,6 @@ class Rigidbody : public Component {
   std::optional<Vec3> movePosition_;
   std::optional<Quat> moveRotation_;
   int sleepRequest_ = 0;  // 1 sleep, 2 wake up
-  bool registered_ = false;
-  uint64_t serial_ = 0;
 };
 
 }  // namespace gorrim

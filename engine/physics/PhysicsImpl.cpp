@@ -1,0 +1,598 @@
+// Registration, synchronisation with the scene and stepping of the Bullet world.
+#include "engine/physics/PhysicsImpl.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/WheelCollider.h"
+
+namespace gorrim {
+
+namespace {
+
+PhysicsBody* BodyOfProxy(const btBroadphaseProxy* p) {
+  auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+  return o ? static_cast<PhysicsBody*>(o->getUserPointer()) : nullptr;
+}
+
+// Bullet asks this before it keeps a broadphase pair; we replace its group/mask test with the
+// layer matrix and the contact rules of Physics.h.
+struct PairFilter final : btOverlapFilterCallback {
+  explicit PairFilter(const PhysicsImpl& i) : impl(i) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    const PhysicsBody* a = BodyOfProxy(p0);
+    const PhysicsBody* b = BodyOfProxy(p1);
+    return a && b && impl.ShouldPair(*a, *b);
+  }
+  const PhysicsImpl& impl;
+};
+
+// Damping per second as Bullet applies it: v *= (1 - d)^dt, so d = 1 - e^-drag gives
+// v *= e^(-drag dt), the exact solution of dv/dt = -drag v.
+float DampingOf(float drag) { return math::Clamp(1.0f - std::exp(-std::max(0.0f, drag)), 0.0f, 1.0f); }
+
+btTransform Pose(const Vec3& p, const Quat& q) { return btTransform(ToBt(q), ToBt(p)); }
+
+}  // namespace
+
+ColliderEntry* EntryOf(const Collider& c) { return c.entry_; }
+
+PhysicsImpl* ImplOf(World& w) {
+  Physics* p = w.findSystem<Physics>();
+  return p ? &p->impl() : nullptr;
+}
+
+PhysicsImpl::PhysicsImpl(World& w) : world(w) {
+  config = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+  broadphase = std::make_unique<btDbvtBroadphase>();
+  solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+  dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+  dynamics->setGravity(ToBt(gravity));
+  filter = std::make_unique<PairFilter>(*this);
+  dynamics->getPairCache()->setOverlapFilterCallback(filter.get());
+  placeholder = std::make_unique<btSphereShape>(0.01f);
+  layerMatrix.fill(0xFFFFFFFFu);
+}
+
+PhysicsImpl::~PhysicsImpl() {
+  for (auto& e : entries) {
+    if (e->own && e->own->inWorld) RemoveFromWorld(*e->own);
+    e->collider->entry_ = nullptr;
+  }
+  for (auto& r : rigids) {
+    if (r->inWorld) RemoveFromWorld(*r);
+    r->rigidbody->body_ = nullptr;
+  }
+  dynamics->getPairCache()->setOverlapFilterCallback(nullptr);
+}
+
+std::string PhysicsImpl::Describe(const Collider& c) const {
+  return c.type().name() + " on \"" + c.gameObject().Path() + "\"";
+}
+
+void PhysicsImpl::LogOnce(std::string& last, const std::string& text) {
+  if (last == text) return;
+  last = text;
+  world.log().Error(text);
+}
+
+// ---- registration ----------------------------------------------------------------------
+
+void PhysicsImpl::AddCollider(Collider& c) {
+  if (c.kind() == ColliderKind::Wheel) {
+    auto* w = static_cast<WheelCollider*>(&c);
+    if (std::find(wheels.begin(), wheels.end(), w) == wheels.end()) wheels.push_back(w);
+    return;
+  }
+  if (c.entry_) return;
+  auto e = std::make_unique<ColliderEntry>();
+  e->collider = &c;
+  e->slot = entries.size();
+  c.entry_ = e.get();
+  c.serial_ = nextSerial++;
+  entries.push_back(std::move(e));
+  structureDirty = true;
+}
+
+void PhysicsImpl::RemoveCollider(Collider& c) {
+  if (c.kind() == ColliderKind::Wheel) {
+    wheels.erase(std::remove(wheels.begin(), wheels.end(), static_cast<WheelCollider*>(&c)), wheels.end());
+    return;
+  }
+  ColliderEntry* e = c.entry_;
+  if (!e) return;
+  Detach(*e);
+  // Its contacts end: exits go out at the next report point.
+  for (auto it = previous.begin(); it != previous.end();) {
+    if (it->a == &c || it->b == &c) {
+      it->points.clear();
+      pendingExits.push_back(std::move(*it));
+      it = previous.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  const size_t slot = e->slot;
+  c.entry_ = nullptr;
+  if (slot + 1 != entries.size()) {
+    entries[slot] = std::move(entries.back());
+    entries[slot]->slot = slot;
+  }
+  entries.pop_back();
+}
+
+void PhysicsImpl::ColliderDestroyed(Collider& c) {
+  // The collider is about to be freed: its pending exits reach the other side now, while
+  // `c` can still be handed to the hooks; its own side is being destroyed and gets none.
+  std::vector<Pair> mine;
+  for (auto it = pendingExits.begin(); it != pendingExits.end();) {
+    if (it->a == &c || it->b == &c) {
+      mine.push_back(std::move(*it));
+      it = pendingExits.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (const Pair& p : mine) {
+    if (p.a == &c) DeliverSide(*p.b, *p.a, p, false, 2);
+    else DeliverSide(*p.a, *p.b, p, true, 2);
+  }
+}
+
+void PhysicsImpl::AddRigidbody(Rigidbody& rb) {
+  if (rb.body_) return;
+  auto body = std::make_unique<PhysicsBody>();
+  body->kind = PhysicsBody::Kind::Rigid;
+  body->owner = body.get();
+  body->rigidbody = &rb;
+  body->layerObject = &rb.gameObject();
+  body->moving = true;
+  btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, placeholder.get(), btVector3(1, 1, 1));
+  auto r = std::make_unique<btRigidBody>(info);
+  r->setUserPointer(body.get());
+  r->setFlags(r->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  body->object = std::move(r);
+  rb.body_ = body.get();
+  rigids.push_back(std::move(body));
+  structureDirty = true;
+}
+
+void PhysicsImpl::RemoveRigidbody(Rigidbody& rb) {
+  PhysicsBody* body = rb.body_;
+  if (!body) return;
+  if (body->inWorld) {
+    rb.velocity_ = FromBt(body->rigid()->getLinearVelocity());
+    rb.angularVelocity_ = FromBt(body->rigid()->getAngularVelocity());
+    RemoveFromWorld(*body);
+  }
+  // Its parts and riding triggers are placed again (as static colliders or on another body)
+  // at the next sync.
+  for (ColliderEntry* e : body->parts) {
+    e->body = nullptr;
+    e->part = -1;
+    e->attached = nullptr;
+  }
+  body->parts.clear();
+  for (auto& e : entries)
+    if (e->own && e->own->owner == body) Detach(*e);
+  rb.body_ = nullptr;
+  rigids.erase(std::remove_if(rigids.begin(), rigids.end(), [&](const auto& r) { return r.get() == body; }), rigids.end());
+  structureDirty = true;
+}
+
+PhysicsBody* PhysicsImpl::BodyOf(const Rigidbody& rb) const { return rb.body_; }
+
+Rigidbody* PhysicsImpl::FindRigidbody(const Collider& c) const {
+  for (Transform* t = &c.gameObject().transform(); t; t = t->parent())
+    for (const auto& comp : t->gameObject().components())
+      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->body_) return rb;
+  return nullptr;
+}
+
+// ---- world membership ----------------------------------------------------------------
+
+bool PhysicsImpl::ShouldPair(const PhysicsBody& a, const PhysicsBody& b) const {
+  if (a.owner && a.owner == b.owner) return false;
+  if ((a.kind == PhysicsBody::Kind::Rigid && a.parts.empty()) || (b.kind == PhysicsBody::Kind::Rigid && b.parts.empty()))
+    return false;
+  if (!LayersCollide(a.layer, b.layer)) return false;
+  if (a.trigger || b.trigger) return a.moving || b.moving;
+  return a.dynamic || b.dynamic;
+}
+
+void PhysicsImpl::AddToWorld(PhysicsBody& body) {
+  if (body.inWorld) return;
+  body.layer = body.layerObject->layer();
+  if (body.kind == PhysicsBody::Kind::Rigid)
+    dynamics->addRigidBody(body.rigid(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  else
+    dynamics->addCollisionObject(body.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  body.inWorld = true;
+}
+
+void PhysicsImpl::RemoveFromWorld(PhysicsBody& body) {
+  if (!body.inWorld) return;
+  if (body.kind == PhysicsBody::Kind::Rigid) dynamics->removeRigidBody(body.rigid());
+  else dynamics->removeCollisionObject(body.object.get());
+  body.inWorld = false;
+}
+
+void PhysicsImpl::RefreshPairs(PhysicsBody& body) {
+  // Bullet consults the pair filter only when a pair is made; taking the object out and
+  // back in makes it ask again with the new layer.
+  if (!body.inWorld) {
+    body.layer = body.layerObject->layer();
+    return;
+  }
+  RemoveFromWorld(body);
+  AddToWorld(body);
+}
+
+// ---- placing colliders ---------------------------------------------------------------
+
+void PhysicsImpl::Reject(ColliderEntry& e, const std::string& why) {
+  Detach(e);
+  LogOnce(e.collider->rejection_, "Physics: " + Describe(*e.collider) + ": " + why + "; the collider is left out");
+}
+
+bool PhysicsImpl::BuildShape(ColliderEntry& e, const Vec3& scale, std::string& error) {
+  const Collider& c = *e.collider;
+  e.measures = colliders::Measure(c, scale);
+  e.mesh.reset();
+  const colliders::Measures& m = e.measures;
+  switch (c.kind()) {
+    case ColliderKind::Box:
+      e.shape = std::make_unique<btBoxShape>(ToBt(m.halfExtents));
+      break;
+    case ColliderKind::Sphere:
+      e.shape = std::make_unique<btSphereShape>(m.radius);
+      break;
+    case ColliderKind::Capsule:
+      if (m.axis == 0) e.shape = std::make_unique<btCapsuleShapeX>(m.radius, 2 * m.halfLength);
+      else if (m.axis == 2) e.shape = std::make_unique<btCapsuleShapeZ>(m.radius, 2 * m.halfLength);
+      else e.shape = std::make_unique<btCapsuleShape>(m.radius, 2 * m.halfLength);
+      break;
+    case ColliderKind::Controller:
+      e.shape = std::make_unique<btCapsuleShape>(m.radius, 2 * m.halfLength);
+      break;
+    case ColliderKind::Mesh: {
+      std::vector<Vec3> v;
+      std::vector<int32_t> idx;
+      if (!colliders::ScaledMesh(c, scale, v, idx, &error)) return false;
+      e.mesh = std::make_unique<btTriangleMesh>(true, false);
+      for (size_t t = 0; t + 2 < idx.size(); t += 3)
+        e.mesh->addTriangle(ToBt(v[static_cast<size_t>(idx[t])]), ToBt(v[static_cast<size_t>(idx[t + 1])]),
+                            ToBt(v[static_cast<size_t>(idx[t + 2])]), false);
+      e.shape = std::make_unique<btBvhTriangleMeshShape>(e.mesh.get(), true, true);
+      break;
+    }
+    case ColliderKind::Wheel:
+      error = "wheels have no shape";
+      return false;
+  }
+  return true;
+}
+
+void PhysicsImpl::Detach(ColliderEntry& e) {
+  if (!e.body) return;
+  if (e.body->kind == PhysicsBody::Kind::Rigid) {
+    PhysicsBody& body = *e.body;
+    body.parts.erase(std::remove(body.parts.begin(), body.parts.end(), &e), body.parts.end());
+    e.body = nullptr;
+    // Rebuilt at once: the compound must not keep a shape this entry may free.
+    RebuildCompound(body);
+  } else {
+    RemoveFromWorld(*e.own);
+    e.own.reset();
+    e.body = nullptr;
+  }
+  e.part = -1;
+  e.attached = nullptr;
+}
+
+void PhysicsImpl::Attach(ColliderEntry& e, PhysicsBody::Kind kind, Rigidbody* rb, const colliders::Placement& p) {
+  Collider& c = *e.collider;
+  e.attached = (kind == PhysicsBody::Kind::Rigid || kind == PhysicsBody::Kind::Trigger) ? rb : nullptr;
+  if (kind == PhysicsBody::Kind::Rigid) {
+    PhysicsBody& body = *BodyOf(*rb);
+    const Quat inv = glm::inverse(rb->transform().rotation());
+    e.lastLocalPosition = inv * (p.position - rb->transform().position());
+    e.lastLocalRotation = inv * p.rotation;
+    e.body = &body;
+    body.parts.push_back(&e);
+    body.partsChanged = true;
+    return;
+  }
+  auto own = std::make_unique<PhysicsBody>();
+  own->kind = kind;
+  own->single = &e;
+  own->trigger = c.isTrigger;
+  own->moving = kind == PhysicsBody::Kind::Controller || (kind == PhysicsBody::Kind::Trigger && rb);
+  own->owner = (kind == PhysicsBody::Kind::Trigger && rb) ? BodyOf(*rb) : nullptr;
+  own->layerObject = &c.gameObject();
+  own->object = std::make_unique<btCollisionObject>();
+  btCollisionObject& o = *own->object;
+  o.setCollisionShape(e.shape.get());
+  o.setUserPointer(own.get());
+  o.setWorldTransform(Pose(p.position, p.rotation));
+  int flags = 0;
+  if (kind == PhysicsBody::Kind::Static) flags = btCollisionObject::CF_STATIC_OBJECT;
+  else flags = btCollisionObject::CF_KINEMATIC_OBJECT;
+  if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  o.setCollisionFlags(flags);
+  if (kind != PhysicsBody::Kind::Static) o.setActivationState(DISABLE_DEACTIVATION);
+  e.lastPosition = p.position;
+  e.lastRotation = p.rotation;
+  e.body = own.get();
+  e.own = std::move(own);
+  AddToWorld(*e.body);
+}
+
+void PhysicsImpl::SyncEntry(ColliderEntry& e) {
+  Collider& c = *e.collider;
+  colliders::Placement p;
+  if (!colliders::Place(c, p)) return Reject(e, "its position, rotation or scale is not finite");
+  ColliderEntry::Key k;
+  k.scale = p.scale;
+  switch (c.kind()) {
+    case ColliderKind::Box:
+      k.a = static_cast<BoxCollider&>(c).size;
+      break;
+    case ColliderKind::Sphere:
+      k.b = static_cast<SphereCollider&>(c).radius;
+      break;
+    case ColliderKind::Capsule: {
+      auto& cap = static_cast<CapsuleCollider&>(c);
+      k.b = cap.radius;
+      k.c = cap.height;
+      k.d = cap.direction;
+      break;
+    }
+    case ColliderKind::Controller: {
+      auto& cc = static_cast<CharacterController&>(c);
+      k.b = cc.radius;
+      k.c = cc.height;
+      break;
+    }
+    case ColliderKind::Mesh: {
+      auto& m = static_cast<MeshCollider&>(c);
+      k.a = m.center;
+      k.meshVersion = m.meshVersion();
+      k.meshSize = m.vertices.size() * 1000003u + m.indices.size();
+      k.meshName = m.mesh;
+      break;
+    }
+    case ColliderKind::Wheel:
+      return;
+  }
+  k.d += c.isTrigger ? 8 : 0;
+  if (!e.hasKey || !(k == e.key)) {
+    Detach(e);
+    e.key = k;
+    e.hasKey = true;
+    std::string error = colliders::Validate(c);
+    e.valid = error.empty() && BuildShape(e, p.scale, error);
+    if (!e.valid) return Reject(e, error);
+  }
+  if (!e.valid) return;
+
+  Rigidbody* rb = c.kind() == ColliderKind::Controller ? nullptr : FindRigidbody(c);
+  using Kind = PhysicsBody::Kind;
+  const Kind kind = c.kind() == ColliderKind::Controller ? Kind::Controller
+                    : c.isTrigger                        ? Kind::Trigger
+                    : rb                                 ? Kind::Rigid
+                                                         : Kind::Static;
+  if (kind == Kind::Rigid && c.kind() == ColliderKind::Mesh && !rb->isKinematic)
+    return Reject(e, "a mesh collider cannot be part of a non-kinematic rigid body (make the body kinematic or use box, sphere or capsule colliders)");
+
+  const bool placed = e.body && e.attached == rb &&
+                      (kind == Kind::Rigid ? e.body == BodyOf(*rb) : (e.own && e.own->kind == kind));
+  if (!placed) {
+    Detach(e);
+    Attach(e, kind, rb, p);
+    c.rejection_.clear();
+    return;
+  }
+  if (kind == Kind::Rigid) {
+    const Quat inv = glm::inverse(rb->transform().rotation());
+    const Vec3 lp = inv * (p.position - rb->transform().position());
+    const Quat lq = inv * p.rotation;
+    if (glm::distance(lp, e.lastLocalPosition) > 1e-5f || !math::NearlyEqual(lq, e.lastLocalRotation)) {
+      e.lastLocalPosition = lp;
+      e.lastLocalRotation = lq;
+      if (e.body->compound && e.part >= 0) e.body->compound->updateChildTransform(e.part, Pose(lp, lq), true);
+    }
+    return;
+  }
+  PhysicsBody& body = *e.own;
+  if (p.position != e.lastPosition || p.rotation != e.lastRotation) {
+    e.lastPosition = p.position;
+    e.lastRotation = p.rotation;
+    body.object->setWorldTransform(Pose(p.position, p.rotation));
+    if (body.inWorld) dynamics->updateSingleAabb(body.object.get());
+  }
+  if (body.layerObject->layer() != body.layer) RefreshPairs(body);
+}
+
+void PhysicsImpl::RebuildCompound(PhysicsBody& body) {
+  const bool was = body.inWorld;
+  if (was) RemoveFromWorld(body);
+  auto fresh = std::make_unique<btCompoundShape>(true, static_cast<int>(body.parts.size()));
+  for (size_t i = 0; i < body.parts.size(); ++i) {
+    ColliderEntry& e = *body.parts[i];
+    e.part = static_cast<int>(i);
+    fresh->addChildShape(Pose(e.lastLocalPosition, e.lastLocalRotation), e.shape.get());
+  }
+  btRigidBody* r = body.rigid();
+  r->setCollisionShape(body.parts.empty() ? static_cast<btCollisionShape*>(placeholder.get()) : fresh.get());
+  body.compound = std::move(fresh);
+  body.partsChanged = false;
+  body.mass = -1;  // inertia follows the new shape
+  if (was || body.rigidbody) SyncRigid(body, false);
+  AddToWorld(body);
+}
+
+void PhysicsImpl::SyncRigid(PhysicsBody& body, bool stepping) {
+  Rigidbody& rb = *body.rigidbody;
+  btRigidBody* r = body.rigid();
+  float mass = rb.mass;
+  if (!(mass > 0) || !std::isfinite(mass)) {
+    LogOnce(body.rejection, "Physics: Rigidbody on \"" + rb.gameObject().Path() + "\": mass " + std::to_string(mass) +
+                                " must be above 0; using 1");
+    mass = 1;
+  }
+  const bool kinematic = rb.isKinematic;
+  if (kinematic != body.kinematic || mass != body.mass) {
+    const bool was = body.inWorld;
+    if (was) RemoveFromWorld(body);
+    body.kinematic = kinematic;
+    body.dynamic = !kinematic;
+    body.mass = mass;
+    int flags = r->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (kinematic) {
+      flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+      r->setMassProps(0, btVector3(0, 0, 0));
+      r->setActivationState(DISABLE_DEACTIVATION);
+    } else {
+      btVector3 inertia(0, 0, 0);
+      r->getCollisionShape()->calculateLocalInertia(mass, inertia);
+      r->setMassProps(mass, inertia);
+      r->forceActivationState(ACTIVE_TAG);
+      r->setDeactivationTime(0);
+    }
+    r->setCollisionFlags(flags);
+    r->updateInertiaTensor();
+    if (was) AddToWorld(body);
+  }
+  if (!body.inWorld) return;  // placed by RebuildCompound, which calls back here
+
+  const btVector3 g = (rb.useGravity && !kinematic) ? ToBt(gravity) : btVector3(0, 0, 0);
+  if (r->getGravity() != g) r->setGravity(g);
+  r->setDamping(DampingOf(rb.drag), DampingOf(rb.angularDrag));
+  const auto c = rb.constraints;
+  r->setLinearFactor(btVector3(HasFlag(c, RigidbodyConstraints::FreezePositionX) ? 0 : 1,
+                               HasFlag(c, RigidbodyConstraints::FreezePositionY) ? 0 : 1,
+                               HasFlag(c, RigidbodyConstraints::FreezePositionZ) ? 0 : 1));
+  r->setAngularFactor(btVector3(HasFlag(c, RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
+                                HasFlag(c, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
+                                HasFlag(c, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
+
+  Transform& t = rb.transform();
+  if (rb.movePosition_) t.SetPosition(*std::exchange(rb.movePosition_, std::nullopt));
+  if (rb.moveRotation_) t.SetRotation(*std::exchange(rb.moveRotation_, std::nullopt));
+  const Vec3 pos = t.position();
+  const Quat rot = t.rotation();
+  if (!body.posed) {
+    body.posed = true;
+    r->setLinearVelocity(ToBt(rb.velocity_));
+    r->setAngularVelocity(ToBt(rb.angularVelocity_));
+    body.stepPosition = pos;
+    body.stepRotation = rot;
+    body.lastPosition = pos + Vec3(1.0f);  // forces the pose below
+  }
+  if (pos != body.lastPosition || rot != body.lastRotation) {
+    if (math::IsFinite(pos)) {
+      r->setWorldTransform(Pose(pos, rot));
+      r->setInterpolationWorldTransform(r->getWorldTransform());
+      dynamics->updateSingleAabb(r);
+      if (!kinematic) r->activate(true);
+    }
+    body.lastPosition = pos;
+    body.lastRotation = rot;
+  }
+  if (kinematic && stepping && lastStep > 0) {
+    // A kinematic body's velocity is how far its Transform moved since the last step, so
+    // dynamic bodies it pushes pick up its motion through friction.
+    r->setLinearVelocity(ToBt((pos - body.stepPosition) / lastStep));
+    const Quat dq = rot * glm::inverse(body.stepRotation);
+    const float angle = 2.0f * std::acos(math::Clamp(std::fabs(dq.w), 0.0f, 1.0f));
+    Vec3 axis(dq.x, dq.y, dq.z);
+    axis = math::Normalized(dq.w < 0 ? -axis : axis);
+    r->setAngularVelocity(ToBt(axis * (angle / lastStep)));
+  }
+  if (rb.force_ != Vec3(0.0f) || rb.torque_ != Vec3(0.0f)) {
+    if (!kinematic) {
+      r->applyCentralForce(ToBt(rb.force_));
+      r->applyTorque(ToBt(rb.torque_));
+      r->activate(true);
+    }
+    if (stepping) rb.force_ = rb.torque_ = Vec3(0.0f);
+  }
+  if (rb.sleepRequest_ == 1 && !kinematic) {
+    r->setLinearVelocity(btVector3(0, 0, 0));
+    r->setAngularVelocity(btVector3(0, 0, 0));
+    r->setActivationState(ISLAND_SLEEPING);
+  } else if (rb.sleepRequest_ == 2) {
+    r->activate(true);
+  }
+  rb.sleepRequest_ = 0;
+  body.preStepVelocity = FromBt(r->getLinearVelocity());
+  if (body.layerObject->layer() != body.layer) RefreshPairs(body);
+}
+
+void PhysicsImpl::Sync(bool stepping) {
+  if (matrixChanged) {
+    matrixChanged = false;
+    for (auto& e : entries)
+      if (e->own) RefreshPairs(*e->own);
+    for (auto& r : rigids) RefreshPairs(*r);
+  }
+  for (size_t i = 0; i < entries.size(); ++i) SyncEntry(*entries[i]);
+  for (auto& r : rigids) {
+    if (r->partsChanged || !r->inWorld) RebuildCompound(*r);
+    SyncRigid(*r, stepping);
+  }
+  structureDirty = false;
+}
+
+void PhysicsImpl::PlaceRidingTriggers() {
+  for (auto& e : entries) {
+    if (!e->own || !e->own->owner) continue;
+    colliders::Placement p;
+    if (!colliders::Place(*e->collider, p)) continue;
+    e->lastPosition = p.position;
+    e->lastRotation = p.rotation;
+    e->own->object->setWorldTransform(Pose(p.position, p.rotation));
+    dynamics->updateSingleAabb(e->own->object.get());
+  }
+}
+
+void PhysicsImpl::Step(float dt) {
+  lastStep = dt;
+  dynamics->setGravity(ToBt(gravity));
+  Sync(true);
+  UpdateWheels(dt);
+  dynamics->stepSimulation(dt, 0, dt);
+  for (auto& body : rigids) {
+    if (!body->inWorld) continue;
+    btRigidBody* r = body->rigid();
+    if (body->dynamic) {
+      const btTransform& tr = r->getWorldTransform();
+      Transform& t = body->rigidbody->transform();
+      t.SetPosition(FromBt(tr.getOrigin()));
+      t.SetRotation(FromBt(tr.getRotation()));
+      body->lastPosition = t.position();
+      body->lastRotation = t.rotation();
+    } else {
+      body->stepPosition = body->lastPosition;
+      body->stepRotation = body->lastRotation;
+    }
+  }
+  PlaceRidingTriggers();
+  GatherContacts();
+  ReportContacts();
+}
+
+}  // namespace gorrim

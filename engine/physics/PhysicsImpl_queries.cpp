@@ -1,0 +1,340 @@
+// Ray casts, sphere overlaps and the controller's capsule sweeps.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsImpl.h"
+
+namespace gorrim {
+
+namespace {
+
+PhysicsBody* BodyOfObject(const btCollisionObject* o) { return static_cast<PhysicsBody*>(o->getUserPointer()); }
+
+bool Accepts(const ColliderEntry& e, uint32_t mask, bool triggers) {
+  const Collider& c = *e.collider;
+  return ((mask >> (c.gameObject().layer() & 31)) & 1u) && (triggers || !c.isTrigger);
+}
+
+// Cheap test before Bullet's narrow phase; parts of a rigid body are checked per hit.
+bool BodyMayAccept(const btBroadphaseProxy* proxy, uint32_t mask, bool triggers) {
+  const PhysicsBody* b = BodyOfObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  if (b->single) return Accepts(*b->single, mask, triggers);
+  return !b->parts.empty();
+}
+
+struct ClosestRay final : btCollisionWorld::RayResultCallback {
+  ClosestRay(uint32_t m, bool t) : mask(m), triggers(t) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return BodyMayAccept(proxy, mask, triggers); }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    const PhysicsBody* b = BodyOfObject(r.m_collisionObject);
+    ColliderEntry* e = b->single;
+    if (!e) {
+      e = b->Resolve(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+      if (!e || !Accepts(*e, mask, triggers)) return m_closestHitFraction;
+    }
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    entry = e;
+    normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    return r.m_hitFraction;
+  }
+  uint32_t mask;
+  bool triggers;
+  ColliderEntry* entry = nullptr;
+  btVector3 normal{0, 0, 0};
+};
+
+struct AllRay final : btCollisionWorld::RayResultCallback {
+  AllRay(uint32_t m, bool t, std::vector<RaycastHit>& o) : mask(m), triggers(t), out(o) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return BodyMayAccept(proxy, mask, triggers); }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    const PhysicsBody* b = BodyOfObject(r.m_collisionObject);
+    ColliderEntry* e = b->single ? b->single : b->Resolve(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+    if (!e || (!b->single && !Accepts(*e, mask, triggers))) return m_closestHitFraction;
+    m_collisionObject = r.m_collisionObject;
+    const btVector3 n =
+        normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    // One hit per collider (a mesh reports every triangle the ray crosses): keep the nearest.
+    for (RaycastHit& h : out)
+      if (h.collider == e->collider) {
+        if (r.m_hitFraction < h.distance) {
+          h.distance = r.m_hitFraction;
+          h.normal = FromBt(n);
+        }
+        return m_closestHitFraction;
+      }
+    RaycastHit h;
+    h.collider = e->collider;
+    h.distance = r.m_hitFraction;  // turned into a distance once the cast is done
+    h.normal = FromBt(n);
+    h.rigidbody = e->attached;
+    out.push_back(h);
+    return m_closestHitFraction;
+  }
+  uint32_t mask;
+  bool triggers;
+  std::vector<RaycastHit>& out;
+};
+
+void Finish(RaycastHit& h, const Vec3& origin, const Vec3& dir, float length) {
+  h.distance *= length;
+  h.point = origin + dir * h.distance;
+  h.normal = math::Normalized(h.normal);
+  h.gameObject = &h.collider->gameObject();
+  h.transform = &h.gameObject->transform();
+}
+
+// Shared set-up of every ray: false when the ray cannot hit anything.
+bool PrepareRay(const PhysicsImpl& impl, const Vec3& origin, const Vec3& direction, float maxDistance, Vec3& dir,
+                float& length) {
+  if (!math::IsFinite(origin) || !math::IsFinite(direction) || !(maxDistance > 0)) return false;
+  const float len2 = glm::dot(direction, direction);
+  if (len2 < 1e-12f) return false;
+  dir = direction / std::sqrt(len2);
+  // Bullet needs an end point; past the world's bounds there is nothing to meet.
+  length = std::min(maxDistance, impl.RayLimit(ToBt(origin)));
+  return length > 0;
+}
+
+}  // namespace
+
+float PhysicsImpl::RayLimit(const btVector3& origin) const {
+  btVector3 lo, hi;
+  broadphase->getBroadphaseAabb(lo, hi);
+  if (lo.x() > hi.x()) return 0;  // empty world
+  const btVector3 c = (lo + hi) * 0.5f;
+  return (origin - c).length() + (hi - lo).length() * 0.5f + 1.0f;
+}
+
+bool Physics::RayHitsTriggers(QueryTriggers t) const {
+  return t == QueryTriggers::Collide || (t == QueryTriggers::UseGlobal && queriesHitTriggers);
+}
+
+std::optional<RaycastHit> Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
+                                           QueryTriggers triggers) {
+  PhysicsImpl& impl = *impl_;
+  impl.SyncIfDirty();
+  Vec3 dir;
+  float length;
+  if (!PrepareRay(impl, origin, direction, maxDistance, dir, length)) return std::nullopt;
+  const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+  ClosestRay cb(layerMask, RayHitsTriggers(triggers));
+  impl.dynamics->rayTest(from, to, cb);
+  if (!cb.entry) return std::nullopt;
+  RaycastHit h;
+  h.collider = cb.entry->collider;
+  h.distance = cb.m_closestHitFraction;
+  h.normal = FromBt(cb.normal);
+  h.rigidbody = cb.entry->attached;
+  Finish(h, origin, dir, length);
+  return h;
+}
+
+void Physics::RaycastAllInto(std::vector<RaycastHit>& out, const Vec3& origin, const Vec3& direction, float maxDistance,
+                             uint32_t layerMask, QueryTriggers triggers) {
+  out.clear();
+  PhysicsImpl& impl = *impl_;
+  impl.SyncIfDirty();
+  Vec3 dir;
+  float length;
+  if (!PrepareRay(impl, origin, direction, maxDistance, dir, length)) return;
+  AllRay cb(layerMask, RayHitsTriggers(triggers), out);
+  impl.dynamics->rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
+  for (RaycastHit& h : out) Finish(h, origin, dir, length);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                            uint32_t layerMask, QueryTriggers triggers) {
+  std::vector<RaycastHit> out;
+  RaycastAllInto(out, origin, direction, maxDistance, layerMask, triggers);
+  return out;
+}
+
+std::optional<RaycastHit> Physics::Linecast(const Vec3& from, const Vec3& to, uint32_t layerMask, QueryTriggers triggers) {
+  const float d = glm::distance(from, to);
+  return Raycast(from, to - from, d, layerMask, triggers);
+}
+
+// ---- overlaps ------------------------------------------------------------------------
+
+namespace {
+
+float SegmentDistance2(const btVector3& p, const btVector3& a, const btVector3& b) {
+  const btVector3 ab = b - a;
+  const btScalar len2 = ab.length2();
+  btScalar t = len2 > 0 ? (p - a).dot(ab) / len2 : 0;
+  t = std::clamp(t, btScalar(0), btScalar(1));
+  return (p - (a + ab * t)).length2();
+}
+
+btVector3 ClosestOnTriangle(const btVector3& p, const btVector3& a, const btVector3& b, const btVector3& c) {
+  // Region tests from Ericson, Real-Time Collision Detection, 5.1.5.
+  const btVector3 ab = b - a, ac = c - a, ap = p - a;
+  const btScalar d1 = ab.dot(ap), d2 = ac.dot(ap);
+  if (d1 <= 0 && d2 <= 0) return a;
+  const btVector3 bp = p - b;
+  const btScalar d3 = ab.dot(bp), d4 = ac.dot(bp);
+  if (d3 >= 0 && d4 <= d3) return b;
+  const btScalar vc = d1 * d4 - d3 * d2;
+  if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
+  const btVector3 cp = p - c;
+  const btScalar d5 = ab.dot(cp), d6 = ac.dot(cp);
+  if (d6 >= 0 && d5 <= d6) return c;
+  const btScalar vb = d5 * d2 - d1 * d6;
+  if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
+  const btScalar va = d3 * d6 - d5 * d4;
+  if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+  const btScalar denom = 1 / (va + vb + vc);
+  return a + ab * (vb * denom) + ac * (vc * denom);
+}
+
+struct SphereTriangles final : btTriangleCallback {
+  SphereTriangles(const btVector3& c, float r) : center(c), radius2(r * r) {}
+  void processTriangle(btVector3* t, int, int) override {
+    if (!touching && (ClosestOnTriangle(center, t[0], t[1], t[2]) - center).length2() <= radius2) touching = true;
+  }
+  btVector3 center;
+  float radius2;
+  bool touching = false;
+};
+
+btVector3 AxisVector(int axis, float len) {
+  btVector3 v(0, 0, 0);
+  v[axis] = len;
+  return v;
+}
+
+}  // namespace
+
+bool PhysicsImpl::EntryOverlapsSphere(const ColliderEntry& e, const btTransform& shapeWorld, const btVector3& center,
+                                      float radius) const {
+  const btVector3 local = shapeWorld.invXform(center);
+  const colliders::Measures& m = e.measures;
+  switch (e.collider->kind()) {
+    case ColliderKind::Box: {
+      const btVector3 h = ToBt(m.halfExtents);
+      const btVector3 q(std::clamp(local.x(), -h.x(), h.x()), std::clamp(local.y(), -h.y(), h.y()),
+                        std::clamp(local.z(), -h.z(), h.z()));
+      return (q - local).length2() <= radius * radius;
+    }
+    case ColliderKind::Sphere:
+      return local.length2() <= (radius + m.radius) * (radius + m.radius);
+    case ColliderKind::Capsule:
+    case ColliderKind::Controller: {
+      const btVector3 a = AxisVector(m.axis, -m.halfLength), b = AxisVector(m.axis, m.halfLength);
+      return SegmentDistance2(local, a, b) <= (radius + m.radius) * (radius + m.radius);
+    }
+    case ColliderKind::Mesh: {
+      auto* mesh = static_cast<btBvhTriangleMeshShape*>(e.shape.get());
+      SphereTriangles cb(local, radius);
+      const btVector3 ext(radius, radius, radius);
+      mesh->processAllTriangles(&cb, local - ext, local + ext);
+      return cb.touching;
+    }
+    case ColliderKind::Wheel:
+      return false;
+  }
+  return false;
+}
+
+void Physics::OverlapSphereInto(std::vector<Collider*>& out, const Vec3& center, float radius, uint32_t layerMask,
+                                QueryTriggers triggers) {
+  out.clear();
+  PhysicsImpl& impl = *impl_;
+  impl.SyncIfDirty();
+  if (!math::IsFinite(center) || !(radius >= 0) || !std::isfinite(radius)) return;
+  struct Gather final : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+      const PhysicsBody* b = BodyOfObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+      if (b->single) {
+        Test(*b->single, b->object->getWorldTransform());
+      } else {
+        for (const ColliderEntry* e : b->parts)
+          Test(*e, b->object->getWorldTransform() * b->compound->getChildTransform(e->part));
+      }
+      return true;
+    }
+    void Test(const ColliderEntry& e, const btTransform& t) {
+      if (Accepts(e, mask, triggers) && impl->EntryOverlapsSphere(e, t, c, r)) out->push_back(e.collider);
+    }
+    const PhysicsImpl* impl;
+    std::vector<Collider*>* out;
+    btVector3 c;
+    float r;
+    uint32_t mask;
+    bool triggers;
+  } cb;
+  cb.impl = &impl;
+  cb.out = &out;
+  cb.c = ToBt(center);
+  cb.r = radius;
+  cb.mask = layerMask;
+  cb.triggers = RayHitsTriggers(triggers);
+  const btVector3 ext(radius, radius, radius);
+  impl.broadphase->aabbTest(cb.c - ext, cb.c + ext, cb);
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, uint32_t layerMask, QueryTriggers triggers) {
+  std::vector<Collider*> out;
+  OverlapSphereInto(out, center, radius, layerMask, triggers);
+  return out;
+}
+
+// ---- controller sweeps ---------------------------------------------------------------
+
+PhysicsImpl::SweepHit PhysicsImpl::SweepCapsule(const CharacterController& self, const btConvexShape& shape,
+                                                const Vec3& from, const Vec3& to) const {
+  struct Sweep final : btCollisionWorld::ConvexResultCallback {
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      const PhysicsBody* b = BodyOfObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+      if (b == selfBody || b->trigger) return false;
+      if (b->kind == PhysicsBody::Kind::Rigid && b->parts.empty()) return false;
+      return impl->LayersCollide(layer, b->layerObject->layer());
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+      const PhysicsBody* b = BodyOfObject(r.m_hitCollisionObject);
+      ColliderEntry* e = b->Resolve(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+      if (!e) return m_closestHitFraction;
+      // The character's own hit boxes and limbs never block it.
+      const Transform& t = e->collider->gameObject().transform();
+      if (&t == selfTransform || t.IsChildOf(*selfTransform)) return m_closestHitFraction;
+      btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+      // Surfaces we are moving away from (or along) do not stop us; this also lets a capsule
+      // that starts slightly inside something leave it.
+      if (n.dot(motion) >= -1e-6f * motion.length()) return m_closestHitFraction;
+      m_closestHitFraction = r.m_hitFraction;
+      hit.hit = true;
+      hit.fraction = r.m_hitFraction;
+      hit.normal = FromBt(n.normalized());
+      hit.point = FromBt(r.m_hitPointLocal);
+      hit.entry = e;
+      return r.m_hitFraction;
+    }
+    const PhysicsImpl* impl;
+    const PhysicsBody* selfBody;
+    const Transform* selfTransform;
+    int layer;
+    btVector3 motion;
+    SweepHit hit;
+  } cb;
+  cb.impl = this;
+  const ColliderEntry* se = EntryOf(self);
+  cb.selfBody = se ? se->body : nullptr;
+  cb.selfTransform = &self.gameObject().transform();
+  cb.layer = self.gameObject().layer();
+  cb.motion = ToBt(to - from);
+  if (cb.motion.length2() < 1e-12f) return {};
+  btTransform a, b;
+  a.setIdentity();
+  b.setIdentity();
+  a.setOrigin(ToBt(from));
+  b.setOrigin(ToBt(to));
+  dynamics->convexSweepTest(&shape, a, b, cb, 0.0f);
+  return cb.hit;
+}
+
+}  // namespace gorrim

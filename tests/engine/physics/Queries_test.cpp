@@ -1,0 +1,154 @@
+#include "PhysicsTestWorld.h"
+
+namespace gorrim::test {
+namespace {
+
+using QueriesTest = PhysicsTestWorld;
+
+// A row of boxes along +x: a wall on layer 8, a trigger, an "Ignore Raycast" box, a far wall.
+struct Row {
+  BoxCollider *near, *trigger, *ignored, *far;
+};
+Row BuildRow(PhysicsTestWorld& w) {
+  Row r;
+  r.near = &w.Box("near", {5, 0, 0}, Vec3(1.0f), 8);
+  r.trigger = &w.Box("trigger", {10, 0, 0});
+  r.trigger->isTrigger = true;
+  r.ignored = &w.Box("ignored", {15, 0, 0}, Vec3(1.0f), 2);
+  r.far = &w.Box("far", {20, 0, 0});
+  return r;
+}
+
+TEST_F(QueriesTest, RaycastFiltersByLayerAndTriggers) {
+  Row r = BuildRow(*this);
+  Physics& p = physics();
+  struct Case {
+    const char* name;
+    uint32_t mask;
+    QueryTriggers triggers;
+    bool hitTriggersGlobally;
+    Collider* expected;
+    float distance;
+  };
+  const Case cases[] = {
+      {"everything", kAllLayers, QueryTriggers::UseGlobal, true, r.near, 4.5f},
+      {"layer 8 masked out", ~LayerMask::Bit(8), QueryTriggers::UseGlobal, true, r.trigger, 9.5f},
+      {"triggers ignored", ~LayerMask::Bit(8), QueryTriggers::Ignore, true, r.ignored, 14.5f},
+      {"triggers off globally", ~LayerMask::Bit(8), QueryTriggers::UseGlobal, false, r.ignored, 14.5f},
+      {"triggers forced on", ~LayerMask::Bit(8), QueryTriggers::Collide, false, r.trigger, 9.5f},
+      {"default layers skip Ignore Raycast", kDefaultRaycastLayers & ~LayerMask::Bit(8), QueryTriggers::Ignore, true, r.far, 19.5f},
+      {"nothing on the mask", LayerMask::Bit(30), QueryTriggers::Collide, true, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    p.queriesHitTriggers = c.hitTriggersGlobally;
+    auto hit = p.Raycast({0, 0, 0}, {2, 0, 0}, 100.0f, c.mask, c.triggers);
+    ASSERT_EQ(hit.has_value(), c.expected != nullptr);
+    if (!hit) continue;
+    EXPECT_EQ(hit->collider, c.expected);
+    EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
+    EXPECT_NEAR(hit->point.x, c.distance, 1e-3f);
+    EXPECT_NEAR(hit->normal.x, -1.0f, 1e-3f);
+    EXPECT_EQ(hit->gameObject, &c.expected->gameObject());
+    EXPECT_EQ(hit->transform, &c.expected->transform());
+  }
+}
+
+TEST_F(QueriesTest, RaycastRespectsLengthAndRefusesDegenerateRays) {
+  BuildRow(*this);
+  Physics& p = physics();
+  EXPECT_FALSE(p.Raycast({0, 0, 0}, {1, 0, 0}, 4.4f, kAllLayers));
+  EXPECT_TRUE(p.Raycast({0, 0, 0}, {1, 0, 0}, 4.6f, kAllLayers));
+  EXPECT_TRUE(p.Raycast({0, 0, 0}, {1, 0, 0}, kInfinity, kAllLayers));
+  EXPECT_FALSE(p.Raycast({0, 0, 0}, {0, 0, 0}, 100, kAllLayers));
+  EXPECT_FALSE(p.Raycast({NAN, 0, 0}, {1, 0, 0}, 100, kAllLayers));
+  EXPECT_FALSE(p.Raycast({0, 0, 0}, {1, 0, 0}, -1, kAllLayers));
+  EXPECT_FALSE(p.Raycast({0, 0, 0}, {-1, 0, 0}, 100, kAllLayers));
+  // A line cast stops at its end point.
+  EXPECT_FALSE(p.Linecast({0, 0, 0}, {4.4f, 0, 0}, kAllLayers));
+  auto l = p.Linecast({0, 0, 0}, {30, 0, 0}, kAllLayers);
+  ASSERT_TRUE(l);
+  EXPECT_EQ(l->gameObject->name, "near");
+}
+
+TEST_F(QueriesTest, RaycastAllReportsEachColliderOnceWithinLength) {
+  Row r = BuildRow(*this);
+  // A mesh the ray crosses twice (in and out of the cube) still reports once, at its entry.
+  auto& m = Object("mesh", {25, 0, 0});
+  m.AddComponent<MeshCollider>()->mesh = "Cube";
+  Physics& p = physics();
+  auto hits = p.RaycastAll({0, 0, 0}, {1, 0, 0}, 100, kAllLayers, QueryTriggers::Collide);
+  ASSERT_EQ(hits.size(), 5u);
+  std::vector<std::string> names;
+  for (const RaycastHit& h : hits) {
+    names.push_back(h.gameObject->name);
+    EXPECT_NEAR(h.distance, h.transform->position().x - 0.5f, 1e-3f) << h.gameObject->name;
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"far", "ignored", "mesh", "near", "trigger"}));
+  EXPECT_EQ(p.RaycastAll({0, 0, 0}, {1, 0, 0}, 12, kDefaultRaycastLayers, QueryTriggers::Ignore).size(), 1u);
+  (void)r;
+}
+
+TEST_F(QueriesTest, OverlapSphereUsesExactShapes) {
+  auto& rotated = Box("rotated", {0, 0, 0}, {4, 0.2f, 0.2f});
+  rotated.transform().SetEulerAngles({0, 45, 0});
+  Sphere("ball", {0, 0, 3}, 0.5f);
+  auto* cap = Object("capsule", {-3, 0, 0}).AddComponent<CapsuleCollider>();
+  cap->height = 4;
+  Box("trigger", {3, 0, 3}).isTrigger = true;
+  auto& floor = Object("floor", {0, -1, 0});
+  floor.AddComponent<MeshCollider>()->mesh = "Plane";
+  floor.SetLayer(8);
+  Physics& p = physics();
+  auto names = [&](const Vec3& c, float r, uint32_t mask = kAllLayers, QueryTriggers t = QueryTriggers::UseGlobal) {
+    std::vector<std::string> out;
+    for (Collider* col : p.OverlapSphere(c, r, mask, t)) out.push_back(col->gameObject().name);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  using V = std::vector<std::string>;
+  // Inside the rotated box's bounds but off its diagonal bar.
+  // Yaw turns +x toward -z.
+  EXPECT_EQ(names({1.2f, 0, 1.2f}, 0.3f), V{});
+  EXPECT_EQ(names({1.2f, 0, -1.2f}, 0.3f), V{"rotated"});
+  EXPECT_EQ(names({0, 0, 2.2f}, 0.31f), V{"ball"});
+  EXPECT_EQ(names({0, 0, 2.2f}, 0.29f), V{});
+  EXPECT_EQ(names({-3, 1.8f, 0.6f}, 0.25f), V{"capsule"});  // by the top cap
+  EXPECT_EQ(names({-3, 1.8f, 0.6f}, 0.15f), V{});
+  EXPECT_EQ(names({3, 0, 3}, 0.1f), V{"trigger"});
+  EXPECT_EQ(names({3, 0, 3}, 0.1f, kAllLayers, QueryTriggers::Ignore), V{});
+  EXPECT_EQ(names({4, -0.6f, 4}, 0.5f), V{"floor"});
+  EXPECT_EQ(names({4, -0.6f, 4}, 0.5f, ~LayerMask::Bit(8)), V{});
+  EXPECT_TRUE(p.OverlapSphere({0, 0, 0}, NAN).empty());
+}
+
+TEST_F(QueriesTest, QueriesSeeNewCollidersAndCurrentLayersBeforeTheNextStep) {
+  Physics& p = physics();
+  auto& wall = Box("wall", {0, 0, 5});
+  EXPECT_TRUE(p.Raycast({0, 0, 0}, math::kForward, 10, kAllLayers));
+  wall.gameObject().SetLayer(8);
+  EXPECT_FALSE(p.Raycast({0, 0, 0}, math::kForward, 10, ~LayerMask::Bit(8)));
+  wall.SetEnabled(false);
+  EXPECT_FALSE(p.Raycast({0, 0, 0}, math::kForward, 10, kAllLayers));
+  // A moved object is seen after SyncTransforms (or the next step).
+  wall.SetEnabled(true);
+  wall.transform().SetPosition({0, 0, 8});
+  p.SyncTransforms();
+  auto hit = p.Raycast({0, 0, 0}, math::kForward, 10, kAllLayers);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 7.5f, 1e-3f);
+}
+
+TEST_F(QueriesTest, FacadeUsesTheCurrentWorld) {
+  Box("wall", {0, 0, 5});
+  EXPECT_FALSE(physics::Raycast({0, 0, 0}, math::kForward));  // no current world
+  World::Scope scope(*world);
+  EXPECT_TRUE(physics::Raycast({0, 0, 0}, math::kForward));
+  EXPECT_EQ(physics::OverlapSphere({0, 0, 5}, 1).size(), 1u);
+  EXPECT_TRUE(physics::Linecast({0, 0, 0}, {0, 0, 9}));
+  EXPECT_EQ(physics::RaycastAll({0, 0, 0}, math::kForward).size(), 1u);
+}
+
+}  // namespace
+}  // namespace gorrim::test
