@@ -1,0 +1,105 @@
+#include "engine/app/Runner.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "engine/prefs/DataDirectory.h"
+#include "engine/prefs/KeyValueStore.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/ContentLibrary.h"
+
+namespace gorrim {
+
+namespace {
+
+// Opens the saved data of the run. A store that cannot be opened is never replaced: the
+// run stops with the reason, unless the player agreed to start with a fresh store beside it.
+std::unique_ptr<KeyValueStore> OpenStore(const AppOptions& o, World& world, bool& failed) {
+  failed = false;
+  std::string error;
+  std::string dir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+  if (!EnsureDirectory(dir, error)) {
+    world.log().Error(error);
+    failed = true;
+    return nullptr;
+  }
+  std::string path = PrefsPathIn(dir);
+  auto store = KeyValueStore::Open(path, error);
+  if (store) return store;
+  world.log().Error(error);
+  if (!o.freshStore) {  // the message above says how to proceed
+    failed = true;
+    return nullptr;
+  }
+  std::string fresh;
+  store = KeyValueStore::OpenFreshBeside(path, fresh, error);
+  if (!store) {
+    world.log().Error(error);
+    failed = true;
+    return nullptr;
+  }
+  world.log().Warning("Started with a fresh store at " + fresh + "; the unreadable one was kept.");
+  return store;
+}
+
+}  // namespace
+
+int RunGame(const AppOptions& o, const RunHooks& hooks) {
+  LogLevel level = LogLevel::Info;
+  Log::ParseLevel(o.logLevel, level);
+  Log::SetConsoleLevel(level);
+
+  if (hooks.registerTypes) hooks.registerTypes();
+
+  WorldSettings settings;
+  settings.headless = true;
+  settings.seed = o.seed;
+  World world(settings);
+  World::Scope scope(world);
+
+  std::string error;
+  auto content = ContentLibrary::FromDirectory(o.contentDir.empty() ? ContentLibrary::DefaultRoot() : std::filesystem::path(o.contentDir), error);
+  if (!content) {
+    world.log().Error(error);
+    return 1;
+  }
+  ContentLibrary* lib = content.get();
+  if (!ContentLibrary::Attach(world, std::move(content), error)) {
+    world.log().Error(error);
+    return 1;
+  }
+
+  bool storeFailed = false;
+  auto store = OpenStore(o, world, storeFailed);
+  if (storeFailed) return 3;
+  world.system<Prefs>().Attach(std::move(store));
+
+  std::string first = o.scene.empty() ? lib->SceneAt(0) : o.scene;
+  if (first.empty()) {
+    world.log().Error("The content's build list is empty; name a scene with --scene.");
+    return 1;
+  }
+  if (!world.LoadSceneNow(first)) return 1;
+
+  bool started = false;
+  int frames = 0;
+  const double endTime = o.seconds ? *o.seconds : -1.0;
+  for (;;) {
+    if (o.frames && frames >= *o.frames) break;
+    if (endTime >= 0 && world.clock().frameTime >= endTime - 1e-6) break;
+    if (world.quitRequested()) break;
+    world.Step();
+    ++frames;
+    if (!started) {
+      started = true;
+      if (hooks.started) hooks.started(world);
+    }
+    if (hooks.afterFrame && !hooks.afterFrame(world)) break;
+  }
+  int code = hooks.exitCode ? hooks.exitCode(world) : 0;
+  world.Quit();
+  world.system<Prefs>().Flush();
+  return code;
+}
+
+}  // namespace gorrim

@@ -1,0 +1,61 @@
+#pragma once
+// The session controller: who the local player is, which level the session plays and whether
+// it is offline, hosted or joined. It creates and starts sessions, loads the session's level
+// (directly offline, through a network-safe routine when networked), asks for the player's
+// character after the load, draws the network status line, keeps the master server's host
+// list for the lobby and returns to the landing page when a session is quit.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/net/NetTypes.h"
+
+namespace gorrim {
+
+class NetworkView;
+
+class GameManager : public Component {
+ public:
+  std::string UserName;
+  std::string Team;
+  std::string UserID;
+  std::string CharacterKey;
+  // Result of the last master-server host query; absent until one arrives.
+  std::optional<std::vector<HostData>> gameList;
+  bool OfflineMode = false;
+  std::string PlayingLevel;
+  std::string CurrentLevel;
+  bool IsRefreshing = false;
+  bool IsPlaying = false;
+  int lastLevelPrefix = 0;
+  std::string PlayerID;
+
+  void CreateGame(std::string startlevel, bool multiplayer);
+  void StartGame(std::string level);
+  void StartSinglePlayerGame(std::string level);
+  void StartMultiplayerGame();
+  void RestartGame();
+  void QuitGame();
+  void ConnectingDeny();
+  void ClearNetworkObjects();
+  void Refresh();
+  void StartLoadLevel(std::string level, int levelPrefix);
+  Routine SceneLoadLevel(std::string level, int levelPrefix);
+
+  void OnCreate() override;
+  void OnStart() override;
+  void OnUpdate() override;
+  void OnGui() override;
+  void OnSceneLoaded(std::string_view sceneName) override;
+
+  NetworkView* networkView() const { return netView_.get(); }
+
+ private:
+  Ref<NetworkView> netView_;
+};
+
+void RegisterGameManager();
+
+}  // namespace gorrim

@@ -1,0 +1,214 @@
+#include "game/core/PlayerManager.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/net/Network.h"
+#include "engine/net/NetworkView.h"
+#include "engine/physics/Physics.h"
+#include "game/characters/CharacterSystem.h"
+#include "game/characters/MouseLock.h"
+#include "game/core/CharacterManager.h"
+#include "game/core/Fendrel.h"
+#include "game/core/FendrelManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/PlayerSpawner.h"
+
+namespace gorrim {
+
+namespace {
+constexpr Name kRequestSpawn = "RequestSpawn";
+constexpr Name kSpawnedCallback = "spawnedCallback";
+constexpr float kRequestRetrySeconds = 5.0f;
+}  // namespace
+
+// ---- CharacterManager --------------------------------------------------------------------
+
+bool CharacterManager::CreateCharacter(std::string characterName) {
+  auto* gm = Fendrel::gameManager().get();
+  if (!gm || characterName.empty()) return false;
+  gm->UserName = std::move(characterName);
+  return true;
+}
+
+// ---- PlayerSpawner -----------------------------------------------------------------------
+
+Vec3 PlayerSpawner::SpawnPoint() {
+  Vec3 p = transform().position();
+  Vec3 s = transform().localScale();
+  auto hx = static_cast<int>(s.x * 0.5f);
+  auto hz = static_cast<int>(s.z * 0.5f);
+  Random& rng = world().random();
+  int dx = rng.Range(-hx, hx);
+  int dz = rng.Range(-hz, hz);
+  return DetectGround(p + Vec3(static_cast<float>(dx), 0.0f, static_cast<float>(dz)));
+}
+
+Vec3 PlayerSpawner::DetectGround(const Vec3& position) {
+  auto hit = world().system<Physics>().Raycast(position, -math::kUp, 1000.0f, kDefaultRaycastLayers);
+  return hit ? hit->point + Offset : position;
+}
+
+GameObject* PlayerSpawner::Spawn(const GameObject& templateRoot) {
+  Vec3 point = SpawnPoint();
+  world().log().Info("Spawn " + templateRoot.name);
+  Network& net = world().system<Network>();
+  if (net.isClient() || net.isServer()) return net.Instantiate(templateRoot, point, math::kIdentity, 0);
+  return &world().Instantiate(templateRoot, point, math::kIdentity);
+}
+
+// ---- PlayerManager -----------------------------------------------------------------------
+
+void PlayerManager::OnStart() {
+  netView_ = gameObject().GetComponent<NetworkView>();
+  savePlayerTemp_ = SavePlayer;
+}
+
+void PlayerManager::Reset() {
+  requestPending_ = false;
+  ManualSpawn = false;
+  DisabledSpawn = false;
+  SavePlayer = savePlayerTemp_;
+}
+
+void PlayerManager::RequestSpawnPlayer() { SpawnLocal(-1); }
+
+void PlayerManager::RequestSpawnWithTeam(std::string team) {
+  world().log().Info("Request Spawn with team :" + team);
+  if (auto* gm = Fendrel::gameManager().get()) gm->Team = std::move(team);
+  SpawnLocal(-1);
+}
+
+void PlayerManager::RequestSpawnWithTeamSpawner(std::string team, int spawner) {
+  world().log().Info(fmt::format("Request spawn with team spawner :{} at {}", team, spawner));
+  if (auto* gm = Fendrel::gameManager().get()) gm->Team = std::move(team);
+  SpawnLocal(spawner);
+}
+
+void PlayerManager::SpawnLocal(int spawner) {
+  auto* gm = Fendrel::gameManager().get();
+  auto* cm = Fendrel::characterManager().get();
+  std::string playerID = gm ? gm->PlayerID : "", userID = gm ? gm->UserID : "", userName = gm ? gm->UserName : "";
+  std::string characterKey = gm ? gm->CharacterKey : "", team = gm ? gm->Team : "";
+  int index = cm ? cm->CharacterIndex : 0;
+  Network& net = world().system<Network>();
+  if (!net.isClient()) {
+    InstantiatePlayerObject(playerID, userID, userName, characterKey, index, team, spawner);
+  } else if (netView_) {
+    if (requestPending_ && world().time() < requestTime_ + kRequestRetrySeconds) return;
+    requestPending_ = true;
+    requestTime_ = world().time();
+    netView_->RPC(kRequestSpawn, RpcTarget::Server, playerID, userID, userName, characterKey, int32_t(index), team,
+                  int32_t(spawner));
+  }
+}
+
+bool PlayerManager::InstantiatePlayerObject(const std::string& playerID, const std::string& userID,
+                                            const std::string& userName, const std::string& characterKey, int index,
+                                            const std::string& team, int spawner) {
+  auto* cm = Fendrel::characterManager().get();
+  if (!cm) return false;
+  if (index < 0 || index >= static_cast<int>(cm->CharacterPresets.size())) return false;
+  GameObject* tmpl = cm->CharacterPresets[static_cast<size_t>(index)].CharacterTemplate.get();
+  std::vector<PlayerSpawner*> spawners = world().FindObjectsOfType<PlayerSpawner>();
+  const int count = static_cast<int>(spawners.size());
+  if (spawner < 0 || spawner >= count) spawner = world().random().Range(0, count);
+  if (!tmpl || count == 0) return false;
+  GameObject* copy = spawners[static_cast<size_t>(spawner)]->Spawn(*tmpl);
+  if (!copy) return false;
+  auto* character = copy->GetComponent<CharacterSystem>();
+  if (!character) {
+    world().log().Error("The character template \"" + tmpl->name + "\" has no CharacterSystem; the copy is removed.");
+    world().Destroy(copy);
+    return false;
+  }
+  character->ReceivePlayerInfo(playerID, team, characterKey, userName, userID);
+  // The player save store applies the saved record here once it is part of the program.
+  auto* gm = Fendrel::gameManager().get();
+  if (gm && playerID == gm->PlayerID) playingCharacter = character;
+  world().log().Info("Instantiate character : " + character->CharacterKey);
+  MouseLock::MouseLocked() = true;
+  return true;
+}
+
+void PlayerManager::RequestSpawn(std::string playerID, std::string userID, std::string userName, std::string characterKey,
+                                 int32_t index, std::string team, int32_t spawner, const MessageInfo& info) {
+  // The character is built for the peer that sent the call, whatever id the call claims.
+  const std::string senderId = std::to_string(info.sender);
+  if (playerID != senderId) {
+    world().log().Warning(fmt::format("Refused \"RequestSpawn\" from peer {}: it claims the id \"{}\".", info.sender, playerID));
+    return;
+  }
+  if (InstantiatePlayerObject(playerID, userID, userName, characterKey, index, team, spawner) && netView_)
+    netView_->RPC(kSpawnedCallback, info.sender);
+}
+
+void PlayerManager::spawnedCallback() {
+  requestPending_ = false;
+  world().log().Info("your character has been spawn on a server side");
+  findPlayerCharacter();
+}
+
+void PlayerManager::findPlayerCharacter() {
+  for (CharacterSystem* c : world().FindObjectsOfType<CharacterSystem>()) {
+    c->UpdateIsMine();
+    if (c->IsMine) {
+      playingCharacter = c;
+      return;
+    }
+  }
+}
+
+void PlayerManager::RemovePlayerCharacter(const std::string& id) {
+  Network& net = world().system<Network>();
+  for (CharacterSystem* c : world().FindObjectsOfType<CharacterSystem>()) {
+    if (c->ID != id) continue;
+    NetworkView* view = c->gameObject().GetComponent<NetworkView>();
+    if (!view) continue;
+    net.RemoveRPCs(*view);
+    net.Destroy(c->gameObject());
+  }
+}
+
+void PlayerManager::OnUpdate() {
+  auto* gm = Fendrel::gameManager().get();
+  if (!gm || !gm->IsPlaying) return;
+  if (!playingCharacter) {
+    findPlayerCharacter();
+    return;
+  }
+  // Automatic saving needs the player save store; without one there is nothing to do.
+  if (!Fendrel::playerSave()) return;
+  if (world().time() >= timeTemp_ + SaveInterval) timeTemp_ = world().time();
+}
+
+void PlayerManager::OnGui() {
+  auto* gm = Fendrel::gameManager().get();
+  if (DisabledSpawn || !gm || !gm->IsPlaying || playingCharacter) return;
+  if (BlackIns) BlackIns->SetActive(false);
+  RequestSpawnPlayer();
+  if (BlackIns) BlackIns->SetActive(true);
+}
+
+void RegisterSessionTypes() {
+  auto& r = TypeRegistry::Global();
+  r.Register<FendrelManager>("FendrelManager").Field("GameKeyVersion", &FendrelManager::GameKeyVersion);
+  RegisterGameManager();
+  r.Register<CharacterManager>("CharacterManager")
+      .Field("CharacterIndex", &CharacterManager::CharacterIndex)
+      .Field("CharacterPresets", &CharacterManager::CharacterPresets);
+  r.Register<PlayerSpawner>("PlayerSpawner").Field("Offset", &PlayerSpawner::Offset);
+  r.Register<PlayerManager>("PlayerManager")
+      .Field("SaveInterval", &PlayerManager::SaveInterval)
+      .Field("SavePlayer", &PlayerManager::SavePlayer)
+      .Field("ManualSpawn", &PlayerManager::ManualSpawn)
+      .Field("DisabledSpawn", &PlayerManager::DisabledSpawn)
+      .Field("BlackIns", &PlayerManager::BlackIns)
+      .Method<&PlayerManager::RequestSpawnPlayer>("RequestSpawnPlayer")
+      .Method<&PlayerManager::RequestSpawnWithTeam>("RequestSpawnWithTeam")
+      .Rpc<&PlayerManager::RequestSpawn>(kRequestSpawn, RpcFrom::Any)
+      .Rpc<&PlayerManager::spawnedCallback>(kSpawnedCallback, RpcFrom::Host);
+}
+
+}  // namespace gorrim

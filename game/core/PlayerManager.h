@@ -1,0 +1,57 @@
+#pragma once
+// Builds the local player's character once the session's level has loaded, keeps a reference
+// to it (read by the HUD, input and item code) and saves it every few seconds.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace gorrim {
+
+class CharacterSystem;
+class GameObject;
+class NetworkView;
+struct GuiSkin;
+
+class PlayerManager : public Component {
+ public:
+  Ref<CharacterSystem> playingCharacter;
+  float SaveInterval = 5;
+  bool SavePlayer = true;
+  bool ManualSpawn = false;    // the session's after-load step does not spawn
+  bool DisabledSpawn = false;  // the GUI-pass spawn request is off
+  Ref<GameObject> BlackIns;    // switched off and on around each GUI-pass spawn request
+
+  void RequestSpawnPlayer();
+  void RequestSpawnWithTeam(std::string team);
+  void RequestSpawnWithTeamSpawner(std::string team, int spawner);
+  bool InstantiatePlayerObject(const std::string& playerID, const std::string& userID, const std::string& userName,
+                               const std::string& characterKey, int index, const std::string& team, int spawner);
+  // "RequestSpawn" on the host: the sender of the call is the player the character is for.
+  void RequestSpawn(std::string playerID, std::string userID, std::string userName, std::string characterKey, int32_t index,
+                    std::string team, int32_t spawner, const MessageInfo& info);
+  // "spawnedCallback" on the client.
+  void spawnedCallback();
+  void findPlayerCharacter();
+  void RemovePlayerCharacter(const std::string& id);
+  void Reset();
+
+  void OnStart() override;
+  void OnUpdate() override;
+  void OnGui() override;
+
+ private:
+  void SpawnLocal(int spawner);
+  float timeTemp_ = 0;
+  // A client's spawn request is under way: no further request until the host answers (or
+  // kRequestRetrySeconds pass), so that one player never gets several characters.
+  bool requestPending_ = false;
+  float requestTime_ = 0;
+  bool savePlayerTemp_ = true;
+  Ref<NetworkView> netView_;
+};
+
+void RegisterSessionTypes();
+
+}  // namespace gorrim

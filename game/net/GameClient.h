@@ -1,0 +1,44 @@
+#pragma once
+// Joins a game (picked from the master server's list or by address), times out the attempt,
+// reports the local player to the host while playing, and returns to the landing page when
+// the connection ends.
+#include <optional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/net/NetTypes.h"
+
+namespace gorrim {
+
+class NetworkView;
+
+class GameClient : public Component {
+ public:
+  float ConnectionTimeOut = 10;
+  bool isConnecting = false;
+  std::optional<HostData> ServerSelected;  // absent: connect by address
+  float Delay = 0;                          // last measured round trip, seconds
+
+  void GameSelected(const HostData& game) { ServerSelected = game; }
+  void AttemptConnectToServer();
+  void Disconnect();
+  void PingRequest();
+
+  void OnStart() override;
+  void OnUpdate() override;
+  void OnConnectedToServer();
+  void OnDisconnectedFromServer();
+  void PlayerConnectedCallback(std::string playerID, std::string playingLevel, int32_t levelprefix, std::string gameKey,
+                               bool isPlaying);
+  void PingReceived(float time);
+
+ private:
+  Ref<NetworkView> netView_;
+  float timeConnecting_ = 0;
+};
+
+void RegisterNetSessionTypes();
+
+}  // namespace gorrim

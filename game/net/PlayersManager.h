@@ -1,0 +1,47 @@
+#pragma once
+// The session's roster: one entry per player. The host is authoritative: once its level is
+// loaded it sends every entry to the other peers each frame, keeps its own entry current,
+// recomputes who is connected and drops peers that report another version key.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeRegistry.h"
+#include "game/net/PlayerData.h"
+
+namespace gorrim {
+
+class NetworkView;
+
+class PlayersManager : public Component {
+ public:
+  // Entries in order of addition; only ever emptied as a whole.
+  std::vector<PlayerData> PlayerList;
+
+  void ClearPlayers() { PlayerList.clear(); }
+  // Appends an entry (no duplicate check).
+  void AddPlayer(std::string id);
+  // Creates the entry when missing, then updates the first entry with that id.
+  void UpdatePlayerInfo(std::string id, int score, int dead, std::string name, std::string team, std::string gameKey,
+                        bool isconnected);
+  // Updates the first entry with that id; never creates one.
+  void UpdateMyInfo(std::string id, std::string name, std::string team, bool isconnected);
+  // First entry with that id, or null.
+  PlayerData* Find(const std::string& id);
+
+  void OnStart() override;
+  void OnUpdate() override;
+
+  // Remote-call handlers. A client may only report about itself; the host's broadcast is
+  // accepted only from the host.
+  void RpcUpdatePlayerInfo(std::string id, int32_t score, int32_t dead, std::string name, std::string team, std::string gameKey,
+                           bool isconnected, const MessageInfo& info);
+  void RpcUpdateMyInfo(std::string id, std::string name, std::string team, bool isconnected, const MessageInfo& info);
+
+ private:
+  bool SenderMayReport(const std::string& id, const MessageInfo& info, const char* call);
+  Ref<NetworkView> netView_;
+};
+
+}  // namespace gorrim

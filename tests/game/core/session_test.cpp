@@ -1,0 +1,337 @@
+#include <gtest/gtest.h>
+
+#include "engine/gui/Gui.h"
+#include "engine/net/LoopbackHub.h"
+#include "engine/net/Network.h"
+#include "engine/net/NetworkView.h"
+#include "engine/prefs/Prefs.h"
+#include "game/GameTypes.h"
+#include "game/characters/CharacterSystem.h"
+#include "game/characters/MouseLock.h"
+#include "game/core/Fendrel.h"
+#include "game/core/FendrelManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/PlayerManager.h"
+#include "game/net/GameClient.h"
+#include "game/net/GameServer.h"
+#include "game/net/PlayersManager.h"
+#include "tests/support/WorldFixture.h"
+
+namespace gorrim {
+namespace {
+
+// Stands in for a manager kind that other subsystems provide, to watch its registry slot.
+struct StyleManagerProbe : Component {};
+
+constexpr const char* kManagers = R"(
+  {"name": "GameManager", "components": [
+    {"type": "NetworkView"}, {"type": "GameManager"}, {"type": "GameServer"}, {"type": "GameClient"},
+    {"type": "PlayersManager"}, {"type": "PlayerManager"},
+    {"type": "CharacterManager", "CharacterPresets": [{"CharacterTemplate": {"template": "Character_Salary"}}]},
+    {"type": "FendrelManager", "GameKeyVersion": "test_key"}]})";
+
+class SessionTest : public test::WorldFixture {
+ protected:
+  void SetUp() override {
+    RegisterAllTypes();
+    TypeRegistry::Global().Register<StyleManagerProbe>("StyleManager");
+    UseMemoryContent(R"({"scenes": ["landing", "sandbox"]})");
+    Setup(*content);
+  }
+  static void Setup(ContentLibrary& c) {
+    c.AddSceneText("landing", std::string(R"({"objects": [)") + kManagers + "]}");
+    c.AddSceneText("sandbox", R"({"objects": [
+      {"name": "Ground", "position": [0, -0.5, 0], "scale": [20, 1, 20], "components": [{"type": "BoxCollider"}]},
+      {"name": "Spawn", "position": [3, 4, 3], "components": [{"type": "PlayerSpawner"}]}]})");
+    c.AddTemplateText("Character_Salary", R"({"components": [{"type": "NetworkView"}, {"type": "CharacterSystem"}]})");
+  }
+  GameManager& gm() { return *Fendrel::gameManager().get(); }
+  void StartLanding() {
+    Load("landing");
+    Step();
+  }
+};
+
+TEST_F(SessionTest, RegistryIsFilledDuringCreationAndReadsAbsentAfterDestruction) {
+  World::Scope scope(world());
+  EXPECT_EQ(Fendrel::GameKeyVersion(), "");
+  StartLanding();
+  EXPECT_TRUE(Fendrel::gameManager());
+  EXPECT_TRUE(Fendrel::playersManager());
+  EXPECT_FALSE(Fendrel::styleManager());
+  EXPECT_EQ(Fendrel::GameKeyVersion(), "test_key");
+  world().Destroy(Find("GameManager"));
+  Step();
+  EXPECT_FALSE(Fendrel::gameManager());
+  EXPECT_FALSE(Fendrel::playerManager());
+}
+
+TEST_F(SessionTest, ALaterRegistryManagerOverwritesEverySlot) {
+  World::Scope scope(world());
+  AddScene("styled", R"({"objects": [{"name": "Style", "components": [{"type": "StyleManager"}]},
+                                     {"name": "Reg", "components": [{"type": "FendrelManager"}]}]})");
+  AddScene("plain", R"({"objects": [{"name": "Reg2", "components": [{"type": "FendrelManager", "GameKeyVersion": ""}]}]})");
+  Load("styled");
+  EXPECT_TRUE(Fendrel::styleManager());
+  EXPECT_EQ(Fendrel::GameKeyVersion(), "first_build");
+  Load("plain");
+  EXPECT_FALSE(Fendrel::styleManager());
+  EXPECT_EQ(Fendrel::GameKeyVersion(), "");
+}
+
+TEST_F(SessionTest, FirstFrameStoresTheLandingPageAndReadsTheName) {
+  World::Scope scope(world());
+  prefs::SetString("user_name", "Ada");
+  StartLanding();
+  EXPECT_EQ(prefs::GetString("landingpage"), "landing");
+  EXPECT_EQ(gm().UserName, "Ada");
+}
+
+TEST_F(SessionTest, SinglePlayerStartLoadsTheLevelAfterReturningAndSpawns) {
+  World::Scope scope(world());
+  StartLanding();
+  gm().UserName = "Ada";
+  gm().CreateGame("sandbox", false);
+  gm().StartGame("sandbox");
+  EXPECT_EQ(world().activeSceneName(), "landing");  // the load completes after the call returned
+  EXPECT_TRUE(gm().IsPlaying);
+  Step();
+  EXPECT_EQ(world().activeSceneName(), "sandbox");
+  EXPECT_TRUE(log().Contains("Single player Load level sandbox"));
+  EXPECT_TRUE(log().Contains("sandbox was loaded"));
+  EXPECT_EQ(prefs::GetString("StartScene"), "sandbox");
+  EXPECT_EQ(prefs::GetString("user_name"), "Ada");
+  auto* players = Fendrel::playersManager().get();
+  ASSERT_EQ(players->PlayerList.size(), 1u);
+  EXPECT_EQ(players->PlayerList[0].ID, "0");
+  EXPECT_EQ(players->PlayerList[0].Name, "Ada");
+  EXPECT_EQ(players->PlayerList[0].GameKey, "test_key");
+  GameObject* player = Find("Character_Salary(Clone)");
+  ASSERT_TRUE(player);
+  EXPECT_EQ(Fendrel::playerManager()->playingCharacter.get(), player->GetComponent<CharacterSystem>());
+  // A scale-1 spawner places the character straight below its centre, on the ground plus (0, 1, 0).
+  EXPECT_NEAR(player->transform().position().x, 3.0f, 1e-4);
+  EXPECT_NEAR(player->transform().position().y, 1.0f, 1e-3);
+  EXPECT_TRUE(MouseLock::MouseLocked());
+  EXPECT_TRUE(log().Contains("Instantiate character : "));
+}
+
+TEST_F(SessionTest, ManualSpawnSkipsOnlyTheSpawn) {
+  World::Scope scope(world());
+  StartLanding();
+  gm().CreateGame("sandbox", false);
+  Fendrel::playerManager()->ManualSpawn = true;
+  Fendrel::playerManager()->DisabledSpawn = true;
+  gm().StartGame("sandbox");
+  Step(3);
+  EXPECT_FALSE(Find("Character_Salary(Clone)"));
+  EXPECT_EQ(prefs::GetString("StartScene"), "sandbox");
+}
+
+TEST_F(SessionTest, ALoadOfAnotherSceneSpawnsNothing) {
+  World::Scope scope(world());
+  StartLanding();
+  gm().CreateGame("sandbox", false);
+  gm().StartGame("sandbox");
+  Step();
+  ASSERT_TRUE(Find("Character_Salary(Clone)"));
+  gm().QuitGame();  // offline: clears networked objects, loads the landing page
+  Step(2);
+  EXPECT_TRUE(log().Contains("Clear all object"));
+  EXPECT_TRUE(log().Contains("landing was loaded"));
+  EXPECT_EQ(world().activeSceneName(), "landing");
+  EXPECT_FALSE(Find("Character_Salary(Clone)"));
+  EXPECT_EQ(world().FindObjectsOfType<GameManager>().size(), 1u);  // the landing scene's own
+}
+
+TEST_F(SessionTest, QuittingOnTheLandingPageLoadsNothing) {
+  World::Scope scope(world());
+  StartLanding();
+  Ref<GameManager> before = &gm();
+  gm().QuitGame();
+  Step(2);
+  EXPECT_TRUE(before);
+  EXPECT_FALSE(log().Contains("landing was loaded") && log().Count("landing was loaded") > 1);
+}
+
+TEST_F(SessionTest, CreateGameForMultiplayerWithoutAServerOnlyPrepares) {
+  World::Scope scope(world());
+  AddScene("noserver", R"({"objects": [{"name": "M", "components": [
+      {"type": "NetworkView"}, {"type": "GameManager"}, {"type": "PlayersManager"}, {"type": "FendrelManager"}]}]})");
+  Load("noserver");
+  Step();
+  EXPECT_FALSE(Fendrel::gameServer());
+  gm().CreateGame("sandbox", true);
+  EXPECT_FALSE(gm().OfflineMode);
+  EXPECT_EQ(gm().PlayerID, "0");
+  ASSERT_EQ(Fendrel::playersManager()->PlayerList.size(), 1u);
+  EXPECT_EQ(Fendrel::playersManager()->PlayerList[0].ID, "0");
+  EXPECT_TRUE(world().system<Network>().isOffline());
+}
+
+TEST(RosterTest, UpdatesFindTheFirstEntryAndReportsNeverCreate) {
+  RegisterAllTypes();
+  World world;
+  World::Scope scope(world);
+  auto* roster = world.CreateObject("R").AddComponent<PlayersManager>();
+  roster->UpdatePlayerInfo("3", 1, 0, "a", "", "k", true);
+  roster->UpdatePlayerInfo("3", 2, 0, "b", "", "k", true);
+  EXPECT_EQ(roster->PlayerList.size(), 1u);
+  roster->AddPlayer("5");
+  roster->AddPlayer("5");
+  roster->UpdateMyInfo("5", "five", "red", true);
+  ASSERT_EQ(roster->PlayerList.size(), 3u);
+  EXPECT_EQ(roster->PlayerList[1].Name, "five");
+  EXPECT_EQ(roster->PlayerList[2].Name, "");
+  roster->UpdateMyInfo("9", "nine", "", true);
+  EXPECT_EQ(roster->PlayerList.size(), 3u);
+}
+
+// ---- networked session over the loopback --------------------------------------------------
+
+class NetworkSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterAllTypes();
+    host_ = MakeWorld("host");
+    client_ = MakeWorld("client1");
+  }
+  std::unique_ptr<World> MakeWorld(const char* name) {
+    WorldSettings s;
+    s.name = name;
+    auto w = std::make_unique<World>(s);
+    std::string error;
+    auto lib = ContentLibrary::FromMemory(R"({"scenes": ["landing", "sandbox"]})", error);
+    SessionTest_Setup(*lib);
+    EXPECT_TRUE(ContentLibrary::Attach(*w, std::move(lib), error)) << error;
+    w->system<Network>().UseLoopback(hub_);
+    EXPECT_TRUE(w->LoadSceneNow("landing"));
+    w->Step();
+    return w;
+  }
+  static void SessionTest_Setup(ContentLibrary& c) {
+    c.AddSceneText("landing", std::string(R"({"objects": [)") + kManagers + "]}");
+    c.AddSceneText("sandbox", R"({"objects": [
+      {"name": "Ground", "position": [0, -0.5, 0], "scale": [20, 1, 20], "components": [{"type": "BoxCollider"}]},
+      {"name": "Spawn", "position": [3, 4, 3], "components": [{"type": "PlayerSpawner"}]}]})");
+    c.AddTemplateText("Character_Salary", R"({"components": [{"type": "NetworkView"}, {"type": "CharacterSystem"}]})");
+  }
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      host_->Step();
+      client_->Step();
+    }
+  }
+  template <class F>
+  auto OnHost(F f) {
+    World::Scope s(*host_);
+    return f();
+  }
+  template <class F>
+  auto OnClient(F f) {
+    World::Scope s(*client_);
+    return f();
+  }
+  net::LoopbackHub hub_;
+  std::unique_ptr<World> host_, client_;
+};
+
+TEST_F(NetworkSessionTest, HostStartsThroughTheNetworkedLoadAndAClientJoinsAndSpawns) {
+  OnHost([] {
+    auto& gm = *Fendrel::gameManager().get();
+    Fendrel::gameServer()->LanOnly = true;
+    gm.CreateGame("sandbox", true);
+    gm.StartGame("sandbox");
+  });
+  Step(4);
+  EXPECT_TRUE(host_->log().Contains("Server initialized!"));
+  EXPECT_TRUE(host_->log().Contains("Server Load level sandbox"));
+  EXPECT_TRUE(host_->log().Contains("Network : Loading sandbox"));
+  EXPECT_TRUE(OnHost([] { return Fendrel::gameServer()->isActive; }));
+  OnClient([] {
+    auto& gm = *Fendrel::gameManager().get();
+    gm.UserName = "Bo";
+    gm.CreateGame("", false);
+    gm.OfflineMode = false;
+    gm.StartGame("");
+  });
+  Step(12);
+  EXPECT_TRUE(client_->log().Contains("Connecting to : 127.0.0.1"));
+  EXPECT_TRUE(client_->log().Contains("Callback from server !!"));
+  EXPECT_TRUE(client_->log().Contains("Client Load level sandbox"));
+  EXPECT_EQ(client_->activeSceneName(), "sandbox");
+  EXPECT_TRUE(client_->log().Contains("your character has been spawn on a server side"));
+  OnClient([] {
+    auto& gm = *Fendrel::gameManager().get();
+    EXPECT_EQ(gm.PlayerID, "1");
+    ASSERT_TRUE(Fendrel::playerManager()->playingCharacter);
+    EXPECT_EQ(Fendrel::playerManager()->playingCharacter->ID, "1");
+  });
+  OnHost([] {
+    // The client's character is not the host's.
+    EXPECT_EQ(Fendrel::playerManager()->playingCharacter->ID, "0");
+    auto* roster = Fendrel::playersManager().get();
+    ASSERT_TRUE(roster->Find("1"));
+    EXPECT_EQ(roster->Find("1")->Name, "Bo");
+  });
+  // The client's status line: IsPlaying, mode word, its id, an empty team at the end.
+  const GuiCommand* line = OnClient([] { return gui::System().FindText("Client : Your ID is :"); });
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->plainText, "True - Online  Client : Your ID is :1 Team : ");
+}
+
+TEST_F(NetworkSessionTest, ARequestClaimingAnotherPeersIdIsRefused) {
+  OnHost([] {
+    Fendrel::gameServer()->LanOnly = true;
+    Fendrel::gameManager()->CreateGame("sandbox", true);
+    Fendrel::gameManager()->StartGame("sandbox");
+  });
+  Step(4);
+  OnClient([] {
+    std::string error;
+    World::Current()->system<Network>().Connect("127.0.0.1", 25000, error);
+  });
+  Step(4);
+  OnClient([] {
+    auto* view = Fendrel::playerManager()->gameObject().GetComponent<NetworkView>();
+    view->RPC("RequestSpawn", RpcTarget::Server, std::string("0"), std::string(), std::string("Eve"), std::string(), int32_t(0),
+              std::string(), int32_t(-1));
+  });
+  Step(3);
+  EXPECT_TRUE(host_->log().ContainsFragment("Refused \"RequestSpawn\" from peer 1: it claims the id \"0\"."));
+  // The host's own character and the one built for the client's real request, nothing more:
+  // the client sends no second request while the first is under way.
+  EXPECT_EQ(OnHost([] { return World::Current()->FindObjectsOfType<CharacterSystem>().size(); }), 2u);
+}
+
+TEST_F(NetworkSessionTest, QuitAsAClientDisconnectsAndClearsTheSelectedHost) {
+  OnHost([] {
+    Fendrel::gameServer()->LanOnly = true;
+    Fendrel::gameManager()->CreateGame("sandbox", true);
+    Fendrel::gameManager()->StartGame("sandbox");
+  });
+  Step(4);
+  OnClient([] {
+    auto& gm = *Fendrel::gameManager().get();
+    HostData entry;
+    entry.gameType = "FL_coop";
+    entry.gameName = "World x";
+    entry.ip = {"127.0.0.1"};
+    entry.port = 25000;
+    Fendrel::gameClient()->GameSelected(entry);
+    gm.StartMultiplayerGame();
+  });
+  Step(12);
+  ASSERT_EQ(client_->activeSceneName(), "sandbox");
+  OnClient([] {
+    Fendrel::gameManager()->QuitGame();
+    EXPECT_FALSE(Fendrel::gameClient()->ServerSelected);
+    EXPECT_EQ(World::Current()->activeSceneName(), "sandbox");  // the disconnection handler goes back
+  });
+  Step(3);
+  EXPECT_TRUE(client_->log().Contains("Disconnected from server!"));
+  EXPECT_EQ(client_->activeSceneName(), "landing");
+}
+
+}  // namespace
+}  // namespace gorrim
