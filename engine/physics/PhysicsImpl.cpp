@@ -522,6 +522,12 @@ void PhysicsImpl::SyncRigid(PhysicsBody& body, bool stepping) {
     axis = math::Normalized(dq.w < 0 ? -axis : axis);
     r->setAngularVelocity(ToBt(axis * (angle / lastStep)));
   }
+  // The factors only scale what the solver and forces do; a velocity set by hand along a
+  // frozen axis is dropped here.
+  if (c != RigidbodyConstraints::None) {
+    r->setLinearVelocity(r->getLinearVelocity() * r->getLinearFactor());
+    r->setAngularVelocity(r->getAngularVelocity() * r->getAngularFactor());
+  }
   if (rb.force_ != Vec3(0.0f) || rb.torque_ != Vec3(0.0f)) {
     if (!kinematic) {
       r->applyCentralForce(ToBt(rb.force_));

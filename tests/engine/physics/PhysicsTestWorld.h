@@ -45,7 +45,11 @@ class PhysicsTestWorld : public ::testing::Test {
   }
   Rigidbody& Body(Collider& c) { return *c.gameObject().AddComponent<Rigidbody>(); }
   Physics& physics() { return world->system<Physics>(); }
-  void Steps(int fixedSteps) { world->Advance(fixedSteps * world->clock().fixedDeltaTime); }
+  // Steps whole frames until `fixedSteps` more fixed steps have run.
+  void Steps(int fixedSteps) {
+    const double target = world->clock().fixedTime + fixedSteps * world->clock().fixedDeltaTime - 1e-6;
+    while (world->clock().fixedTime < target) world->Step();
+  }
 
   std::unique_ptr<World> world;
 };
