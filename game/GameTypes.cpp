@@ -2,8 +2,9 @@
 
 #include "engine/net/NetworkView.h"
 #include "engine/physics/PhysicsRegistration.h"
-#include "game/characters/CharacterSystem.h"
+#include "game/characters/CharacterTypes.h"
 #include "game/core/PlayerManager.h"
+#include "game/items/ItemTypes.h"
 #include "game/net/GameClient.h"
 
 namespace gorrim {
@@ -13,7 +14,8 @@ void RegisterAllTypes() {
   RegisterPhysicsTypes();
   RegisterSessionTypes();
   RegisterNetSessionTypes();
-  RegisterCharacterSystem();
+  RegisterCharacterTypes();
+  RegisterItemTypes();
 }
 
 }  // namespace gorrim

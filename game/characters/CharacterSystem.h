@@ -1,44 +1,36 @@
 #pragma once
-// A character of the game: the player's or another one. This first form carries the
-// identity that spawning hands over (who it belongs to, its team and saved-character key)
-// and whether it is this peer's own; movement, combat and the damage base join it with
-// the character subsystem.
+// Base of every character: the player's body and the others. It is a DamageManager (hit
+// points, death, dead replacement, and the identity fields ID, Team, UserName, UserID and
+// IsMine) plus the identity spawning hands over: the saved-character key. Movement, combat
+// and the companions join it with the full character classes.
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/Name.h"
+#include "game/characters/DamageManager.h"
 
 namespace gorrim {
 
-class NetworkView;
+class Crosshair;
 
-class CharacterSystem : public Component {
+class CharacterSystem : public DamageManager {
  public:
-  std::string ID;            // peer id of the owner ("0" host / offline player)
-  std::string Team;
+  static constexpr Name kReceivePlayerInfoRpc = "receivePlayerInfo";
+
   std::string CharacterKey;  // key of the saved character
-  std::string UserName;
-  std::string UserID;
-  bool IsMine = false;       // recomputed every frame
 
   // Takes the player's identity; the host forwards it to the other peers.
   void ReceivePlayerInfo(std::string id, std::string team, std::string characterKey, std::string userName,
                          std::string userID);
-  // "receivePlayerInfo" on the other peers.
+  // "receivePlayerInfo" on the other peers (from the host only).
   void receivePlayerInfo(std::string id, std::string team, std::string characterKey, std::string userName, std::string userID);
-  // IsMine = the registry's session has this character's ID as the local player id.
-  void UpdateIsMine();
 
-  void OnCreate() override;
-  void OnUpdate() override;
+  // "OnThisThingDead": a plain character keeps nothing to hand on; subclasses override.
+  virtual void OnThisThingDead() {}
 
-  NetworkView* networkView() const { return netView_.get(); }
-
- protected:
-  Ref<NetworkView> netView_;
+  // The crosshair of the first-person item this character holds: the first enabled
+  // Crosshair active in its hierarchy (the inventory keeps only the equipped first-person
+  // item active). Null when it holds none.
+  Crosshair* EquippedCrosshair() const;
 };
-
-void RegisterCharacterSystem();
 
 }  // namespace gorrim

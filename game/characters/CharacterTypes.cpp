@@ -1,0 +1,71 @@
+#include "game/characters/CharacterTypes.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/net/NetworkView.h"
+#include "game/characters/CharacterSystem.h"
+#include "game/characters/Crosshair.h"
+#include "game/characters/DamageBase.h"
+#include "game/characters/DamageManager.h"
+#include "game/characters/FPSRayActive.h"
+#include "game/characters/HitMark.h"
+#include "game/characters/SpectreCamera.h"
+
+namespace gorrim {
+
+void RegisterCharacterTypes() {
+  auto& registry = TypeRegistry::Global();
+  registry.Register<DamageBase>("DamageBase").Field("OwnerID", &DamageBase::OwnerID).Field("OwnerTeam", &DamageBase::OwnerTeam);
+
+  // Base first: a derived type takes the base's fields, messages and calls when registered.
+  registry.Register<DamageManager>("DamageManager")
+      .Field("HP", &DamageManager::HP)
+      .Field("HPmax", &DamageManager::HPmax)
+      .Field("DeadReplacement", &DamageManager::DeadReplacement)
+      .Field("DeadReplaceLifeTime", &DamageManager::DeadReplaceLifeTime)
+      .Field("isAlive", &DamageManager::isAlive)
+      .Field("SoundPain", &DamageManager::SoundPain)
+      .Field("Audiosource", &DamageManager::Audiosource)
+      .Field("dieByLifeTime", &DamageManager::dieByLifeTime)
+      .Field("spectreThis", &DamageManager::spectreThis)
+      .Field("Team", &DamageManager::Team)
+      .Field("ID", &DamageManager::ID)
+      .Field("UserID", &DamageManager::UserID)
+      .Field("UserName", &DamageManager::UserName)
+      .Field("LastHitByID", &DamageManager::LastHitByID)
+      .Field("IsMine", &DamageManager::IsMine)
+      .Field("networkViewer", &DamageManager::networkViewer)
+      .Field("ShowTextWhenDead", &DamageManager::ShowTextWhenDead)
+      .Field("time", &DamageManager::time)
+      .Field("PhysicsDie", &DamageManager::PhysicsDie)
+      .Method<&DamageManager::InitializeData>("InitializeData")
+      .Rpc<&DamageManager::applyDamage>(DamageManager::kApplyDamageRpc, RpcFrom::Host)
+      .Rpc<&DamageManager::updateData>(DamageManager::kUpdateDataRpc, RpcFrom::Host)
+      .Rpc<&DamageManager::initializeData>(DamageManager::kInitializeDataRpc, RpcFrom::Host);
+
+  registry.Register<CharacterSystem, DamageManager>("CharacterSystem")
+      .Field("CharacterKey", &CharacterSystem::CharacterKey)
+      .Message<&CharacterSystem::OnThisThingDead>(DamageManager::kOnThisThingDead)
+      .Rpc<&CharacterSystem::receivePlayerInfo>(CharacterSystem::kReceivePlayerInfoRpc, RpcFrom::Host);
+
+  registry.Register<FPSRayActive>("FPSRayActive")
+      .Field("IgnoreTag", &FPSRayActive::IgnoreTag)
+      .Field("DestroyerTag", &FPSRayActive::DestroyerTag);
+
+  registry.Register<HitMark>("HitMark")
+      .Field("DamageManage", &HitMark::DamageManage)
+      .Field("HitFX", &HitMark::HitFX)
+      .Field("DamageMult", &HitMark::DamageMult)
+      .Field("Freeze", &HitMark::Freeze)
+      .Message<&HitMark::OnHit>(FPSRayActive::kOnHit);
+
+  registry.Register<Crosshair>("Crosshair");
+
+  registry.Register<SpectreCamera>("SpectreCamera")
+      .Field("LookAtPosition", &SpectreCamera::LookAtPosition)
+      .Field("PositionOffset", &SpectreCamera::PositionOffset)
+      .Field("LookAtObject", &SpectreCamera::LookAtObject);
+}
+
+}  // namespace gorrim
