@@ -67,17 +67,21 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
     pos += delta * (std::max(0.0f, hit.fraction * len - gap) / len);
     return true;
   };
-  // The surface under a contact point: a short ray straight down just inside the contact,
-  // toward the capsule's axis, so a ledge's edge reads as the ledge's top.
+  auto walkable = [&](const Vec3& n) { return glm::dot(n, up) >= cosLimit - 1e-4f; };
+  // The surface under a contact point: short rays straight down just beside the contact.
+  // On a ledge's edge one of them lands on the ledge's top (beyond the edge when stepping up,
+  // toward the capsule's axis when standing on the edge), which is what the feet stand on.
   auto groundNormal = [&](const PhysicsImpl::SweepHit& hit) {
-    Vec3 toAxis = pos - hit.point;
-    toAxis.y = 0;
-    const Vec3 probe = hit.point + math::Normalized(toAxis) * 0.02f + up * 0.05f;
-    for (const RaycastHit& g : physics.RaycastAll(probe, -up, 0.1f, kAllLayers, QueryTriggers::Ignore))
-      if (g.collider == hit.entry->collider) return g.normal;
+    Vec3 side = pos - hit.point;
+    side.y = 0;
+    side = math::Normalized(side) * 0.02f;
+    for (const Vec3& offset : {-side, side}) {
+      const Vec3 probe = hit.point + offset + up * 0.05f;
+      for (const RaycastHit& g : physics.RaycastAll(probe, -up, 0.1f, kAllLayers, QueryTriggers::Ignore))
+        if (g.collider == hit.entry->collider && walkable(g.normal)) return g.normal;
+    }
     return hit.normal;
   };
-  auto walkable = [&](const Vec3& n) { return glm::dot(n, up) >= cosLimit - 1e-4f; };
 
   PhysicsImpl::SweepHit hit;
   // 1. Up.
@@ -93,13 +97,16 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
   }
 
   // 3. Across, sliding.
+  const float stepTop = start.y - m.halfLength - m.radius + std::max(0.0f, stepOffset) + 0.01f;
   Vec3 remaining = horizontal;
   for (int i = 0; i < kSlideIterations && math::Magnitude(remaining) > kMinMove; ++i) {
     const Vec3 before = pos;
     if (!advance(remaining, hit)) break;
     remaining -= pos - before;
     Vec3 n = hit.normal;
-    if (!walkable(n)) {
+    // A contact higher than a step above the feet is a wall even where the capsule's round
+    // bottom meets an edge at a walkable angle: otherwise it would ride up any ledge.
+    if (!walkable(n) || hit.point.y > stepTop) {
       flags = flags | CollisionFlags::Sides;
       n.y = 0;  // steep ground and overhangs are walls: no climbing, no pushing down
       n = math::Normalized(n);
@@ -107,14 +114,16 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
     remaining -= n * glm::dot(remaining, n);
   }
 
-  // 4. Down: undo the lift and apply the downward part of the motion.
-  Vec3 down = -up * (lifted + std::max(0.0f, -motion.y));
+  // 4. Down: undo the lift and apply the downward part of the motion. Moving down, it also
+  // reaches across the gap it keeps above the ground, so resting contact is found every move.
+  const float reach = motion.y < 0 || lifted > 0 ? 2 * gap : 0.0f;
+  Vec3 down = -up * (lifted + std::max(0.0f, -motion.y) + reach);
   for (int i = 0; i < kSlideIterations && math::Magnitude(down) > kMinMove; ++i) {
     const Vec3 before = pos;
     if (!advance(down, hit)) break;
     down -= pos - before;
     const Vec3 ground = groundNormal(hit);
-    if (walkable(ground)) {
+    if (walkable(ground) && hit.point.y <= stepTop) {
       flags = flags | CollisionFlags::Below;
       break;
     }
