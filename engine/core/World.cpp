@@ -50,7 +50,17 @@ void World::AddSystem(std::type_index key, std::unique_ptr<WorldSystem> s) {
     systems_.emplace(key, std::move(s));
   }
   systemOrder_.push_back(raw);
+  // A system created inside a step (by a hook) joins at the end until the step is over, so
+  // that the loops over the systems neither skip nor repeat one.
+  if (stepping_)
+    systemsUnsorted_ = true;
+  else
+    SortSystems();
+}
+
+void World::SortSystems() {
   std::stable_sort(systemOrder_.begin(), systemOrder_.end(), [](WorldSystem* a, WorldSystem* b) { return a->order() < b->order(); });
+  systemsUnsorted_ = false;
 }
 
 // ---- objects -----------------------------------------------------------------------------
@@ -273,6 +283,7 @@ void World::RunStarts() {
 
 void World::Step(float dt) {
   Scope scope(*this);
+  stepping_ = true;
   float frameDt = dt < 0 ? settings_.headlessFrameTime : std::min(dt, 1.0f / 3.0f);
   clock_.unscaledDeltaTime = frameDt;
   clock_.realtimeSinceStartup += frameDt;
@@ -283,24 +294,26 @@ void World::Step(float dt) {
   clock_.frameDeltaTime = scaled;
   clock_.deltaTime = scaled;
 
-  for (WorldSystem* s : systemOrder_) s->OnFrameBegin();
+  for (size_t si = 0; si < systemOrder_.size(); ++si) systemOrder_[si]->OnFrameBegin();
   if (pendingScene_) CompleteSceneLoad();
   RunStarts();
   RunFixedSteps();
   clock_.time = clock_.frameTime;
   clock_.deltaTime = clock_.frameDeltaTime;
-  for (WorldSystem* s : systemOrder_) s->OnInput();
+  for (size_t si = 0; si < systemOrder_.size(); ++si) systemOrder_[si]->OnInput();
   RunPass(Pass::Update, &Component::OnUpdate);
   scheduler_.RunFrameWaits();
-  for (WorldSystem* s : systemOrder_) s->OnAfterUpdate();
+  for (size_t si = 0; si < systemOrder_.size(); ++si) systemOrder_[si]->OnAfterUpdate();
   RunPass(Pass::LateUpdate, &Component::OnLateUpdate);
-  for (WorldSystem* s : systemOrder_) s->OnRender();
+  for (size_t si = 0; si < systemOrder_.size(); ++si) systemOrder_[si]->OnRender();
   bool guiDone = false;
-  for (WorldSystem* s : systemOrder_) guiDone = s->OnGui() || guiDone;
+  for (size_t si = 0; si < systemOrder_.size(); ++si) guiDone = systemOrder_[si]->OnGui() || guiDone;
   if (!guiDone) RunGuiHooks();
   scheduler_.RunEndOfFrameWaits();
-  for (WorldSystem* s : systemOrder_) s->OnFrameEnd();
+  for (size_t si = 0; si < systemOrder_.size(); ++si) systemOrder_[si]->OnFrameEnd();
   ProcessDestroys();
+  stepping_ = false;
+  if (systemsUnsorted_) SortSystems();
 }
 
 void World::RunFixedSteps() {
@@ -314,7 +327,7 @@ void World::RunFixedSteps() {
     clock_.inFixedStep = true;
     RunPass(Pass::FixedUpdate, &Component::OnFixedUpdate);
     scheduler_.RunFixedWaits();
-    for (WorldSystem* s : systemOrder_) s->OnFixedStep(fdt);
+    for (size_t si = 0; si < systemOrder_.size(); ++si) systemOrder_[si]->OnFixedStep(fdt);
     clock_.inFixedStep = false;
   }
   if (guard >= 50) clock_.fixedTime = clock_.frameTime;
@@ -336,6 +349,7 @@ void World::Quit() {
   for (GameObject* o : AllObjects())
     for (auto& c : o->components_)
       if (c->created_) c->OnApplicationQuit();
+  for (size_t si = 0; si < systemOrder_.size(); ++si) systemOrder_[si]->OnApplicationQuit();
   quitRequested_ = true;
 }
 
@@ -413,7 +427,7 @@ void World::DestroyNow(GameObject& root) {
       RemoveFromPasses(*c);
     }
   for (auto it = order.rbegin(); it != order.rend(); ++it)
-    for (WorldSystem* s : systemOrder_) s->OnObjectDestroyed(**it);
+    for (size_t si = 0; si < systemOrder_.size(); ++si) systemOrder_[si]->OnObjectDestroyed(**it);
   root.transform_.SetParent(nullptr, false);
   // Free children before parents so no transform outlives its parent's list.
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
@@ -614,7 +628,7 @@ bool World::LoadScene(int buildIndex) {
 int World::activeSceneBuildIndex() const { return provider_ ? provider_->BuildIndexOf(sceneName_) : -1; }
 
 void World::UnloadSceneObjects() {
-  for (WorldSystem* s : systemOrder_) s->OnSceneUnloading();
+  for (size_t si = 0; si < systemOrder_.size(); ++si) systemOrder_[si]->OnSceneUnloading();
   for (GameObject* root : RootObjects())
     if (!root->persistent_) DestroyNow(*root);
 }
@@ -641,7 +655,7 @@ bool World::LoadSceneNow(std::string_view name) {
   UnloadSceneObjects();
   for (size_t i = 0; i < roots.size(); ++i) roots[i]->persistent_ = keep[i];
   sceneName_ = std::string(name);
-  for (WorldSystem* s : systemOrder_) s->OnSceneBuilt();
+  for (size_t si = 0; si < systemOrder_.size(); ++si) systemOrder_[si]->OnSceneBuilt();
   for (GameObject* r : roots)
     if (r->alive()) Activate(*r);
   // After-load step: every live component that wants it, then the callbacks.

@@ -56,6 +56,8 @@ class WorldSystem {
   virtual void OnSceneBuilt() {}
   // An object is about to be freed (after its components' OnDestroy).
   virtual void OnObjectDestroyed(GameObject&) {}
+  // The program is asked to quit (after the components' OnApplicationQuit).
+  virtual void OnApplicationQuit() {}
 };
 
 // Where scenes and templates come from (the content loader implements it).
@@ -242,6 +244,7 @@ class World {
     int iterating = 0;
   };
   void AddSystem(std::type_index key, std::unique_ptr<WorldSystem> s);
+  void SortSystems();
   void RunPass(Pass p, void (Component::*hook)());
   void AddToPasses(Component& c);
   void RemoveFromPasses(Component& c);
@@ -289,6 +292,8 @@ class World {
   bool quitRequested_ = false;
   bool quitting_ = false;
   bool tearingDown_ = false;
+  bool stepping_ = false;
+  bool systemsUnsorted_ = false;
 };
 
 // Engine facades that resolve through the current world.

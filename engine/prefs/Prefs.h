@@ -31,6 +31,8 @@ class Prefs : public WorldSystem {
   // Saves pending changes. A failure is logged on the world's log and returns false; the
   // changes stay pending.
   bool Flush();
+  // Quitting saves every pending change.
+  void OnApplicationQuit() override { Flush(); }
 
   // The store's setters, logging a refusal on the world's log.
   bool SetString(std::string_view key, std::string_view value);
