@@ -339,6 +339,7 @@ bool ContentLibrary::Attach(World& world, std::unique_ptr<ContentLibrary> conten
 }
 
 std::optional<std::string> ContentLibrary::ReadText(const std::string& relative) const {
+  if (auto it = memTexts_.find(relative); it != memTexts_.end()) return it->second;
   if (inMemory_) return std::nullopt;
   if (relative.find("..") != std::string::npos) return std::nullopt;  // names never leave the content folder
   fs::path p = root_ / relative;

@@ -31,6 +31,8 @@ class ContentLibrary : public SceneProvider {
   static std::unique_ptr<ContentLibrary> FromMemory(std::string projectJson, std::string& error);
   void AddSceneText(std::string name, std::string json) { memScenes_[std::move(name)] = std::move(json); }
   void AddTemplateText(std::string name, std::string json) { memTemplates_[std::move(name)] = std::move(json); }
+  // Any other content file held in memory ("materials/red.json"), read by ReadText.
+  void AddText(std::string relative, std::string text) { memTexts_[std::move(relative)] = std::move(text); }
 
   // Applies the project's settings blocks to `world`; call once when attaching the content.
   bool ApplyProjectSettings(World& world, std::string& error) const;
@@ -63,7 +65,7 @@ class ContentLibrary : public SceneProvider {
   bool inMemory_ = false;
   nlohmann::json project_;
   std::vector<std::string> buildList_;
-  std::unordered_map<std::string, std::string> memScenes_, memTemplates_;
+  std::unordered_map<std::string, std::string> memScenes_, memTemplates_, memTexts_;
   std::vector<std::string> loadingTemplates_;  // cycle guard while templates load templates
 };
 
