@@ -1,6 +1,7 @@
 // Template copying: World::Instantiate of a 50-object hierarchy whose components carry
 // fields and references inside the hierarchy, then destroying the copy; against building
-// the same hierarchy in code. Also the same copy in a world of 10,000 other objects.
+// the same hierarchy in code. Also the same copy in a world of 10,000 other objects, and
+// freeing a world of 10,000 objects.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -136,6 +137,19 @@ void BM_Build(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 50);
 }
 
+// Freeing a world of 10,000 root objects (what a scene unload also does, root by root).
+void BM_Teardown(benchmark::State& state) {
+  RegisterTypes();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto w = std::make_unique<World>();
+    for (int i = 0; i < kCrowd; ++i) w->CreateObject("Scenery").AddComponent<Lamp>();
+    state.ResumeTiming();
+    w.reset();
+  }
+  state.SetItemsProcessed(state.iterations() * kCrowd);
+}
+
 [[gnu::noipa]] void CountedInstantiate(CopyWorld& cw) {
   for (int i = 0; i < kCountedReps; ++i) CopyAndDestroy(cw);
 }
@@ -152,6 +166,7 @@ void RegisterCopyBenchmarks() {
   benchmark::RegisterBenchmark("Copy/Instantiate50_Destroy", BM_Instantiate, 0)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("Copy/Build50_Destroy", BM_Build)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("Copy/Instantiate50_Destroy_Crowd10k", BM_Instantiate, kCrowd)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("Copy/Teardown_10kRoots", BM_Teardown)->Unit(benchmark::kMillisecond);
 }
 
 void CountCopyInstructions() {

@@ -46,7 +46,7 @@ void RatioReporter::Finalize() {
     std::string target;
     if (c.maxRatio > 0) target = fmt::format("ratio <= {:.2f}: {}", c.maxRatio, ratio <= c.maxRatio ? "met" : "MISSED");
     if (c.maxNs > 0) target = fmt::format("<= {:.0f} ns: {}", c.maxNs, subjectNs <= c.maxNs ? "met" : "MISSED");
-    out << fmt::format("{:<44} {:>14.3f} {:>14.3f} {:>8.2f}  {}\n", c.label, subjectNs, baselineNs, ratio, target);
+    out << fmt::format("{:<44} {:>14.3f} {:>14.3f} {:>8.3f}  {}\n", c.label, subjectNs, baselineNs, ratio, target);
   }
   out.flush();
   ConsoleReporter::Finalize();
