@@ -80,6 +80,9 @@ struct AllRay final : btCollisionWorld::RayResultCallback {
   std::vector<RaycastHit>& out;
 };
 
+// Length of the legs a long closest-hit ray is cast in.
+constexpr float kRayLeg = 8.0f;
+
 void Finish(RaycastHit& h, const Vec3& origin, const Vec3& dir, float length) {
   h.distance *= length;
   h.point = origin + dir * h.distance;
@@ -121,9 +124,24 @@ std::optional<RaycastHit> Physics::Raycast(const Vec3& origin, const Vec3& direc
   Vec3 dir;
   float length;
   if (!PrepareRay(impl, origin, direction, maxDistance, dir, length)) return std::nullopt;
-  const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+  // Bullet tests every object along the whole ray even after a near hit (its tree walks do
+  // not shorten the ray), so long rays go out in legs and stop at the first leg that hits.
+  // Legs overlap by a millimetre so a surface lying exactly on a leg's end is not missed.
   ClosestRay cb(layerMask, RayHitsTriggers(triggers));
-  impl.dynamics->rayTest(from, to, cb);
+  float start = 0;
+  for (;;) {
+    const float begin = std::max(0.0f, start - 1e-3f);
+    const float end = std::min(length, start + kRayLeg);
+    const btVector3 from = ToBt(origin + dir * begin), to = ToBt(origin + dir * end);
+    impl.dynamics->rayTest(from, to, cb);
+    if (cb.entry) {
+      cb.m_closestHitFraction = (begin + cb.m_closestHitFraction * (end - begin)) / length;
+      break;
+    }
+    if (end >= length) break;
+    start = end;
+    cb.m_closestHitFraction = 1;
+  }
   if (!cb.entry) return std::nullopt;
   RaycastHit h;
   h.collider = cb.entry->collider;
