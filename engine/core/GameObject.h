@@ -137,6 +137,7 @@ class GameObject : public Object {
   bool destroyPending_ = false;
   bool created_ = false;  // OnCreate ran for its components
   uint64_t serial_ = 0;   // creation order within the world
+  size_t slot_ = 0;       // index in the world's object (or template) list
 };
 
 }  // namespace gorrim

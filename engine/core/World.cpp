@@ -23,16 +23,9 @@ World::~World() {
   Scope scope(*this);
   tearingDown_ = true;
   // Destroy scene objects root by root (hooks run), then templates (no hooks ran for them).
-  for (;;) {
-    GameObject* root = nullptr;
-    for (auto& o : objects_)
-      if (o && !o->transform_.parent()) {
-        root = o.get();
-        break;
-      }
-    if (!root) break;
-    DestroyNow(*root);
-  }
+  // One walk by index: DestroyNow does not compact the list while tearing down.
+  for (size_t i = 0; i < objects_.size(); ++i)
+    if (objects_[i] && !objects_[i]->transform_.parent()) DestroyNow(*objects_[i]);
   objects_.clear();
   // Systems go before the templates' memory: they may hold handles but never touch them.
   for (auto& t : templates_) t.reset();
@@ -72,10 +65,9 @@ GameObject& World::NewObject(std::string name, Transform* parent, bool held, boo
   obj->serial_ = nextSerial_++;
   GameObject& ref = *obj;
   if (parent) ref.transform_.SetParent(parent, false);
-  if (isTemplate)
-    templates_.push_back(std::move(obj));
-  else
-    objects_.push_back(std::move(obj));
+  auto& list = isTemplate ? templates_ : objects_;
+  ref.slot_ = list.size();
+  list.push_back(std::move(obj));
   return ref;
 }
 
@@ -114,6 +106,7 @@ void World::EnableHooks(Component& c) {
   if (!c.started_) {
     if (!c.startQueued_) {
       c.startQueued_ = true;
+      c.startSlot_ = startQueue_.size();
       startQueue_.push_back(&c);
     }
   } else {
@@ -216,9 +209,8 @@ void World::AddToPasses(Component& c) {
 }
 
 void World::RemoveFromPasses(Component& c) {
-  if (c.startQueued_) {  // destroyed before its first frame: forget the pending start
-    for (Component*& q : startQueue_)
-      if (q == &c) q = nullptr;
+  if (c.startQueued_) {  // disabled or destroyed before its first frame: forget the pending start
+    startQueue_[c.startSlot_] = nullptr;
     c.startQueued_ = false;
   }
   for (size_t p = 0; p < kPassCount; ++p) {
@@ -262,21 +254,22 @@ void World::RunGuiHooks() { RunPass(Pass::Gui, &Component::OnGui); }
 
 void World::RunStarts() {
   if (startQueue_.empty()) return;
-  std::vector<Component*> batch;
-  batch.swap(startQueue_);
-  // Tokens guard against components destroyed between their enable and this start.
-  std::vector<TokenPtr> tokens;
-  tokens.reserve(batch.size());
-  for (Component* c : batch) tokens.push_back(c ? c->lifeToken() : TokenPtr());
-  for (size_t i = 0; i < batch.size(); ++i) {
-    if (!tokens[i].alive()) continue;
-    Component* c = batch[i];
+  // In place: OnStart may queue further components (appended, started next frame) and may
+  // disable queued ones (their slots become null).
+  const size_t n = startQueue_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = startQueue_[i];
+    if (!c) continue;
+    startQueue_[i] = nullptr;
     c->startQueued_ = false;
     if (c->started_ || !c->enableCalled_ || c->destroyPending_) continue;
     c->started_ = true;
     c->OnStart();
     if (c->enableCalled_) AddToPasses(*c);
   }
+  startQueue_.erase(startQueue_.begin(), startQueue_.begin() + static_cast<long>(n));
+  for (size_t i = 0; i < startQueue_.size(); ++i)
+    if (startQueue_[i]) startQueue_[i]->startSlot_ = i;
 }
 
 // ---- frame -------------------------------------------------------------------------------
@@ -433,17 +426,17 @@ void World::DestroyNow(GameObject& root) {
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     GameObject* g = *it;
     g->components_.clear();
-    for (auto& slot : objects_)
-      if (slot.get() == g) {
-        slot.reset();
-        objectHoles_++;
-        break;
-      }
+    objects_[g->slot_].reset();
+    objectHoles_++;
   }
-  if (objectHoles_ > 64 && objectHoles_ * 2 > objects_.size()) {
-    objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
-    objectHoles_ = 0;
-  }
+  CompactObjects();
+}
+
+void World::CompactObjects() {
+  if (tearingDown_ || objectHoles_ <= 64 || objectHoles_ * 2 <= objects_.size()) return;
+  objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+  for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
+  objectHoles_ = 0;
 }
 
 void World::DontDestroyOnLoad(GameObject& obj) {
@@ -527,14 +520,10 @@ void World::DiscardUnactivated(GameObject& root) {
     }
     g->components_.clear();
     const bool isTemplate = g->isTemplate_;
-    auto& list = isTemplate ? templates_ : objects_;
-    for (auto& slot : list)
-      if (slot.get() == g) {
-        slot.reset();
-        if (!isTemplate) objectHoles_++;
-        break;
-      }
+    (isTemplate ? templates_ : objects_)[g->slot_].reset();
+    if (!isTemplate) objectHoles_++;
   }
+  CompactObjects();
 }
 
 GameObject* World::Template(std::string_view name) {

@@ -263,6 +263,7 @@ class World {
   GameObject& CloneHierarchy(const GameObject& src, Transform* parent, RemapTable& table, std::vector<GameObject*>& made,
                              bool asTemplate = false);
   void UnloadSceneObjects();
+  void CompactObjects();
 
   WorldSettings settings_;
   Clock clock_;
