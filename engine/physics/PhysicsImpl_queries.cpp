@@ -126,11 +126,13 @@ std::optional<RaycastHit> Physics::Raycast(const Vec3& origin, const Vec3& direc
   if (!PrepareRay(impl, origin, direction, maxDistance, dir, length)) return std::nullopt;
   // Bullet tests every object along the whole ray even after a near hit (its tree walks do
   // not shorten the ray), so long rays go out in legs and stop at the first leg that hits.
-  // Legs overlap by a millimetre so a surface lying exactly on a leg's end is not missed.
+  // Legs overlap by a quarter metre: Bullet misses a convex surface that a ray starts within
+  // its collision margin of, so a leg must not start right in front of a surface the
+  // previous leg ended on.
   ClosestRay cb(layerMask, RayHitsTriggers(triggers));
   float start = 0;
   for (;;) {
-    const float begin = std::max(0.0f, start - 1e-3f);
+    const float begin = std::max(0.0f, start - 0.25f);
     const float end = std::min(length, start + kRayLeg);
     const btVector3 from = ToBt(origin + dir * begin), to = ToBt(origin + dir * end);
     impl.dynamics->rayTest(from, to, cb);

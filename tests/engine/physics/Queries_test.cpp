@@ -64,6 +64,14 @@ TEST_F(QueriesTest, RaycastRespectsLengthAndRefusesDegenerateRays) {
   EXPECT_FALSE(p.Raycast({NAN, 0, 0}, {1, 0, 0}, 100, kAllLayers));
   EXPECT_FALSE(p.Raycast({0, 0, 0}, {1, 0, 0}, -1, kAllLayers));
   EXPECT_FALSE(p.Raycast({0, 0, 0}, {-1, 0, 0}, 100, kAllLayers));
+  // Long rays go out in legs: hits on a leg's end and far beyond the first leg are found.
+  Box("on a leg end", {0, 0, -8.5f});
+  Box("far away", {0, 100.5f, 0});
+  for (auto [dir, distance] : {std::pair{Vec3(0, 0, -1), 8.0f}, std::pair{Vec3(0, 1, 0), 100.0f}}) {
+    auto h = p.Raycast({0, 0, 0}, dir, kInfinity, kAllLayers);
+    ASSERT_TRUE(h) << ToString(dir);
+    EXPECT_NEAR(h->distance, distance, 1e-3f);
+  }
   // A line cast stops at its end point.
   EXPECT_FALSE(p.Linecast({0, 0, 0}, {4.4f, 0, 0}, kAllLayers));
   auto l = p.Linecast({0, 0, 0}, {30, 0, 0}, kAllLayers);
