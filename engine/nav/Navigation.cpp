@@ -21,9 +21,12 @@ namespace {
 
 constexpr int kInitialCapacity = 64;
 constexpr int kMaxCapacity = 1 << 16;
-// The crowd's corridors hold 256 polygons; longer paths are followed in pieces (the crowd
-// plans the rest when the agent nears the end of the piece it has).
-constexpr int kCorridorPolys = 250;
+// The crowd re-walks its whole corridor every frame looking for the next corners, which on a
+// long straight lane means every polygon to the end. So it gets a window of the path, topped
+// up as the agent uses it; the rest waits in Crowd::ahead. The window never drops below ten
+// polygons before the end is in it: with fewer, the crowd would plan the rest itself.
+constexpr int kWindowPolys = 12;
+constexpr int kRefillBelow = 11;
 // An outside move of the Transform shorter than this slides the agent over the mesh; a longer
 // one is a teleport and re-places it.
 constexpr float kSlideLimit = 2.0f;
@@ -35,6 +38,14 @@ Vec3 PlacementExtents(const NavMeshAgent& a) {
   return Vec3(side, std::max(a.height, 1.0f), side);
 }
 
+// The polygons of an agent's path beyond its corridor's window, in order.
+struct PathAhead {
+  std::vector<dtPolyRef> polys;
+  size_t next = 0;       // first polygon not yet handed over
+  dtPolyRef handed = 0;  // last polygon handed over (the corridor's end when it was)
+  size_t left() const { return polys.size() - next; }
+};
+
 }  // namespace
 
 // The Detour crowd and the bookkeeping that maps its slots to agents.
@@ -45,6 +56,8 @@ struct Navigation::Crowd {
   int active = 0;
   std::vector<NavMeshAgent*> bySlot;
   std::vector<dtCrowdAgentParams> applied;
+  std::vector<PathAhead> ahead;  // per slot
+  std::vector<dtPolyRef> scratch = std::vector<dtPolyRef>(detail::kMaxPathPolys);
 
   ~Crowd() { dtFreeCrowd(crowd); }
 };
@@ -202,12 +215,14 @@ dtCrowdAgentParams ParamsFor(const NavMeshAgent& a, float maxSpeed) {
   p.height = std::max(a.height, 0.01f);
   p.maxAcceleration = std::max(a.acceleration, 0.0f);
   p.maxSpeed = maxSpeed;
-  p.collisionQueryRange = p.radius * 12.0f;
+  // Neighbours within 6 radii (3 m for a person) are enough to steer around at walking speed;
+  // the neighbour search grows with the square of this range and dominates a crowd's cost.
+  p.collisionQueryRange = p.radius * 6.0f;
   p.pathOptimizationRange = p.radius * 30.0f;
   // Separation is left out: it keeps pushing agents that stand beside each other at their
   // destinations, so they never settle. Avoidance of moving agents is enough.
   p.separationWeight = 0;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_TOPO;
   p.obstacleAvoidanceType = AvoidanceTypeFor(a.avoidancePriority);
   p.queryFilterType = 0;
   return p;
@@ -218,16 +233,16 @@ bool SameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
          a.obstacleAvoidanceType == b.obstacleAvoidanceType && a.updateFlags == b.updateFlags;
 }
 
-// Straight path over an agent's corridor, the way the crowd would walk it.
-float CorridorLength(const dtCrowdAgent& ag, dtNavMeshQuery& q, std::vector<float>& scratch) {
-  int n = 0;
+// Length of the straight path from `from` to `to` through `polys`, the way an agent walks it.
+float CorridorLength(const float* from, const float* to, const dtPolyRef* polys, int n, dtNavMeshQuery& q,
+                     std::vector<float>& scratch) {
+  int corners = 0;
   const int maxCorners = static_cast<int>(scratch.size() / 3);
-  if (dtStatusFailed(q.findStraightPath(ag.corridor.getPos(), ag.corridor.getTarget(), ag.corridor.getPath(),
-                                        ag.corridor.getPathCount(), scratch.data(), nullptr, nullptr, &n, maxCorners)))
-    return dtVdist(ag.corridor.getPos(), ag.corridor.getTarget());
+  if (dtStatusFailed(q.findStraightPath(from, to, polys, n, scratch.data(), nullptr, nullptr, &corners, maxCorners)))
+    return dtVdist(from, to);
   float d = 0;
-  const float* prev = ag.corridor.getPos();
-  for (int i = 0; i < n; ++i) {
+  const float* prev = from;
+  for (int i = 0; i < corners; ++i) {
     d += dtVdist(prev, &scratch[static_cast<size_t>(i) * 3]);
     prev = &scratch[static_cast<size_t>(i) * 3];
   }
@@ -247,23 +262,49 @@ std::optional<float> NearEndDistance(const dtCrowdAgent& ag) {
   return d;
 }
 
-// Hands a computed corridor to a crowd agent, bypassing the crowd's own (asynchronous) planner.
-void ApplyCorridor(dtCrowdAgent& ag, const dtPolyRef* polys, int n, const float* end, dtPolyRef endRef, dtNavMeshQuery& q,
-                   const dtQueryFilter& filter) {
-  int keep = std::min(n, kCorridorPolys);
+// Hands a computed path to a crowd agent, bypassing the crowd's own (asynchronous) planner:
+// the first polygons become its corridor, the rest waits in `ahead`.
+void ApplyPath(dtCrowdAgent& ag, PathAhead& ahead, const dtPolyRef* polys, int n, const float* end, dtPolyRef endRef,
+               dtNavMeshQuery& q, const dtQueryFilter& filter) {
+  int keep = std::min(n, kWindowPolys);
   float corridorEnd[3];
   dtVcopy(corridorEnd, end);
   if (keep < n) q.closestPointOnPoly(polys[keep - 1], end, corridorEnd, nullptr);
   ag.corridor.setCorridor(corridorEnd, polys, keep);
+  ahead.polys.assign(polys + keep, polys + n);
+  ahead.next = 0;
+  ahead.handed = polys[keep - 1];
   ag.boundary.reset();
   ag.partial = false;
   ag.targetState = DT_CROWDAGENT_TARGET_VALID;
-  ag.targetRef = keep < n ? endRef : polys[keep - 1];
+  ag.targetRef = endRef;
   dtVcopy(ag.targetPos, end);
   ag.targetPathqRef = DT_PATHQ_INVALID;
   ag.targetReplan = false;
   ag.targetReplanTime = 0;
   ag.ncorners = ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys, DT_CROWDAGENT_MAX_CORNERS, &q, &filter);
+}
+
+// Tops up a corridor that has used up part of its window. The crowd never changes a
+// corridor's last polygon except when it plans anew; then the waiting rest is dropped.
+void Refill(dtCrowdAgent& ag, PathAhead& ahead, std::vector<dtPolyRef>& scratch, dtNavMeshQuery& q) {
+  if (ahead.left() == 0) return;
+  if (ag.targetState != DT_CROWDAGENT_TARGET_VALID || ag.corridor.getLastPoly() != ahead.handed) {
+    ahead.polys.clear();
+    ahead.next = 0;
+    return;
+  }
+  const int have = ag.corridor.getPathCount();
+  if (have >= kRefillBelow) return;
+  const int add = static_cast<int>(std::min<size_t>(static_cast<size_t>(kWindowPolys - have), ahead.left()));
+  std::copy_n(ag.corridor.getPath(), have, scratch.begin());
+  std::copy_n(ahead.polys.begin() + static_cast<std::ptrdiff_t>(ahead.next), add, scratch.begin() + have);
+  ahead.next += static_cast<size_t>(add);
+  ahead.handed = scratch[static_cast<size_t>(have + add - 1)];
+  float corridorEnd[3];
+  dtVcopy(corridorEnd, ag.targetPos);
+  if (ahead.left() > 0) q.closestPointOnPoly(ahead.handed, ag.targetPos, corridorEnd, nullptr);
+  ag.corridor.setCorridor(corridorEnd, scratch.data(), have + add);
 }
 
 }  // namespace
@@ -287,6 +328,9 @@ void Navigation::RecreateCrowd(int capacity, float maxRadius, bool keepPaths) {
         dtVcopy(s.target, ag->corridor.getTarget());
         dtVcopy(s.targetPos, ag->targetPos);
         s.path.assign(ag->corridor.getPath(), ag->corridor.getPath() + ag->corridor.getPathCount());
+        const PathAhead& rest = crowd_->ahead[static_cast<size_t>(i)];
+        if (rest.left() > 0 && ag->corridor.getLastPoly() == rest.handed)
+          s.path.insert(s.path.end(), rest.polys.begin() + static_cast<std::ptrdiff_t>(rest.next), rest.polys.end());
         saved.push_back(std::move(s));
         a->crowdIndex_ = -1;
       }
@@ -301,6 +345,7 @@ void Navigation::RecreateCrowd(int capacity, float maxRadius, bool keepPaths) {
   c->maxRadius = maxRadius;
   c->bySlot.assign(static_cast<size_t>(capacity), nullptr);
   c->applied.resize(static_cast<size_t>(capacity));
+  c->ahead.resize(static_cast<size_t>(capacity));
   // Detour's avoidance assumes every neighbour does half of the dodging. Priority is given by
   // how much an agent holds to its own course: important agents (low numbers) weigh their
   // desired velocity heavily and barely swerve; unimportant ones weigh collision time more and
@@ -336,7 +381,8 @@ void Navigation::RecreateCrowd(int capacity, float maxRadius, bool keepPaths) {
     dtVcopy(ag->vel, s.vel);
     if (s.targetState == DT_CROWDAGENT_TARGET_VALID && !s.path.empty() && s.path.front() == ag->corridor.getFirstPoly()) {
       dtQueryFilter filter = detail::FilterFor(s.agent->areaMask);
-      ApplyCorridor(*ag, s.path.data(), static_cast<int>(s.path.size()), s.targetPos, s.targetRef, *dm.query, filter);
+      ApplyPath(*ag, crowd_->ahead[static_cast<size_t>(idx)], s.path.data(), static_cast<int>(s.path.size()), s.targetPos,
+                s.targetRef, *dm.query, filter);
     } else if (s.agent->wantsDestination_) {
       RequestPath(*s.agent, s.agent->requested_);
     }
@@ -371,6 +417,7 @@ void Navigation::Unplace(NavMeshAgent& a) {
   }
   crowd_->crowd->removeAgent(a.crowdIndex_);
   crowd_->bySlot[static_cast<size_t>(a.crowdIndex_)] = nullptr;
+  crowd_->ahead[static_cast<size_t>(a.crowdIndex_)] = {};
   crowd_->active--;
   a.crowdIndex_ = -1;
 }
@@ -460,7 +507,7 @@ bool Navigation::RequestPath(NavMeshAgent& a, const Vec3& target) {
     end = V(onLast);
     endRef = dm.polys[static_cast<size_t>(n - 1)];
   }
-  ApplyCorridor(*ag, dm.polys.data(), n, &end.x, endRef, *dm.query, filter);
+  ApplyPath(*ag, crowd_->ahead[static_cast<size_t>(a.crowdIndex_)], dm.polys.data(), n, &end.x, endRef, *dm.query, filter);
   a.target_ = end;
   a.status_ = partial ? NavMeshPathStatus::Partial : NavMeshPathStatus::Complete;
   a.hasPath_ = true;
@@ -513,10 +560,21 @@ float Navigation::RemainingDistance(const NavMeshAgent& a) const {
   if (!a.hasPath_ || a.crowdIndex_ < 0 || !crowd_) return 0.0f;
   const dtCrowdAgent* ag = crowd_->crowd->getAgent(a.crowdIndex_);
   detail::DetourMesh& dm = mesh_->detour();
-  float d = CorridorLength(*ag, *dm.query, dm.straight);
-  // A long path is held in pieces; the rest is at least the straight line to the end.
-  if (ag->corridor.getLastPoly() != ag->targetRef) d += dtVdist(ag->corridor.getTarget(), ag->targetPos);
-  return d;
+  const PathAhead& rest = crowd_->ahead[static_cast<size_t>(a.crowdIndex_)];
+  const bool whole = rest.left() == 0 || ag->corridor.getLastPoly() != rest.handed;
+  if (whole) {
+    float d = CorridorLength(ag->corridor.getPos(), ag->corridor.getTarget(), ag->corridor.getPath(), ag->corridor.getPathCount(),
+                             *dm.query, dm.straight);
+    // While the crowd plans anew, the rest is at least the straight line to the end.
+    if (ag->corridor.getLastPoly() != ag->targetRef) d += dtVdist(ag->corridor.getTarget(), ag->targetPos);
+    return d;
+  }
+  std::vector<dtPolyRef>& all = crowd_->scratch;
+  const size_t have = static_cast<size_t>(ag->corridor.getPathCount());
+  const size_t n = std::min(all.size(), have + rest.left());
+  std::copy_n(ag->corridor.getPath(), have, all.begin());
+  std::copy_n(rest.polys.begin() + static_cast<std::ptrdiff_t>(rest.next), n - have, all.begin() + static_cast<std::ptrdiff_t>(have));
+  return CorridorLength(ag->corridor.getPos(), ag->targetPos, all.data(), static_cast<int>(n), *dm.query, dm.straight);
 }
 
 Vec3 Navigation::AgentVelocity(const NavMeshAgent& a, bool desired) const {
@@ -568,6 +626,7 @@ void Navigation::OnAfterUpdate() {
         a.written_ = now;
       }
     }
+    Refill(*ag, crowd_->ahead[static_cast<size_t>(a.crowdIndex_)], crowd_->scratch, *dm.query);
     float maxSpeed = a.isStopped ? 0.0f : std::max(a.speed, 0.0f);
     bool finalApproach = false;
     if (a.hasPath_ && ag->corridor.getLastPoly() == ag->targetRef) {
@@ -585,7 +644,9 @@ void Navigation::OnAfterUpdate() {
       }
     }
     dtCrowdAgentParams p = ParamsFor(a, maxSpeed);
-    if (finalApproach) p.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+    // Paths already keep clear of walls, so velocity sampling is only worth its cost with
+    // other agents near (as of the last update; a newcomer is seen one frame late).
+    if (finalApproach || ag->nneis == 0) p.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
     dtCrowdAgentParams& applied = crowd_->applied[static_cast<size_t>(a.crowdIndex_)];
     if (!SameParams(p, applied)) {
       if (p.radius > crowd_->maxRadius) {
