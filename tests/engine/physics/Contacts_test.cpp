@@ -28,6 +28,8 @@ struct ContactLog : Component {
 class ContactsTest : public PhysicsTestWorld {
  public:
   ContactsTest() { TypeRegistry::Global().Register<ContactLog>("ContactLogForTests"); }
+  // The world goes first: tearing it down still reports exits into the journal.
+  ~ContactsTest() override { world.reset(); }
   ContactLog& Watch(GameObject& go) {
     auto* l = go.AddComponent<ContactLog>();
     l->journal = &journal;
