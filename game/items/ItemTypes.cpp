@@ -1,0 +1,97 @@
+#include "game/items/ItemTypes.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/net/NetworkView.h"
+#include "game/characters/CharacterSystem.h"
+#include "game/items/CharacterInventory.h"
+#include "game/items/FPSItemEquipment.h"
+#include "game/items/FPSItemPlacing.h"
+#include "game/items/FPSWeaponEquipment.h"
+#include "game/items/ItemData.h"
+#include "game/items/ItemEquipment.h"
+#include "game/items/ItemManager.h"
+#include "game/items/ItemNames.h"
+#include "game/items/ItemPickup.h"
+#include "game/items/ItemSticker.h"
+#include "game/items/ObjectPlacing.h"
+#include "game/items/ObjectSpawn.h"
+
+namespace gorrim {
+
+void RegisterItemTypes() {
+  RegisterNetTypes();
+  auto& r = TypeRegistry::Global();
+
+  r.Register<FPSItemEquipment>("FPSItemEquipment")
+      .Field("ItemID", &FPSItemEquipment::ItemID)
+      .Field("OnFire1", &FPSItemEquipment::OnFire1)
+      .Field("OnFire2", &FPSItemEquipment::OnFire2);
+  r.Register<FPSItemPlacing, FPSItemEquipment>("FPSItemPlacing").Field("Item", &FPSItemPlacing::Item);
+  r.Register<FPSWeaponEquipment, FPSItemEquipment>("FPSWeaponEquipment")
+      .Field("Ammo", &FPSWeaponEquipment::Ammo)
+      .Field("AmmoMax", &FPSWeaponEquipment::AmmoMax);
+
+  r.Register<ItemEquipment>("ItemEquipment").Field("itemType", &ItemEquipment::itemType);
+  r.Register<ItemPickup>("ItemPickup");
+  r.Register<ItemSticker>("ItemSticker")
+      .Field("equipType", &ItemSticker::equipType)
+      .Field("Primary", &ItemSticker::Primary)
+      .Field("ItemIndex", &ItemSticker::ItemIndex)
+      .Field("RotationOffset", &ItemSticker::RotationOffset);
+
+  r.Register<ObjectPlacing>("ObjectPlacing")
+      .Field("ItemID", &ObjectPlacing::ItemID)
+      .Field("ItemUID", &ObjectPlacing::ItemUID)
+      .Message<&ObjectPlacing::SetItemID>(kSetItemID)
+      .Message<&ObjectPlacing::SetItemUID>(kSetItemUID);
+  r.Register<ObjectSpawn>("ObjectSpawn")
+      .Field("ItemID", &ObjectSpawn::ItemID)
+      .Field("ItemUID", &ObjectSpawn::ItemUID)
+      .Field("Item", &ObjectSpawn::Item)
+      .Field("Group", &ObjectSpawn::Group)
+      .Message<&ObjectSpawn::SetItemID>(kSetItemID)
+      .Message<&ObjectSpawn::SetItemUID>(kSetItemUID)
+      .Message<&ObjectSpawn::GenItemUID>(kGenItemUID);
+
+  r.Register<ItemData>("ItemData")
+      .Field("ImageSprite", &ItemData::ImageSprite)
+      .Field("ItemName", &ItemData::ItemName)
+      .Field("Description", &ItemData::Description)
+      .Field("Price", &ItemData::Price)
+      .Field("Stack", &ItemData::Stack)
+      .Field("ItemFPS", &ItemData::ItemFPS)
+      .Field("ItemEquip", &ItemData::ItemEquip)
+      .Field("Quantity", &ItemData::Quantity)
+      .Field("NumTag", &ItemData::NumTag)
+      .Field("SoundPickup", &ItemData::SoundPickup)
+      .Field("ItemID", &ItemData::ItemID)
+      .Field("ignore", &ItemData::ignore)
+      .Message<&ItemData::GetInfo>(kGetInfo)
+      .Message<&ItemData::Pickup>(kPickup)
+      .Rpc<&ItemData::GetData>(kGetData, RpcFrom::Owner)
+      // Any player may pick up a world item; only the host acts on the request.
+      .Rpc<&ItemData::removeItem>(kRemoveItem, RpcFrom::Any);
+
+  r.Register<ItemManager>("ItemManager").Field("ItemsList", &ItemManager::ItemsList).Field("Suffix", &ItemManager::Suffix);
+
+  using CI = CharacterInventory;
+  // The senders of the inventory's calls are checked by the handlers: the character's view
+  // belongs to the host even when a client plays the character, so the rule is the
+  // character's player, not the view's owner.
+  r.Register<CI>("CharacterInventory")
+      .Field("DefaultHand", &CI::DefaultHand)
+      .Field("FPSItemView", &CI::FPSItemView)
+      .Field("Toggle", &CI::Toggle)
+      .Field("StarterItems", &CI::StarterItems)
+      .Field("Limited", &CI::Limited)
+      .Field("LimitedSlot", &CI::LimitedSlot)
+      .Rpc<&CI::addItemSync>(kAddItemSync, RpcFrom::Any)
+      .Rpc<&CI::removeItemSync>(kRemoveItemSync, RpcFrom::Any)
+      .Rpc<static_cast<void (CI::*)(std::string, int32_t, int32_t, int32_t, const MessageInfo&)>(&CI::putCollector)>(
+          kPutCollector, RpcFrom::Any)
+      .Rpc<static_cast<void (CI::*)(std::string, const MessageInfo&)>(&CI::UpdateOtherInventory)>(kUpdateOtherInventory,
+                                                                                                  RpcFrom::Any);
+}
+
+}  // namespace gorrim
