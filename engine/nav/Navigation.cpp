@@ -486,7 +486,14 @@ bool Navigation::RequestPath(NavMeshAgent& a, const Vec3& target) {
     }
     return false;
   }
-  if (!math::IsFinite(target)) return false;
+  // From here on a failure also ends the old path: an agent whose hasPath reads false must
+  // not keep walking somewhere.
+  auto refuse = [&] {
+    crowd_->crowd->resetMoveTarget(a.crowdIndex_);
+    crowd_->ahead[static_cast<size_t>(a.crowdIndex_)] = {};
+    return false;
+  };
+  if (!math::IsFinite(target)) return refuse();
   detail::DetourMesh& dm = mesh_->detour();
   dtCrowdAgent* ag = crowd_->crowd->getEditableAgent(a.crowdIndex_);
   dtQueryFilter filter = detail::FilterFor(a.areaMask);
@@ -496,10 +503,10 @@ bool Navigation::RequestPath(NavMeshAgent& a, const Vec3& target) {
   Vec3 end;
   dtPolyRef endRef = detail::NearestPoly(dm, target, ext, filter, end);
   dtPolyRef startRef = ag->corridor.getFirstPoly();
-  if (!endRef || !startRef) return false;
+  if (!endRef || !startRef) return refuse();
   int n = 0;
   dtStatus st = dm.query->findPath(startRef, endRef, ag->npos, &end.x, &filter, dm.polys.data(), &n, detail::kMaxPathPolys);
-  if (dtStatusFailed(st) || n == 0) return false;
+  if (dtStatusFailed(st) || n == 0) return refuse();
   bool partial = dm.polys[static_cast<size_t>(n - 1)] != endRef;
   if (partial) {
     float onLast[3];

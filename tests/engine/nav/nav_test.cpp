@@ -226,10 +226,17 @@ TEST_F(NavFixture, AgentTowardAnUnreachableTargetWalksAPartialPath) {
   StepUntil(5, [&] { return a.remainingDistance() < 0.05f; });
   EXPECT_NEAR(a.transform().position().x, 9.5f, 0.25f);
 
+  // Walking again, then a destination far from any floor: the agent halts and has no path.
+  ASSERT_TRUE(a.SetDestination({-8, 0, 0}));
+  world.StepFrames(30);
+  ASSERT_GT(math::Magnitude(a.velocity()), 1.0f);
+
   EXPECT_FALSE(a.SetDestination({15, 0, 0})) << "nothing near the target";
   EXPECT_FALSE(a.hasPath());
   EXPECT_EQ(a.pathStatus(), NavMeshPathStatus::Invalid);
   EXPECT_EQ(a.remainingDistance(), 0.0f);
+  world.StepFrames(60);
+  EXPECT_LT(math::Magnitude(a.velocity()), 0.01f);
 }
 
 TEST_F(NavFixture, AgentOffTheMeshIsReportedByNameAndStaysPut) {
