@@ -2,10 +2,13 @@
 
 #include "engine/net/NetworkView.h"
 #include "engine/physics/PhysicsRegistration.h"
+#include "game/ai/AiTypes.h"
 #include "game/characters/CharacterTypes.h"
 #include "game/core/PlayerManager.h"
 #include "game/items/ItemTypes.h"
 #include "game/net/GameClient.h"
+#include "game/scenario/ScenarioTypes.h"
+#include "game/vehicles/VehicleTypes.h"
 
 namespace gorrim {
 
@@ -14,6 +17,9 @@ void RegisterAllTypes() {
   RegisterPhysicsTypes();
   RegisterSessionTypes();
   RegisterNetSessionTypes();
+  RegisterAiTypes();
+  RegisterScenarioTypes();
+  RegisterVehicleTypes();
   RegisterCharacterTypes();
   RegisterItemTypes();
 }
