@@ -1,5 +1,10 @@
 #include "game/GameTypes.h"
 
+#include "engine/anim/AnimationTypes.h"
+#include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
+#include "engine/nav/NavTypes.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/net/NetworkView.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "game/ai/AiTypes.h"
@@ -13,6 +18,12 @@
 namespace gorrim {
 
 void RegisterAllTypes() {
+  // Engine services first: game types derive from and refer to them.
+  RegisterInputTypes();
+  RegisterAudioTypes();
+  RegisterAnimationTypes();
+  RegisterRenderTypes();
+  RegisterNavTypes();
   RegisterNetTypes();
   RegisterPhysicsTypes();
   RegisterSessionTypes();
