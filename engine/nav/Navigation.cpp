@@ -23,10 +23,10 @@ constexpr int kInitialCapacity = 64;
 constexpr int kMaxCapacity = 1 << 16;
 // The crowd re-walks its whole corridor every frame looking for the next corners, which on a
 // long straight lane means every polygon to the end. So it gets a window of the path, topped
-// up as the agent uses it; the rest waits in Crowd::ahead. The window never drops below ten
-// polygons before the end is in it: with fewer, the crowd would plan the rest itself.
-constexpr int kWindowPolys = 12;
-constexpr int kRefillBelow = 11;
+// up as the agent uses it; the rest waits in Crowd::ahead. While a rest waits, the crowd's
+// clock for planning the remainder itself is held at zero (see Refill).
+constexpr int kWindowPolys = 8;
+constexpr int kRefillBelow = 7;
 // An outside move of the Transform shorter than this slides the agent over the mesh; a longer
 // one is a teleport and re-places it.
 constexpr float kSlideLimit = 2.0f;
@@ -222,7 +222,9 @@ dtCrowdAgentParams ParamsFor(const NavMeshAgent& a, float maxSpeed) {
   // Separation is left out: it keeps pushing agents that stand beside each other at their
   // destinations, so they never settle. Avoidance of moving agents is enough.
   p.separationWeight = 0;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_TOPO;
+  // Topology optimisation (a local search for a better start of the corridor) is switched on
+  // per frame only while the corridor reaches the real end; see OnAfterUpdate.
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE;
   p.obstacleAvoidanceType = AvoidanceTypeFor(a.avoidancePriority);
   p.queryFilterType = 0;
   return p;
@@ -294,6 +296,9 @@ void Refill(dtCrowdAgent& ag, PathAhead& ahead, std::vector<dtPolyRef>& scratch,
     ahead.next = 0;
     return;
   }
+  // The crowd plans a corridor's remainder itself once it is short of the target for a
+  // second; this agent's remainder is known, so that never comes due.
+  ag.targetReplanTime = 0;
   const int have = ag.corridor.getPathCount();
   if (have >= kRefillBelow) return;
   const int add = static_cast<int>(std::min<size_t>(static_cast<size_t>(kWindowPolys - have), ahead.left()));
@@ -654,6 +659,9 @@ void Navigation::OnAfterUpdate() {
     // Paths already keep clear of walls, so velocity sampling is only worth its cost with
     // other agents near (as of the last update; a newcomer is seen one frame late).
     if (finalApproach || ag->nneis == 0) p.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+    // Searching toward the end of a window would trade the planned way for one that merely
+    // reaches the window's edge sooner, so only corridors that hold the whole rest are re-shaped.
+    if (crowd_->ahead[static_cast<size_t>(a.crowdIndex_)].left() == 0) p.updateFlags |= DT_CROWD_OPTIMIZE_TOPO;
     dtCrowdAgentParams& applied = crowd_->applied[static_cast<size_t>(a.crowdIndex_)];
     if (!SameParams(p, applied)) {
       if (p.radius > crowd_->maxRadius) {

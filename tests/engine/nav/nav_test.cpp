@@ -218,6 +218,29 @@ TEST_F(NavFixture, AgentWalksToItsDestinationAndStopsAtTheStoppingDistance) {
   EXPECT_LT(math::Distance(at, a.transform().position()), 0.02f);
 }
 
+// A long walk through a field of pillars crosses many small polygons and several tiles;
+// the crowd only ever holds the next stretch of it.
+TEST_F(NavFixture, LongWalkAcrossManyPolygonsKeepsItsWholePath) {
+  Build(navtest::FieldWithPillars(60, 5));
+  const Vec3 from(-27, 0, -27), to(27, 0, 27);
+  NavMeshPath full;
+  ASSERT_TRUE(nav().CalculatePath(from, to, navmesh::kAllAreas, full));
+  NavMeshAgent& a = Agent("Walker", from);
+  ASSERT_TRUE(a.SetDestination(to));
+  EXPECT_NEAR(a.remainingDistance(), full.Length(), 0.5f);
+  float last = a.remainingDistance();
+  float worstRise = 0;
+  bool arrived = StepUntil(40, [&] {
+    float r = a.remainingDistance();
+    worstRise = std::max(worstRise, r - last);
+    last = r;
+    return math::Distance(a.transform().position(), to + Vec3(0, 0.1f, 0)) < 0.15f;
+  });
+  EXPECT_TRUE(arrived) << ToString(a.transform().position()) << " remaining " << a.remainingDistance();
+  EXPECT_LT(worstRise, 0.05f);
+  EXPECT_EQ(a.pathStatus(), NavMeshPathStatus::Complete);
+}
+
 TEST_F(NavFixture, AgentTowardAnUnreachableTargetWalksAPartialPath) {
   Build(TestLevel());
   NavMeshAgent& a = Agent("Walker", {5, 0, 0});
