@@ -106,6 +106,7 @@ void RegisterAiTypes() {
   r.Register<ScriptedWalker>("ScriptedWalker")
       .Field("points", &ScriptedWalker::points)
       .Field("waits", &ScriptedWalker::waits)
+      .Field("speeds", &ScriptedWalker::speeds)
       .Field("speed", &ScriptedWalker::speed)
       .Field("loop", &ScriptedWalker::loop)
       .Field("logProgress", &ScriptedWalker::logProgress);

@@ -18,7 +18,8 @@ void ScriptedWalker::OnUpdate() {
   }
   Vec3 pos = transform().position();
   Vec3 goal = points[next_];
-  Vec3 moved = math::MoveTowards(pos, goal, speed * dt);
+  float legSpeed = next_ < speeds.size() ? speeds[next_] : speed;
+  Vec3 moved = math::MoveTowards(pos, goal, legSpeed * dt);
   transform().SetPosition(moved);
   if (math::Distance(moved, goal) > 1e-4f) return;
   if (logProgress) world().log().Info(fmt::format("{} reached route point {}", gameObject().name, next_));

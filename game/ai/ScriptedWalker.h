@@ -1,6 +1,6 @@
 #pragma once
-// A stand-in for the player in test scenes: walks its object along `points` at `speed`
-// (straight lines, no physics), pausing `waits[i]` seconds on reaching point i (0 when the
+// A stand-in for the player in test scenes: walks its object along `points` (straight
+// lines, no physics) at `speeds[i]` on the way to point i (`speed` where the list is short), pausing `waits[i]` seconds on reaching point i (0 when the
 // list is shorter). With `loop` it starts over after the last point. With `logProgress`
 // each arrival is logged at info level.
 #include <vector>
@@ -14,6 +14,7 @@ class ScriptedWalker : public Component {
  public:
   std::vector<Vec3> points;
   std::vector<float> waits;
+  std::vector<float> speeds;
   float speed = 2;
   bool loop = false;
   bool logProgress = false;
