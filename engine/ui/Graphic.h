@@ -1,0 +1,32 @@
+#pragma once
+// A visible element of the retained UI. The UI system draws every enabled graphic of an
+// active canvas hierarchy, parents before children and siblings in order (later on top), and
+// aims the pointer at the topmost graphic with raycastTarget whose rectangle holds it.
+#include <cstdint>
+
+#include "engine/ui/UiBehaviour.h"
+
+namespace gorrim {
+
+class Gui;
+
+struct UiDrawContext {
+  Gui* gui = nullptr;
+  float alpha = 1.0f;  // product of the CanvasGroup alphas above
+  int depth = 0;
+};
+
+class Graphic : public UiBehaviour {
+ public:
+  Color color = Color::White();
+  bool raycastTarget = true;
+
+  uint32_t HandledEvents() const override { return 0; }
+  // Records the graphic for its screen rectangle.
+  virtual void Draw(const Rect& screen, const UiDrawContext& ctx) const = 0;
+
+ protected:
+  static Color Faded(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+};
+
+}  // namespace gorrim

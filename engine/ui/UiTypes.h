@@ -1,0 +1,5 @@
+#pragma once
+namespace gorrim {
+// Registers the retained UI's component types (idempotent).
+void RegisterUiTypes();
+}  // namespace gorrim
