@@ -628,7 +628,13 @@ void Navigation::OnAfterUpdate() {
         Vec3 feet = now - Vec3(0, a.baseOffset, 0);
         Vec3 d = feet - a.simPos_;
         if (d.x * d.x + d.z * d.z > kSlideLimit * kSlideLimit) {
-          WarpAgent(a, now);
+          if (!WarpAgent(a, now)) {
+            // Teleported off the mesh: it leaves the crowd and stays where it was put.
+            Unplace(a);
+            ReportOffMesh(a, now);
+            a.written_ = now;
+            continue;
+          }
           ag = crowd_->crowd->getEditableAgent(a.crowdIndex_);
         } else {
           dtQueryFilter filter = detail::FilterFor(a.areaMask);

@@ -336,6 +336,15 @@ TEST_F(NavFixture, BaseOffsetStopAndWarp) {
   world.Step();
   EXPECT_LT(math::Distance(a.transform().position(), {-8, 1, -8}), 0.2f);
   EXPECT_NEAR(a.destination().x, 8, 0.05f);
+  // Teleported where there is no mesh, it leaves the crowd and stays there.
+  a.transform().SetPosition({15, 1, 0});
+  world.StepFrames(3);
+  EXPECT_FALSE(a.isOnNavMesh());
+  EXPECT_EQ(a.transform().position(), Vec3(15, 1, 0));
+  EXPECT_TRUE(world.log().ContainsFragment("NavMeshAgent on 'Tall' is not on the navigation mesh"));
+  a.transform().SetPosition({-8, 1, -8});
+  world.Step();
+  ASSERT_TRUE(a.isOnNavMesh());
 
   a.ResetPath();
   EXPECT_FALSE(a.hasPath());
