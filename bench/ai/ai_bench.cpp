@@ -1,0 +1,112 @@
+// Cost of the antagonist's logic per frame: N full agents (patrolling by wander, or chasing
+// the player and casting their sight rays every frame) against N bare navigation agents
+// walking the same mesh. Report per frame and per agent; the ratio is the logic's overhead.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Layers.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/Navigation.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/ai/AiTypes.h"
+#include "game/ai/node_AIMovement.h"
+
+namespace gorrim {
+namespace {
+
+enum class Mode { Bare, Patrol, Chase };
+
+struct Arena {
+  std::unique_ptr<World> world;
+  std::unique_ptr<World::Scope> scope;
+  GameObject* player = nullptr;
+};
+
+Arena Build(int n, Mode mode) {
+  RegisterAiTypes();
+  Layers::SetName(9, "Scene");
+  Layers::SetName(10, "Player");
+  Layers::SetName(11, "Enemy");
+  Arena a;
+  a.world = std::make_unique<World>();
+  a.scope = std::make_unique<World::Scope>(*a.world);
+  World& w = *a.world;
+  GameObject& floor = w.CreateObject("Floor");
+  floor.SetLayer(9);
+  floor.transform().SetPosition({0, -0.5f, 0});
+  floor.AddComponent<BoxCollider>()->size = {400, 1, 400};
+  w.system<Physics>().SyncTransforms();
+  w.system<Navigation>().BuildFromScene(LayerMask::Bit(9));
+  GameObject& player = w.CreateObject("Player");
+  player.tag = "Player";
+  player.SetLayer(10);
+  auto* pbox = player.AddComponent<BoxCollider>();
+  pbox->size = {0.6f, 2, 0.6f};
+  pbox->center = {0, 1, 0};
+  a.player = &player;
+  for (int i = 0; i < n; ++i) {
+    float x = static_cast<float>(i % 40) * 8.0f - 160.0f;
+    float z = static_cast<float>(i / 40) * 8.0f - 160.0f;
+    GameObject& go = w.CreateObjectHeld("Agent" + std::to_string(i));
+    go.tag = "Enemy";
+    go.SetLayer(11);
+    go.transform().SetPosition({x, 0, z});
+    auto* nav = go.AddComponent<NavMeshAgent>();
+    if (mode == Mode::Bare) {
+      w.Activate(go);
+      nav->speed = 0.5f;
+      nav->SetDestination({x + 6, 0, z + 6});
+      continue;
+    }
+    auto* rb = go.AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    go.AddComponent<CapsuleCollider>()->center = {0, 1.1f, 0};
+    auto* ai = go.AddComponent<node_AIMovement>();
+    GameObject& eyes = w.CreateObjectHeld("Eyes", &go.transform());
+    eyes.transform().SetLocalPosition({0, 1.6f, 0});
+    ai->aiType = AIType::wander;
+    ai->wanderSettings.wanderRadius = 6;
+    ai->interactionLayers = LayerMask::Bit(9) | LayerMask::Bit(10);
+    ai->enemyLayers = LayerMask::Bit(11);
+    ai->detectionSettings.myEyes = &eyes;
+    ai->detectionSettings.alertOtherAgents = false;
+    // Patrolling agents never notice the player (out of range); chasing ones all hunt it.
+    ai->detectionSettings.normalVisionDistance = mode == Mode::Chase ? 1000.0f : 1.0f;
+    w.Activate(go);
+  }
+  player.transform().SetPosition(mode == Mode::Chase ? Vec3(0, 0, 0) : Vec3(190, 0, 190));
+  w.StepFrames(2);
+  if (mode == Mode::Chase)
+    for (auto* ai : w.FindObjectsOfType<node_AIMovement>()) ai->pursuePlayer(true);
+  w.StepFrames(2);
+  return a;
+}
+
+void Run(benchmark::State& state, Mode mode) {
+  int n = static_cast<int>(state.range(0));
+  Arena a = Build(n, mode);
+  for (auto _ : state) a.world->Step();
+  state.counters["agents"] = n;
+  state.counters["per_agent_us"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                                                  benchmark::Counter::kInvert);
+}
+
+void BM_BareNavAgents(benchmark::State& s) { Run(s, Mode::Bare); }
+void BM_AiAgentsPatrolling(benchmark::State& s) { Run(s, Mode::Patrol); }
+void BM_AiAgentsChasing(benchmark::State& s) { Run(s, Mode::Chase); }
+
+BENCHMARK(BM_BareNavAgents)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AiAgentsPatrolling)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AiAgentsChasing)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace gorrim
+
+BENCHMARK_MAIN();
