@@ -13,6 +13,7 @@
 #include "game/items/ItemTypes.h"
 #include "game/net/GameClient.h"
 #include "game/scenario/ScenarioTypes.h"
+#include "game/ui/GameUiTypes.h"
 #include "game/vehicles/VehicleTypes.h"
 
 namespace gorrim {
@@ -33,6 +34,7 @@ void RegisterAllTypes() {
   RegisterVehicleTypes();
   RegisterCharacterTypes();
   RegisterItemTypes();
+  RegisterGameUiTypes();
 }
 
 }  // namespace gorrim

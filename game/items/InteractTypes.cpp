@@ -1,0 +1,114 @@
+#include "game/items/InteractTypes.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/net/NetworkView.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsRegistration.h"
+#include "game/characters/CharacterSystem.h"
+#include "game/characters/CharacterTypes.h"
+#include "game/characters/Explosion.h"
+#include "game/characters/Projectile.h"
+#include "game/characters/ProjectileMove.h"
+#include "game/items/DestroyOnTrigger.h"
+#include "game/items/DoorFrame.h"
+#include "game/items/DoorOpen.h"
+#include "game/items/DoorOpen2.h"
+#include "game/items/DoorOpen3.h"
+#include "game/items/DoorOpener.h"
+#include "game/items/InteractNames.h"
+#include "game/items/ItemNames.h"
+#include "game/items/ItemTypes.h"
+#include "game/items/MoveItemsInside.h"
+#include "game/items/ObjectTrigger.h"
+#include "game/items/OpenDraw.h"
+#include "game/items/PlacingArea.h"
+
+namespace gorrim {
+
+namespace {
+
+void RegisterUsePoints(TypeRegistry& r) {
+  r.Register<ObjectTrigger>("ObjectTrigger")
+      .Field("ActiveText", &ObjectTrigger::ActiveText)
+      .Field("DistanceLimit", &ObjectTrigger::DistanceLimit)
+      .Field("Offset", &ObjectTrigger::Offset)
+      .Message<&ObjectTrigger::GetInfo>(kGetInfo)
+      .Message<&ObjectTrigger::Pickup>(kPickup);
+
+  r.Register<DoorFrame>("DoorFrame")
+      .Field("animator", &DoorFrame::animator)
+      .Field("IsOpen", &DoorFrame::IsOpen)
+      .Field("Cooldown", &DoorFrame::Cooldown)
+      .Field("DoorKey", &DoorFrame::DoorKey)
+      // Any player may use any door; the handler acts on the host only.
+      .Rpc<&DoorFrame::accessDoor>(kAccessDoorRpc, RpcFrom::Any)
+      .Rpc<&DoorFrame::doorUpdate>(kDoorUpdateRpc, RpcFrom::Host);
+
+  r.Register<DoorOpener, ObjectTrigger>("DoorOpener")
+      .Field("Door", &DoorOpener::Door)
+      .Field("IceDoor", &DoorOpener::IceDoor)
+      .Field("locked", &DoorOpener::locked)
+      .Field("zamok", &DoorOpener::zamok)
+      .Field("boarded", &DoorOpener::boarded)
+      .Field("wood", &DoorOpener::wood)
+      .Field("wood2", &DoorOpener::wood2)
+      .Field("woodnull", &DoorOpener::woodnull)
+      .Field("woodpos", &DoorOpener::woodpos)
+      .Field("woodpos2", &DoorOpener::woodpos2)
+      .Method<&DoorOpener::KeyEnter>("KeyEnter");
+
+  r.Register<DoorOpen>("DoorOpen")
+      .Field("Key1", &DoorOpen::Key1)
+      .Field("Key2", &DoorOpen::Key2)
+      .Field("Key3", &DoorOpen::Key3)
+      .Field("Key4", &DoorOpen::Key4)
+      .Field("Key5", &DoorOpen::Key5)
+      .Field("Key6", &DoorOpen::Key6);
+  r.Register<DoorOpen2>("DoorOpen2");
+  r.Register<DoorOpen3>("DoorOpen3");
+
+  r.Register<OpenDraw>("OpenDraw")
+      .Field("anim", &OpenDraw::anim)
+      .Field("isOpen", &OpenDraw::isOpen)
+      .Field("Open", &OpenDraw::Open)
+      .Field("Close", &OpenDraw::Close)
+      .Field("Drawer", &OpenDraw::Drawer)
+      .Field("SoundPickup", &OpenDraw::SoundPickup)
+      .Field("maxsec", &OpenDraw::maxsec)
+      .Message<&OpenDraw::Pickup>(kPickup)
+      .Method<&OpenDraw::Pick>("Pick");
+
+  r.Register<PlacingArea>("PlacingArea").Field("Snap", &PlacingArea::Snap).Field("KeyPair", &PlacingArea::KeyPair);
+  r.Register<DestroyOnTrigger>("DestroyOnTrigger").Field("m_Tag", &DestroyOnTrigger::m_Tag);
+  r.Register<MoveItemsInside>("MoveItemsInside").Field("listokNew", &MoveItemsInside::listokNew);
+}
+
+void RegisterProjectiles(TypeRegistry& r) {
+  r.Register<Projectile, DamageBase>("Projectile")
+      .Field("Duration", &Projectile::Duration)
+      .Field("Spawn", &Projectile::Spawn)
+      .Method<&Projectile::OnDead>("OnDead")
+      .Rpc<&Projectile::PositionUpdate>(Projectile::kPositionUpdateRpc, RpcFrom::Owner);
+  r.Register<ProjectileMove>("ProjectileMove").Field("Speed", &ProjectileMove::Speed);
+  r.Register<Explosion, DamageBase>("Explosion")
+      .Field("Duration", &Explosion::Duration)
+      .Field("Force", &Explosion::Force)
+      .Field("Radius", &Explosion::Radius)
+      .Field("Damage", &Explosion::Damage)
+      .Field("BlockerTag", &Explosion::BlockerTag);
+}
+
+}  // namespace
+
+void RegisterInteractTypes() {
+  RegisterNetTypes();
+  RegisterPhysicsTypes();
+  RegisterCharacterTypes();
+  RegisterItemTypes();
+  TypeRegistry& r = TypeRegistry::Global();
+  RegisterUsePoints(r);
+  RegisterProjectiles(r);
+}
+
+}  // namespace gorrim

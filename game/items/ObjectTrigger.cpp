@@ -1,0 +1,39 @@
+#include "game/items/ObjectTrigger.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/gui/Gui.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "game/characters/CharacterSystem.h"
+
+namespace gorrim {
+
+void ObjectTrigger::OnExit() {
+  characterTemp = nullptr;
+  ShowInfo = false;
+}
+
+void ObjectTrigger::GetInfo() { ShowInfo = true; }
+
+void ObjectTrigger::Pickup(CharacterSystem* character) { characterTemp = character; }
+
+void ObjectTrigger::UpdateFunction() {
+  CharacterSystem* character = characterTemp.get();
+  if (!character) return;
+  float distance = math::Distance(transform().position(), character->transform().position() + Offset);
+  if (distance > DistanceLimit) OnExit();
+  else OnStay();
+}
+
+void ObjectTrigger::OnGui() {
+  if (!ShowInfo) return;
+  Camera* camera = Camera::main();
+  if (!camera) return;
+  Vec3 screen = camera->WorldToScreenPoint(transform().position() + Offset);
+  // The label style is shared by every caption, so centring it here centres them all alike.
+  GuiStyle& style = gui::skin().label;
+  style.alignment = TextAnchor::MiddleCenter;
+  gui::Label(Rect(screen.x, static_cast<float>(Screen::height()) - screen.y, 200.0f, 60.0f), ActiveText, style);
+}
+
+}  // namespace gorrim

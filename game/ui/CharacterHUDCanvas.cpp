@@ -1,0 +1,53 @@
+#include "game/ui/CharacterHUDCanvas.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "game/characters/CharacterSystem.h"
+#include "game/characters/MouseLock.h"
+#include "game/core/Fendrel.h"
+#include "game/core/PlayerManager.h"
+#include "game/ui/LivingStats.h"
+
+namespace gorrim {
+
+void CharacterHUDCanvas::OnCreate() {
+  if (!Pages.empty()) ClosePanel(Pages.front().get());
+}
+
+void CharacterHUDCanvas::OnUpdate() {
+  PlayerManager* pm = Fendrel::playerManager().get();
+  GameObject* canvas = Canvas.get();
+  if (!pm || !canvas) return;
+  CharacterSystem* player = pm->playingCharacter.get();
+  if (!player) {
+    living.reset();
+    canvas->SetActive(false);
+    return;
+  }
+  canvas->SetActive(true);
+  InputStep();
+  if (!living) living = LivingStats::Find(player->gameObject());
+}
+
+void CharacterHUDCanvas::InputStep() {
+  bool& locked = MouseLock::MouseLocked();
+  if (input::GetKeyDown(KeyCode::E)) locked = !TogglePanelByName(kInventory);
+  if (input::GetKeyDown(KeyCode::Escape)) locked = !TogglePanelByName(kInGameMenu);
+  locked = !(IsPanelOpened(kInGameMenu) || IsPanelOpened(kInventory) || IsPanelOpened(kCraft) ||
+             IsPanelOpened(kInventoryTrade));
+}
+
+void CharacterHUDCanvas::OpenSecondInventory(CharacterInventory* inventory, const std::string& type) {
+  if (IsPanelOpened(kInventoryTrade)) {
+    ClosePanelByName(kInventoryTrade);
+    return;
+  }
+  InventoryLoader* loader = SecondItemLoader.get();
+  if (!loader) return;
+  loader->OpenInventory(inventory, type);
+  OpenPanelByName(kInventoryTrade);
+}
+
+void CharacterHUDCanvas::CloseSecondInventory() { ClosePanelByName(kInventoryTrade); }
+
+}  // namespace gorrim

@@ -1,0 +1,42 @@
+#pragma once
+// The HUD's panel manager. Its Canvas is shown exactly while the player manager has a
+// playing character; the E key toggles "Inventory" and Escape "InGameMenu", and at the end
+// of each such frame the cursor is locked exactly when none of "InGameMenu", "Inventory",
+// "Craft" and "InventoryTrade" is open (a closing panel counts as open until its closing
+// animation ends). Reached through the registry: Fendrel::Hud().
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "game/ui/InventoryLoader.h"
+#include "game/ui/PanelsManager.h"
+
+namespace gorrim {
+
+class CharacterInventory;
+class GameObject;
+
+class CharacterHUDCanvas : public PanelsManager {
+ public:
+  static constexpr const char* kInventory = "Inventory";
+  static constexpr const char* kInGameMenu = "InGameMenu";
+  static constexpr const char* kCraft = "Craft";
+  static constexpr const char* kInventoryTrade = "InventoryTrade";
+
+  Ref<InventoryLoader> SecondItemLoader;
+  Ref<GameObject> Canvas;  // root object of the HUD's retained UI
+
+  // Closes "InventoryTrade" when it is open; otherwise loads `inventory` into it through
+  // SecondItemLoader and opens it. Does nothing without a loader.
+  void OpenSecondInventory(CharacterInventory* inventory, const std::string& type);
+  void CloseSecondInventory();
+
+  // Closes the first page (the HUD starts with every panel closed).
+  void OnCreate() override;
+  void OnUpdate() override;
+
+ private:
+  void InputStep();
+  Ref<Component> living;  // the playing character's CharacterLiving, cached
+};
+
+}  // namespace gorrim
