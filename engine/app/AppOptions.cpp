@@ -31,6 +31,8 @@ ParseOutcome ParseAppOptions(int argc, const char* const* argv, AppOptions& out,
       ->check(CLI::IsMember({"info", "warning", "error", "off"}));
   app.add_flag("--fresh-store", o.freshStore,
                "When the saved data cannot be opened, keep it untouched and start with a new store beside it");
+  app.add_option("--screenshot", o.screenshot,
+                 "Write a PNG of frame N (--frames N, default 1) to FILE and exit; needs a display (e.g. xvfb-run)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

@@ -18,6 +18,7 @@ struct AppOptions {
   std::string contentDir;      // empty: the default content folder
   std::string logLevel = "info";
   bool freshStore = false;     // start with a new store beside an unreadable one
+  std::string screenshot;      // PNG of the frame given by --frames (default the first), then exit; needs a window
 };
 
 enum class ParseOutcome { Run, Exit };

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include "engine/app/WindowedRunner.h"
+
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/KeyValueStore.h"
 #include "engine/prefs/Prefs.h"
@@ -51,13 +53,32 @@ int RunGame(const AppOptions& o, const RunHooks& hooks) {
 
   if (hooks.registerTypes) hooks.registerTypes();
 
+  std::string why;
+  bool windowed = WindowedRunner::DisplayAvailable(o.headless, why);
   WorldSettings settings;
-  settings.headless = true;
+  settings.headless = !windowed;
   settings.seed = o.seed;
   World world(settings);
   World::Scope scope(world);
 
   std::string error;
+  std::unique_ptr<WindowedRunner> window;
+  if (windowed) {
+    window = WindowedRunner::Open(world, error);
+    if (!window) why = error;
+  }
+  if (!window && !o.screenshot.empty()) {
+    world.log().Error("--screenshot needs a window, and none could be opened: " + why +
+                      ". Run under a display, e.g. xvfb-run -a -s \"-screen 0 1280x720x24\" gorrim ...");
+    return 1;
+  }
+  if (window) {
+    world.log().Info(window->Description());
+    window->StartAudio();
+  } else {
+    world.log().Info("Running headless: " + why);
+  }
+
   auto content = ContentLibrary::FromDirectory(o.contentDir.empty() ? ContentLibrary::DefaultRoot() : std::filesystem::path(o.contentDir), error);
   if (!content) {
     world.log().Error(error);
@@ -84,19 +105,41 @@ int RunGame(const AppOptions& o, const RunHooks& hooks) {
   bool started = false;
   int frames = 0;
   const double endTime = o.seconds ? *o.seconds : -1.0;
+  const int shotFrame = o.frames ? *o.frames : 1;
+  int code = -1;
   for (;;) {
     if (o.frames && frames >= *o.frames) break;
     if (endTime >= 0 && world.clock().frameTime >= endTime - 1e-6) break;
     if (world.quitRequested()) break;
-    world.Step();
+    if (window) {
+      window->PumpEvents();
+      world.Step(window->FrameDelta());
+    } else {
+      world.Step();
+    }
     ++frames;
+    if (window) {
+      window->Draw();
+      if (!o.screenshot.empty() && frames == shotFrame) {
+        if (!window->Capture(o.screenshot, error)) {
+          world.log().Error(error);
+          code = 1;
+        } else {
+          world.log().Info("Screenshot of frame " + std::to_string(frames) + " written to " + o.screenshot);
+          code = 0;
+        }
+        break;
+      }
+      window->Present();
+    }
     if (!started) {
       started = true;
       if (hooks.started) hooks.started(world);
     }
     if (hooks.afterFrame && !hooks.afterFrame(world)) break;
   }
-  int code = hooks.exitCode ? hooks.exitCode(world) : 0;
+  if (window) world.log().Info(window->Statistics());
+  if (code < 0) code = hooks.exitCode ? hooks.exitCode(world) : 0;
   world.Quit();
   world.system<Prefs>().Flush();
   return code;

@@ -1,0 +1,163 @@
+// The game executable end to end: headless runs, and a window under a virtual X display
+// (xvfb-run) whose screenshot must show the scene and, once the HUD draws one, the crosshair
+// at the centre in the colour the GUI recorded for it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include <stb_image.h>
+
+#include "engine/app/Runner.h"
+#include "engine/gui/Gui.h"
+#include "game/GameTypes.h"
+#include "game/characters/Crosshair.h"
+
+namespace gorrim {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int code = -1;
+  std::string output;
+};
+
+Result RunCommand(const std::string& command) {
+  Result r;
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
+  int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+fs::path FreshDir(const std::string& name) {
+  fs::path d = fs::temp_directory_path() / ("gorrim_window_test_" + name + "_" + std::to_string(::getpid()));
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d;
+}
+
+std::string GameCommand(const fs::path& data, const std::string& args) {
+  return std::string("'") + GORRIM_EXE + "' --content '" + GORRIM_SOURCE_DIR + "/content' --data-dir '" + data.string() +
+         "' " + args;
+}
+
+bool HaveXvfb() { return RunCommand("command -v xvfb-run").code == 0; }
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  std::array<int, 3> At(int x, int y) const {
+    const uint8_t* p = rgba.data() + (static_cast<size_t>(y) * width + x) * 4;
+    return {p[0], p[1], p[2]};
+  }
+};
+
+// One windowed run for the suite: 120 frames of the sandbox, then a screenshot.
+class WindowedRun : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!HaveXvfb()) return;
+    fs::path dir = FreshDir("shot");
+    shotPath_ = (dir / "shot.png").string();
+    run_ = RunCommand("xvfb-run -a -s '-screen 0 1280x720x24' " +
+               GameCommand(dir / "data", "--scene sandbox --frames 120 --screenshot '" + shotPath_ + "'"));
+    int n = 0;
+    unsigned char* px = stbi_load(shotPath_.c_str(), &shot_.width, &shot_.height, &n, 4);
+    if (px) {
+      shot_.rgba.assign(px, px + static_cast<size_t>(shot_.width) * shot_.height * 4);
+      stbi_image_free(px);
+    }
+  }
+  void SetUp() override {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  }
+  static inline std::string shotPath_;
+  static inline Result run_;
+  static inline Image shot_;
+};
+
+TEST_F(WindowedRun, ScreenshotShowsTheSceneInTheWindowSize) {
+  ASSERT_EQ(run_.code, 0) << run_.output;
+  EXPECT_NE(run_.output.find("Window: 1280x720"), std::string::npos) << run_.output;
+  EXPECT_NE(run_.output.find("Screenshot of frame 120 written"), std::string::npos) << run_.output;
+  ASSERT_EQ(shot_.width, 1280);
+  ASSERT_EQ(shot_.height, 720);
+  std::set<std::array<int, 3>> colours;
+  for (int y = 0; y < shot_.height; y += 8)
+    for (int x = 0; x < shot_.width; x += 8) colours.insert(shot_.At(x, y));
+  EXPECT_GE(colours.size(), 4u) << "sky, floor and lit and shaded walls should differ";
+  EXPECT_NE(shot_.At(640, 2), shot_.At(640, 717)) << "sky above, floor below";
+}
+
+// The crosshair the HUD records at the screen centre in a headless run of the same scene,
+// or nothing when this scene has none.
+std::optional<Color> RecordedCrosshairColour(const fs::path& data) {
+  AppOptions o;
+  o.headless = true;
+  o.scene = "sandbox";
+  o.frames = 120;
+  o.contentDir = std::string(GORRIM_SOURCE_DIR) + "/content";
+  o.dataDir = data.string();
+  o.logLevel = "error";
+  std::optional<Color> found;
+  RunHooks hooks;
+  hooks.registerTypes = [] { RegisterAllTypes(); };
+  hooks.afterFrame = [&](World& world) {
+    if (world.clock().frameCount < 120) return true;
+    if (!world.FindObjectOfType<Crosshair>()) return false;
+    Gui* gui = world.findSystem<Gui>();
+    if (!gui) return false;
+    const Vec2 centre(1280 / 2.0f, 720 / 2.0f);
+    const GuiCommand* top = nullptr;
+    for (const GuiCommand& c : gui->commands())  // lower depth on top; later wins ties
+      if (c.kind == GuiCommandKind::Texture && c.rect.Contains(centre) && (!top || c.depth <= top->depth)) top = &c;
+    if (top) {
+      const Color t = top->texture.name.empty() ? Color::White() : top->texture.color;
+      found = Color(t.r * top->color.r, t.g * top->color.g, t.b * top->color.b, t.a * top->color.a);
+    }
+    return false;
+  };
+  RunGame(o, hooks);
+  return found;
+}
+
+TEST_F(WindowedRun, CrosshairAtTheCentreHasItsRecordedColour) {
+  ASSERT_EQ(shot_.width, 1280);
+  auto colour = RecordedCrosshairColour(FreshDir("crosshair"));
+  if (!colour) GTEST_SKIP() << "this scene draws no crosshair";
+  ASSERT_GE(colour->a, 0.99f) << "a translucent crosshair blends with the scene; compare opaque ones";
+  auto px = shot_.At(640, 360);
+  EXPECT_NEAR(px[0], colour->r * 255, 2);
+  EXPECT_NEAR(px[1], colour->g * 255, 2);
+  EXPECT_NEAR(px[2], colour->b * 255, 2);
+}
+
+TEST(HeadlessRun, SaysWhyAndRefusesAScreenshotWithoutAWindow) {
+  fs::path dir = FreshDir("headless");
+  Result plain = RunCommand(GameCommand(dir / "data", "--headless --scene sandbox --frames 3"));
+  EXPECT_EQ(plain.code, 0) << plain.output;
+  EXPECT_NE(plain.output.find("Running headless: --headless was given"), std::string::npos) << plain.output;
+
+  Result noDisplay = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + GameCommand(dir / "data", "--scene sandbox --frames 1"));
+  EXPECT_EQ(noDisplay.code, 0) << noDisplay.output;
+  EXPECT_NE(noDisplay.output.find("Running headless: no display"), std::string::npos) << noDisplay.output;
+
+  fs::path shot = dir / "never.png";
+  Result refused = RunCommand(GameCommand(dir / "data", "--headless --scene sandbox --screenshot '" + shot.string() + "'"));
+  EXPECT_EQ(refused.code, 1) << refused.output;
+  EXPECT_NE(refused.output.find("--screenshot needs a window"), std::string::npos) << refused.output;
+  EXPECT_FALSE(fs::exists(shot));
+}
+
+}  // namespace
+}  // namespace gorrim
