@@ -5,7 +5,7 @@
 #include "engine/net/LoopbackSession.h"
 #include "engine/net/Network.h"
 #include "engine/net/NetworkView.h"
-#include "game/GameTypes.h"
+#include "tests/game/items/interact/InteractTestTypes.h"
 #include "game/items/DoorFrame.h"
 
 namespace gorrim {
@@ -16,7 +16,7 @@ namespace {
 class DoorNetworkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterAllTypes();
+    test::RegisterInteractTestTypes();
     session_ = std::make_unique<LoopbackSession>(1);
     for (World* w : {&session_->host(), &session_->client(0)}) {
       World::Scope scope(*w);
@@ -68,7 +68,7 @@ TEST_F(DoorNetworkTest, AClientCannotSetTheDoorStateOfOtherPeers) {
 }
 
 TEST(DoorUpdateTest, OnlyOneAndZeroChangeTheState) {
-  RegisterAllTypes();
+  test::RegisterInteractTestTypes();
   World world;
   World::Scope scope(world);
   auto* door = world.CreateObject("Door").AddComponent<DoorFrame>();

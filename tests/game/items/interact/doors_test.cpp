@@ -8,7 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "game/GameTypes.h"
+#include "tests/game/items/interact/InteractTestTypes.h"
 #include "game/items/DoorFrame.h"
 #include "game/items/DoorOpen.h"
 #include "game/items/DoorOpener.h"
@@ -20,7 +20,7 @@ namespace {
 
 class DoorTest : public test::WorldFixture {
  protected:
-  void SetUp() override { RegisterAllTypes(); }
+  void SetUp() override { test::RegisterInteractTestTypes(); }
 
   DoorFrame& MakeDoor(const std::string& name = "Door") {
     GameObject& go = world().CreateObject(name);

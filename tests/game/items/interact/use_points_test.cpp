@@ -8,7 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/GameTypes.h"
+#include "tests/game/items/interact/InteractTestTypes.h"
 #include "game/characters/CharacterSystem.h"
 #include "game/items/DestroyOnTrigger.h"
 #include "game/items/ItemNames.h"
@@ -30,7 +30,7 @@ struct Looker : Component {
 
 class UsePointTest : public test::WorldFixture {
  protected:
-  void SetUp() override { RegisterAllTypes(); }
+  void SetUp() override { test::RegisterInteractTestTypes(); }
 };
 
 TEST_F(UsePointTest, TheCaptionShowsWhileLookedAtAndTheUseEndsBeyondTheDistanceLimit) {
