@@ -1,0 +1,40 @@
+#include "game/scenario/FirstLaunch.h"
+
+#include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
+#include "game/scenario/ScenarioNames.h"
+
+namespace gorrim {
+
+namespace {
+void Hide(const Ref<GameObject>& go) {
+  if (go) go->SetActive(false);
+}
+}  // namespace
+
+void FirstLaunch::OnCreate() {
+  if (prefs::HasKey(scenario::kFirstLaunchKey)) {
+    if (skipper) skipper->SetActive(true);
+    StartRoutine(TimeClose());
+    return;
+  }
+  Hide(skipper);
+  prefs::SetString(scenario::kFirstLaunchKey, scenario::kFirstLaunchValue);
+  world().log().Info(scenario::kFirstLaunchLine);
+}
+
+Routine FirstLaunch::TimeClose() {
+  co_await WaitForSeconds(kSkipOffered);
+  Hide(skipper);
+}
+
+void FirstLaunch::Skip() {
+  Hide(slider1);
+  Hide(slider2);
+  Hide(slider3);
+  Hide(skipper);
+}
+
+void FirstLaunch::SaveDateDelete() { prefs::DeleteAll(); }
+
+}  // namespace gorrim

@@ -1,0 +1,12 @@
+#pragma once
+// A nightmare door: the player walking in goes to "nightmare_Loading" with a clean scene change.
+#include "engine/core/Component.h"
+
+namespace gorrim {
+
+class Nightmares : public Component {
+ public:
+  void OnTriggerEnter(Collider& other) override;
+};
+
+}  // namespace gorrim
