@@ -6,6 +6,8 @@
 #include "engine/net/NetworkView.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/RenderTypes.h"
+#include "game/characters/CharacterControlTypes.h"
+#include "game/core/PlayerManager.h"
 #include "game/items/InteractTypes.h"
 
 namespace gorrim::test {
@@ -16,6 +18,8 @@ inline void RegisterInteractTestTypes() {
   RegisterAnimationTypes();
   RegisterRenderTypes();
   RegisterAudioTypes();
+  RegisterSessionTypes();
+  RegisterCharacterControlTypes();
   RegisterInteractTypes();
 }
 
