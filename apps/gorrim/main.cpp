@@ -1,16 +1,69 @@
 // gorrim: the game executable. Windowed when a display is available, headless otherwise.
 #include "engine/app/AppOptions.h"
 #include "engine/app/Runner.h"
+#include "engine/core/World.h"
+#include "game/bots/BotPlayer.h"
+#include "game/bots/BotRoutes.h"
 #include "game/GameTypes.h"
 #include "game/core/Fendrel.h"
 #include "game/core/GameManager.h"
 
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
 using namespace gorrim;
 
+namespace {
+
+// "--bot NAME" (or "--bot=NAME") is taken out of the command line before the common options
+// are read: the scripted player belongs to the game, not to the runner. Returns false, with
+// the reason printed, for a missing or unknown route name.
+bool TakeBotOption(int& argc, char** argv, std::unique_ptr<BotPlayer>& bot) {
+  std::vector<char*> kept;
+  std::string name;
+  bool given = false;
+  for (int i = 0; i < argc; ++i) {
+    if (i > 0 && std::strcmp(argv[i], "--bot") == 0) {
+      given = true;
+      if (i + 1 < argc) name = argv[++i];
+    } else if (i > 0 && std::strncmp(argv[i], "--bot=", 6) == 0) {
+      given = true;
+      name = argv[i] + 6;
+    } else {
+      kept.push_back(argv[i]);
+    }
+  }
+  if (!given) return true;
+  std::string names;
+  for (const std::string& n : BotRoutes::Names()) names += (names.empty() ? "" : ", ") + n;
+  auto route = BotRoutes::Make(name);
+  if (!route) {
+    std::cerr << "gorrim: --bot needs a route name (" << names << ")"
+              << (name.empty() ? std::string() : ", not \"" + name + "\"") << "\n";
+    return false;
+  }
+  bot = std::make_unique<BotPlayer>(std::move(*route));
+  argc = static_cast<int>(kept.size());
+  for (int i = 0; i < argc; ++i) argv[i] = kept[static_cast<size_t>(i)];
+  return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  std::unique_ptr<BotPlayer> bot;
+  if (!TakeBotOption(argc, argv, bot)) return 2;
   AppOptions options;
   int code = 0;
-  if (ParseAppOptions(argc, argv, options, code) == ParseOutcome::Exit) return code;
+  if (ParseAppOptions(argc, argv, options, code) == ParseOutcome::Exit) {
+    if (code == 0 && argc > 1 && std::strcmp(argv[1], "--help") == 0)
+      std::cout << "\nScripted player:\n  --bot NAME                  Play a route from the menu (house, basement); exit 0 when\n"
+                   "                              every checkpoint is reached, 4 naming the missed one otherwise\n";
+    return code;
+  }
 
   RunHooks hooks;
   hooks.registerTypes = [] { RegisterAllTypes(); };
@@ -25,6 +78,15 @@ int main(int argc, char** argv) {
       }
       gm->CreateGame(level, false);
       gm->StartGame(level);
+    };
+  }
+  if (bot) {
+    // The routes start in the game's menu.
+    if (options.scene.empty()) options.scene = "mainmenu";
+    hooks.afterFrame = [&bot](World& world) { return bot->AfterFrame(world); };
+    hooks.exitCode = [&bot](World& world) {
+      bot->Report(world);
+      return bot->ExitCode();
     };
   }
   return RunGame(options, hooks);
