@@ -8,6 +8,7 @@
 #include "engine/net/NetworkView.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "game/ai/AiTypes.h"
+#include "game/characters/CharacterControlTypes.h"
 #include "game/characters/CharacterTypes.h"
 #include "game/core/PlayerManager.h"
 #include "game/items/ItemTypes.h"
@@ -33,6 +34,7 @@ void RegisterAllTypes() {
   RegisterScenarioTypes();
   RegisterVehicleTypes();
   RegisterCharacterTypes();
+  RegisterCharacterControlTypes();
   RegisterItemTypes();
   RegisterGameUiTypes();
 }

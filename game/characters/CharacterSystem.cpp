@@ -9,19 +9,22 @@ namespace gorrim {
 
 void CharacterSystem::ReceivePlayerInfo(std::string id, std::string team, std::string characterKey, std::string userName,
                                         std::string userID) {
-  receivePlayerInfo(std::move(id), std::move(team), std::move(characterKey), std::move(userName), std::move(userID));
-  const Network* net = world().findSystem<Network>();
-  if (networkViewer && net && net->isServer())
-    networkViewer->RPC(kReceivePlayerInfoRpc, RpcTarget::Others, ID, Team, CharacterKey, UserName, UserID);
-}
-
-void CharacterSystem::receivePlayerInfo(std::string id, std::string team, std::string characterKey, std::string userName,
-                                        std::string userID) {
   ID = std::move(id);
   Team = std::move(team);
   CharacterKey = std::move(characterKey);
   UserName = std::move(userName);
   UserID = std::move(userID);
+  UpdateIsMine();
+  const Network* net = world().findSystem<Network>();
+  if (networkViewer && net && net->isServer())
+    networkViewer->RPC(kReceivePlayerInfoRpc, RpcTarget::Others, ID, Team, CharacterKey, UserName, UserID);
+}
+
+// The other peers take only what identifies the body; team and account stay the host's
+// business.
+void CharacterSystem::receivePlayerInfo(std::string id, std::string, std::string characterKey, std::string, std::string) {
+  ID = std::move(id);
+  CharacterKey = std::move(characterKey);
   UpdateIsMine();
 }
 

@@ -1,27 +1,134 @@
 #pragma once
 // Base of every character: the player's body and the others. It is a DamageManager (hit
 // points, death, dead replacement, and the identity fields ID, Team, UserName, UserID and
-// IsMine) plus the identity spawning hands over: the saved-character key. Movement, combat
-// and the companions join it with the full character classes.
+// IsMine) plus the identity spawning hands over: the saved-character key, and the body's
+// movement (through its CharacterMotor), attacks, animations and sounds.
+//
+// Network play: the owning peer broadcasts the transform every frame ("UpdateTransform");
+// attacks and their animations run on every peer through remote calls of the character's
+// network identity. Offline every call takes its local path at once.
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "engine/audio/AudioClipRef.h"
 #include "engine/core/Name.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/characters/DamageManager.h"
 
 namespace gorrim {
 
+class Animator;
+class CharacterController;
+class CharacterInventory;
+class CharacterMotor;
 class Crosshair;
+class FPSRayActive;
 
 class CharacterSystem : public DamageManager {
  public:
   static constexpr Name kReceivePlayerInfoRpc = "receivePlayerInfo";
 
+  static constexpr Name kUpdateTransformRpc = "UpdateTransform";
+  static constexpr Name kAttackAnimationRpc = "attackAnimation";
+  static constexpr Name kAttackToRpc = "attackTo";
+  static constexpr Name kUpdateAnimationRpc = "updateAnimation";
+  static constexpr Name kDoDamageRpc = "doDamage";
+  static constexpr Name kDoOverlapDamageRpc = "doOverlapDamage";
+
   std::string CharacterKey;  // key of the saved character
+  Ref<CharacterInventory> inventory;  // the companions below are found on this object when created
+  Ref<Animator> animator;
+  Ref<FPSRayActive> rayActive;
+  Ref<CharacterController> controller;
+  Ref<CharacterMotor> Motor;
+  bool Sprint = false;
+  float MoveSpeed = 0.7f;     // walking, units per second
+  float MoveSpeedMax = 5.0f;  // running
+  float TurnSpeed = 5.0f;
+  float PrimaryWeaponDistance = 1.0f;
+  int32_t PrimaryItemType = 0;
+  int32_t AttackType = 0;  // current attack style ("Shoot_Type")
+  int32_t Damage = 2;      // the built-in attack
+  float DamageLength = 1.0f;
+  int32_t Penetrate = 1;
+  Vec3 DamageOffset{0, 1, 0};  // attack origin relative to the position
+  std::vector<AudioClipRef> DamageSound;  // an attack hit
+  std::vector<AudioClipRef> SoundIdle;
+  float spdMovAtkMult = 1.0f;  // movement multiplier (an animal's bite sets it to 0)
+
+  // --- movement ---
+  // Hands the wanted velocity to the motor.
+  void Move(Vec3 direction);
+  // Move at the walking or running speed (Sprint), then the move animation.
+  void MoveTo(Vec3 direction);
+  // Walks toward a point at full speed from 1 unit away and slower closer in, turning to it.
+  void MoveToPosition(Vec3 target);
+  void MoveAnimation();
+  // The owner's per-frame transform broadcast (network play only).
+  void UpdatePosition();
+  // Halfway toward the owner's pose each time; a seated character (one with a parent)
+  // keeps its place and takes only the rotation and velocity.
+  void UpdateTransform(Vec3 position, Quat rotation, Vec3 velocity);
+
+  // --- attacks ---
+  void AttackAnimation(int32_t attacktype);
+  void AttackAnimation();
+  void AttackTo(Vec3 direction, int32_t attacktype);
+  void UpdateAnimationState();
+  // Ranged attack through the rays, on every peer in network play; the shooter predicts the
+  // hit sound at once.
+  void DoDamage(Vec3 origin, const std::vector<Vec3>& directions, int32_t damage, float distance, int32_t penetrate,
+                std::string id, std::string team);
+  // The built-in attack along the forward direction.
+  void DoDamage();
+  void DoOverlapDamage(Vec3 origin, Vec3 direction, int32_t damage, float distance, float dot, std::string id,
+                       std::string team);
+  // "GetInfo" / "Pickup" along a ray (the look ray and the use ray).
+  void Checking(Vec3 origin, Vec3 direction);
+  void Interactive(Vec3 origin, Vec3 direction);
+  void PlayIdleSound();
+  void PlayDamageSound();
+  // Applies a saved character record through the player save store, when there is one.
+  void ApplyData(std::string text);
+
+  // Vector lists as text: "x,y,z|x,y,z" (floats in their shortest round-trip form). Reading
+  // refuses the whole text (false, `out` untouched) when any vector is not three finite numbers.
+  static std::string ConvertArrayToString(const std::vector<Vec3>& list);
+  static bool ReadArrayFromString(std::string_view text, std::vector<Vec3>& out);
+
+  // Overridable animation hooks: nothing in a plain character.
+  virtual void PlayAttackAnimation(bool attacking, int32_t attacktype) { (void)attacking, (void)attacktype; }
+  virtual void PlayMoveAnimation(float magnitude) { (void)magnitude; }
+
+  // Whether this peer is host or client of a network game.
+  bool NetworkRunning() const;
+  // Whether a remote call to this character comes from a peer that may make it: a local
+  // call, the host, the owner of the network identity or the player whose ID this is.
+  // Logs and refuses anything else.
+  bool FromController(const MessageInfo& info, std::string_view call) const;
+
+  // --- remote-call handlers ---
+  // Accepted from the peer that controls this character (its player, by ID), the owner of
+  // its network identity and the host; anything else is refused and logged.
+  void receiveTransform(Vec3 position, Quat rotation, Vec3 velocity, const MessageInfo& info);
+  void attackAnimation(int32_t attacktype, const MessageInfo& info);
+  void attackTo(Vec3 direction, int32_t attacktype, const MessageInfo& info);
+  void updateAnimation(int32_t attacktype, const MessageInfo& info);
+  // The directions travel in the vector list text form.
+  void doDamage(Vec3 origin, std::string directions, int32_t damage, float distance, int32_t penetrate, std::string id,
+                std::string team, const MessageInfo& info);
+  void doOverlapDamage(Vec3 origin, Vec3 direction, int32_t damage, float distance, float dot, std::string id,
+                       std::string team, const MessageInfo& info);
+
+  void OnCreate() override;
+  void OnUpdate() override;
 
   // Takes the player's identity; the host forwards it to the other peers.
   void ReceivePlayerInfo(std::string id, std::string team, std::string characterKey, std::string userName,
                          std::string userID);
-  // "receivePlayerInfo" on the other peers (from the host only).
+  // "receivePlayerInfo" on the other peers (from the host only): sets ID and CharacterKey.
   void receivePlayerInfo(std::string id, std::string team, std::string characterKey, std::string userName, std::string userID);
 
   // "OnThisThingDead": a plain character keeps nothing to hand on; subclasses override.
@@ -31,6 +138,20 @@ class CharacterSystem : public DamageManager {
   // Crosshair active in its hierarchy (the inventory keeps only the equipped first-person
   // item active). Null when it holds none.
   Crosshair* EquippedCrosshair() const;
+
+ protected:
+  // The shared per-frame step: motor id, position broadcast, damage and death.
+  void UpdateFunction();
+  // Motor's vertical speed below this is a fatal fall.
+  static constexpr float kFatalFallSpeed = -20.0f;
+  bool Falling() const;
+  void PlayRandom(const std::vector<AudioClipRef>& clips);
+
+ private:
+  void RunDamage(Vec3 origin, const std::vector<Vec3>& directions, int32_t damage, float distance, int32_t penetrate,
+                 const std::string& id, const std::string& team);
+  void RunOverlapDamage(Vec3 origin, Vec3 direction, int32_t damage, float distance, float dot, const std::string& id,
+                        const std::string& team);
 };
 
 }  // namespace gorrim

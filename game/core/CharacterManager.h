@@ -1,10 +1,12 @@
 #pragma once
-// The table of character presets and the index of the one to spawn.
+// The table of character presets, the index of the one to spawn and the saved character
+// chosen for play.
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "game/core/CharacterPreset.h"
+#include "game/save/CharacterSaveData.h"
 
 namespace gorrim {
 
@@ -12,9 +14,27 @@ class CharacterManager : public Component {
  public:
   int CharacterIndex = 0;
   std::vector<CharacterPreset> CharacterPresets;
+  CharacterSaveData SelectedCharacter;  // the saved character chosen for play
 
   // Sets the session's player name; false when there is no session or the name is empty.
   bool CreateCharacter(std::string characterName);
+  // Chooses a saved character: its preset becomes the one to spawn and its name and key
+  // the session's.
+  void SetupCharacter(const CharacterSaveData& character);
+  // Spawns SelectedCharacter's preset again (its name and key become the session's).
+  void SetCharacter();
+  // Starts creating a character from preset `index`.
+  void SelectCreateCharacter(int index);
+  // Deletes a saved character from the player save store, when there is one.
+  void RemoveCharacter(const CharacterSaveData& character);
+
+  const CharacterSaveData& characterCreate() const { return characterCreate_; }
+
+ private:
+  // With a preset table: CharacterIndex into its rows, and the session takes the selected
+  // character's name and key.
+  void Select();
+  CharacterSaveData characterCreate_;
 };
 
 }  // namespace gorrim

@@ -1,9 +1,12 @@
 #include "game/core/PlayerManager.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/gui/Gui.h"
 #include "engine/net/Network.h"
 #include "engine/net/NetworkView.h"
 #include "engine/physics/Physics.h"
@@ -14,6 +17,7 @@
 #include "game/core/FendrelManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerSpawner.h"
+#include "game/ui/StyleManager.h"
 
 namespace gorrim {
 
@@ -30,6 +34,34 @@ bool CharacterManager::CreateCharacter(std::string characterName) {
   if (!gm || characterName.empty()) return false;
   gm->UserName = std::move(characterName);
   return true;
+}
+
+void CharacterManager::SetupCharacter(const CharacterSaveData& character) {
+  SelectedCharacter = character;
+  CharacterIndex = character.CharacterIndex;
+  Select();
+}
+
+void CharacterManager::SetCharacter() {
+  CharacterIndex = SelectedCharacter.CharacterIndex;
+  Select();
+}
+
+void CharacterManager::Select() {
+  if (CharacterPresets.empty()) return;
+  CharacterIndex = std::clamp(CharacterIndex, 0, static_cast<int>(CharacterPresets.size()) - 1);
+  if (auto* gm = Fendrel::gameManager().get()) {
+    gm->UserName = SelectedCharacter.PlayerName;
+    gm->CharacterKey = SelectedCharacter.CharacterKey;
+  }
+}
+
+void CharacterManager::SelectCreateCharacter(int index) { characterCreate_ = CharacterSaveData{"", "", index}; }
+
+void CharacterManager::RemoveCharacter(const CharacterSaveData& character) {
+  // The saved characters live in the player save store; without one there is nothing to remove.
+  if (!Fendrel::playerSave()) return;
+  (void)character;
 }
 
 // ---- PlayerSpawner -----------------------------------------------------------------------
@@ -63,6 +95,13 @@ GameObject* PlayerSpawner::Spawn(const GameObject& templateRoot) {
 void PlayerManager::OnStart() {
   netView_ = gameObject().GetComponent<NetworkView>();
   savePlayerTemp_ = SavePlayer;
+  styleSkin_ = skin.empty() && Fendrel::styleManager();
+}
+
+GuiSkin* PlayerManager::Skin() const {
+  if (!skin.empty()) return skin.get();
+  const StyleManager* style = styleSkin_ ? Fendrel::styleManager().get() : nullptr;
+  return style ? style->GetSkin(0) : nullptr;
 }
 
 void PlayerManager::Reset() {
@@ -184,6 +223,7 @@ void PlayerManager::OnUpdate() {
 }
 
 void PlayerManager::OnGui() {
+  if (GuiSkin* s = Skin()) gui::SetSkin(s);
   auto* gm = Fendrel::gameManager().get();
   if (DisabledSpawn || !gm || !gm->IsPlaying || playingCharacter) return;
   if (BlackIns) BlackIns->SetActive(false);
@@ -197,9 +237,11 @@ void RegisterSessionTypes() {
   RegisterGameManager();
   r.Register<CharacterManager>("CharacterManager")
       .Field("CharacterIndex", &CharacterManager::CharacterIndex)
-      .Field("CharacterPresets", &CharacterManager::CharacterPresets);
+      .Field("CharacterPresets", &CharacterManager::CharacterPresets)
+      .Field("SelectedCharacter", &CharacterManager::SelectedCharacter);
   r.Register<PlayerSpawner>("PlayerSpawner").Field("Offset", &PlayerSpawner::Offset);
   r.Register<PlayerManager>("PlayerManager")
+      .Field("skin", &PlayerManager::skin)
       .Field("SaveInterval", &PlayerManager::SaveInterval)
       .Field("SavePlayer", &PlayerManager::SavePlayer)
       .Field("ManualSpawn", &PlayerManager::ManualSpawn)

@@ -6,16 +6,17 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/gui/AssetRefs.h"
 
 namespace gorrim {
 
 class CharacterSystem;
 class GameObject;
 class NetworkView;
-struct GuiSkin;
 
 class PlayerManager : public Component {
  public:
+  GuiSkinRef skin;  // skin of its GUI pass; the style manager's first skin when unset
   Ref<CharacterSystem> playingCharacter;
   float SaveInterval = 5;
   bool SavePlayer = true;
@@ -43,6 +44,8 @@ class PlayerManager : public Component {
 
  private:
   void SpawnLocal(int spawner);
+  GuiSkin* Skin() const;
+  bool styleSkin_ = false;  // skin was unset at first-frame set-up: use the style manager's
   float timeTemp_ = 0;
   // A client's spawn request is under way: no further request until the host answers (or
   // kRequestRetrySeconds pass), so that one player never gets several characters.

@@ -20,9 +20,6 @@
 namespace gorrim {
 namespace {
 
-// Stands in for a manager kind that other subsystems provide, to watch its registry slot.
-struct StyleManagerProbe : Component {};
-
 constexpr const char* kManagers = R"(
   {"name": "GameManager", "components": [
     {"type": "NetworkView"}, {"type": "GameManager"}, {"type": "GameServer"}, {"type": "GameClient"},
@@ -34,7 +31,6 @@ class SessionTest : public test::WorldFixture {
  protected:
   void SetUp() override {
     RegisterAllTypes();
-    TypeRegistry::Global().Register<StyleManagerProbe>("StyleManager");
     UseMemoryContent(R"({"scenes": ["landing", "sandbox"]})");
     Setup(*content);
   }

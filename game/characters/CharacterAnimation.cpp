@@ -1,0 +1,44 @@
+#include "game/characters/CharacterAnimation.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/net/NetworkView.h"
+#include "engine/render/Camera.h"
+#include "game/characters/CharacterSystem.h"
+#include "game/characters/PlayerCharacter.h"
+
+namespace gorrim {
+
+void CharacterAnimation::OnStart() {
+  animator_ = gameObject().GetComponentInChildren<Animator>();
+  character_ = gameObject().GetComponent<CharacterSystem>();
+  if (!headCamera)
+    if (Camera* cam = gameObject().GetComponentInChildren<Camera>()) headCamera = &cam->gameObject();
+}
+
+void CharacterAnimation::OnUpdate() {
+  Animator* animator = animator_.get();
+  CharacterSystem* character = character_.get();
+  GameObject* spine = upperSpine.get();
+  if (!animator || !character || !spine) return;
+  if (character->IsMine) {
+    const Vec3 e = spine->transform().localEulerAngles();
+    const float pitch = headCamera ? headCamera->transform().eulerAngles().x : 0.0f;
+    CameraRotation = math::Euler(e.x, e.y, -pitch);
+    NetworkView* view = character->networkView();
+    if (view && character->NetworkRunning())
+      view->RPC(PlayerCharacter::kUpdateHeadRotationRpc, RpcTarget::Others, CameraRotation);
+  }
+  spine->transform().SetLocalRotation(CameraRotation);
+  if (Animation* clips = animator->gameObject().GetComponent<Animation>())
+    if (AnimationState* state = clips->GetState(clips->clip)) state->AddMixingTransform(spine->transform());
+}
+
+void CharacterAnimation::UpdateHeadRotation(Quat rotation, const MessageInfo& info) {
+  CharacterSystem* character = character_.get();
+  if (character && !character->FromController(info, PlayerCharacter::kUpdateHeadRotationRpc.text)) return;
+  CameraRotation = rotation;
+}
+
+}  // namespace gorrim

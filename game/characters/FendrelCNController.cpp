@@ -1,0 +1,68 @@
+#include "game/characters/FendrelCNController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "game/characters/CharacterDriver.h"
+#include "game/characters/FPSInputController.h"
+#include "game/characters/MouseLock.h"
+#include "game/characters/PlayerInputSupport.h"
+#include "game/core/Fendrel.h"
+#include "game/core/PlayerManager.h"
+#include "game/ui/CharacterHUDCanvas.h"
+
+namespace gorrim {
+
+using namespace input_support;
+
+void FendrelCNController::OnCreate() { MouseLock::MouseLocked() = true; }
+
+void FendrelCNController::OnStart() {
+  FPSmotor = gameObject().GetComponent<FPSController>();
+  Driver = gameObject().GetComponent<CharacterDriver>();
+  world().targetFrameRate = 120;
+}
+
+void FendrelCNController::OnUpdate() {
+  if (PlayerManager* pm = Fendrel::playerManager().get()) {
+    if (CharacterSystem* playing = pm->playingCharacter.get()) {
+      GameObject& body = playing->gameObject();
+      if (!FPSmotor) FPSmotor = body.GetComponent<FPSController>();
+      if (!Driver) Driver = body.GetComponent<CharacterDriver>();
+      if (FPSInputController* keyboard = body.GetComponent<FPSInputController>()) keyboard->SetEnabled(false);
+    }
+  }
+  FPSController* fps = FPSmotor.get();
+  CharacterSystem* character = LocalCharacter(fps);
+  if (!character) return;
+
+  const float h = input::touch::GetAxis("Horizontal");
+  const float v = input::touch::GetAxis("Vertical");
+  CharacterDriver* driver = Driver.get();
+  if (!driver || !driver->DrivingSeat) {
+    fps->Move(Vec3(h, 0.0f, v));
+    fps->Jump(input::touch::GetButtonDown("Jump"));
+  } else {
+    if (input::touch::GetButtonDown("Fire3")) driver->OutVehicle();
+    driver->Drive(Vec2(h, v), input::touch::GetButtonDown("Jump"));
+  }
+  if (input::GetKey(KeyCode::LeftShift)) fps->Boost(1.4f);
+
+  if (MouseLock::MouseLocked()) {
+    fps->Aim(Vec2(input::touch::GetAxis("Mouse X touch"), input::touch::GetAxis("Mouse Y touch")));
+    if (FPSItemEquipment* item = HeldItem(*character))
+      DriveHeldItem(*item, input::touch::GetButton("Shoot"), input::touch::GetButtonDown("Zoom"));
+  }
+  // The inventory panel takes the pointer while it is open.
+  if (input::touch::GetButtonDown("Inventory"))
+    if (CharacterHUDCanvas* hud = Fendrel::Hud().get()) MouseLock::MouseLocked() = !hud->TogglePanelByName("Inventory");
+
+  Vec3 origin, direction;
+  const bool ray = CameraRay(*fps, origin, direction);
+  if (ray && input::touch::GetButtonDown("Fire3") && character->inventory) character->Interactive(origin, direction);
+  if (input::GetKeyDown(KeyCode::R))
+    if (FPSItemEquipment* item = HeldItem(*character)) item->Reload();
+  if (ray) character->Checking(origin, direction);
+}
+
+}  // namespace gorrim

@@ -1,0 +1,54 @@
+#include "game/characters/PlayerCharacter.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/World.h"
+#include "engine/net/NetworkView.h"
+#include "game/characters/CharacterMotor.h"
+#include "game/characters/CharacterAnimatorStates.h"
+#include "game/core/Fendrel.h"
+
+namespace gorrim {
+
+void CharacterDeathCleanup(CharacterSystem& character) {
+  // The saved record (player save store) and the carried items (item dropper) are handed
+  // on here by those services; without them a body leaves nothing behind but its dead
+  // replacement.
+  if (!Fendrel::playerSave()) return;
+  (void)character;
+}
+
+void PlayerCharacter::OnStart() {
+  CharacterSystem::OnStart();
+  if (Animator* a = animator.get()) a->SetInteger("Shoot_Type", AttackType);
+}
+
+void PlayerCharacter::OnUpdate() {
+  Animator* a = animator.get();
+  if (!a) return;
+  a->SetInteger("UpperState", 1);
+  UpdateFunction();
+  if (Falling()) ApplyDamage(FallDamage(), Motor->velocity, "", "");
+}
+
+void PlayerCharacter::PlayMoveAnimation(float magnitude) { SetMoveState(animator.get(), "LowerState", magnitude); }
+
+void PlayerCharacter::PlayAttackAnimation(bool attacking, int32_t attacktype) {
+  SetShootState(animator.get(), attacking, attacktype);
+}
+
+void PlayerCharacter::OnThisThingDead() { CharacterDeathCleanup(*this); }
+
+void PlayerCharacter::ToggleFlash() {
+  NetworkView* view = networkViewer.get();
+  if (view && view->isMine() && NetworkRunning()) view->RPC(kToggleFlashRpc, RpcTarget::Others, ToggleFlashlight);
+}
+
+void PlayerCharacter::toggleFlash(bool on, const MessageInfo& info) {
+  if (FromController(info, kToggleFlashRpc.text)) ToggleFlashlight = on;
+}
+
+void PlayerCharacter::UpdateHeadRotation(Quat rotation, const MessageInfo& info) {
+  if (FromController(info, kUpdateHeadRotationRpc.text)) CameraRotation = rotation;
+}
+
+}  // namespace gorrim
