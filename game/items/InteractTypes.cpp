@@ -11,8 +11,6 @@
 #include "game/characters/Projectile.h"
 #include "game/characters/ProjectileMove.h"
 #include "game/items/DestroyOnTrigger.h"
-#include "game/items/FPSFirearm.h"
-#include "game/items/FPSItemPlacer.h"
 #include "game/items/FPSItemThrow.h"
 #include "game/items/FPSItemUsing.h"
 #include "game/items/ItemData.h"
@@ -130,54 +128,6 @@ void RegisterHeldItems(TypeRegistry& r) {
       .Field("Force2", &FPSItemThrow::Force2)
       .Field("SoundThrow", &FPSItemThrow::SoundThrow)
       .Method<&FPSItemThrow::OnAction>(kOnActionMethod);
-
-  r.Register<FPSItemPlacer, FPSItemPlacing>("FPSItemPlacer")
-      .Field("HoldFire", &FPSItemPlacer::HoldFire)
-      .Field("FireRate", &FPSItemPlacer::FireRate)
-      .Field("UsingType", &FPSItemPlacer::UsingType)
-      .Field("ItemUsed", &FPSItemPlacer::ItemUsed)
-      .Field("InfinityAmmo", &FPSItemPlacer::InfinityAmmo)
-      .Field("OnAnimationEvent", &FPSItemPlacer::OnAnimationEvent)
-      .Field("ItemIndicator", &FPSItemPlacer::ItemIndicator)
-      .Field("PlacingNormal", &FPSItemPlacer::PlacingNormal)
-      .Field("SoundPlaced", &FPSItemPlacer::SoundPlaced)
-      .Field("Ranged", &FPSItemPlacer::Ranged)
-      .Field("KeyPair", &FPSItemPlacer::KeyPair)
-      .Method<&FPSItemPlacer::OnAction>(kOnActionMethod);
-
-  using W = FPSFirearm;
-  r.Register<W, FPSWeaponEquipment>("FPSFirearm")
-      .Field("HoldFire", &W::HoldFire)
-      .Field("FireRate", &W::FireRate)
-      .Field("Spread", &W::Spread)
-      .Field("BulletNum", &W::BulletNum)
-      .Field("Damage", &W::Damage)
-      .Field("Force", &W::Force)
-      .Field("KickPower", &W::KickPower)
-      .Field("MaxPenetrate", &W::MaxPenetrate)
-      .Field("Distance", &W::Distance)
-      .Field("ClipSize", &W::ClipSize)
-      .Field("AmmoHave", &W::AmmoHave)
-      .Field("SoundFire", &W::SoundFire)
-      .Field("SoundReload", &W::SoundReload)
-      .Field("SoundReloadComplete", &W::SoundReloadComplete)
-      .Field("DamageSound", &W::DamageSound)
-      .Field("MuzzleFX", &W::MuzzleFX)
-      .Field("MuzzlePoint", &W::MuzzlePoint)
-      .Field("ItemUsed", &W::ItemUsed)
-      .Field("UsingType", &W::UsingType)
-      .Field("InfinityAmmo", &W::InfinityAmmo)
-      .Field("OnAnimationEvent", &W::OnAnimationEvent)
-      .Field("AnimationSpeed", &W::AnimationSpeed)
-      .Field("panicfire", &W::panicfire)
-      .Field("PanicFireMult", &W::PanicFireMult)
-      .Field("FOVZoom", &W::FOVZoom)
-      .Field("SpreadZoomMult", &W::SpreadZoomMult)
-      .Field("HideWhenZoom", &W::HideWhenZoom)
-      .Field("ProjectileFX", &W::ProjectileFX)
-      .Field("Skin", &W::Skin)
-      .Method<&W::OnAction>(kOnActionMethod)
-      .Method<&W::ReloadComplete>(kReloadCompleteMethod);
 }
 
 void RegisterEquipmentModels(TypeRegistry& r) {

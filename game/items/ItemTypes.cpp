@@ -8,6 +8,7 @@
 #include "game/items/FPSItemEquipment.h"
 #include "game/items/FPSItemPlacing.h"
 #include "game/items/FPSWeaponEquipment.h"
+#include "game/items/InteractNames.h"
 #include "game/items/ItemData.h"
 #include "game/items/ItemEquipment.h"
 #include "game/items/ItemManager.h"
@@ -27,10 +28,58 @@ void RegisterItemTypes() {
       .Field("ItemID", &FPSItemEquipment::ItemID)
       .Field("OnFire1", &FPSItemEquipment::OnFire1)
       .Field("OnFire2", &FPSItemEquipment::OnFire2);
-  r.Register<FPSItemPlacing, FPSItemEquipment>("FPSItemPlacing").Field("Item", &FPSItemPlacing::Item);
-  r.Register<FPSWeaponEquipment, FPSItemEquipment>("FPSWeaponEquipment")
-      .Field("Ammo", &FPSWeaponEquipment::Ammo)
-      .Field("AmmoMax", &FPSWeaponEquipment::AmmoMax);
+  // The placeable and the firearm are registered with the catalog: it reads their template
+  // and clip, and content names them with every held-item field.
+  r.Register<FPSItemPlacing, FPSItemEquipment>("FPSItemPlacing")
+      .Field("Item", &FPSItemPlacing::Item)
+      .Field("HoldFire", &FPSItemPlacing::HoldFire)
+      .Field("FireRate", &FPSItemPlacing::FireRate)
+      .Field("UsingType", &FPSItemPlacing::UsingType)
+      .Field("ItemUsed", &FPSItemPlacing::ItemUsed)
+      .Field("InfinityAmmo", &FPSItemPlacing::InfinityAmmo)
+      .Field("OnAnimationEvent", &FPSItemPlacing::OnAnimationEvent)
+      .Field("ItemIndicator", &FPSItemPlacing::ItemIndicator)
+      .Field("PlacingNormal", &FPSItemPlacing::PlacingNormal)
+      .Field("SoundPlaced", &FPSItemPlacing::SoundPlaced)
+      .Field("Ranged", &FPSItemPlacing::Ranged)
+      .Field("KeyPair", &FPSItemPlacing::KeyPair)
+      .Method<&FPSItemPlacing::OnAction>(kOnActionMethod);
+
+  using W = FPSWeaponEquipment;
+  r.Register<W, FPSItemEquipment>("FPSWeaponEquipment")
+      .Field("Ammo", &W::Ammo)
+      .Field("AmmoMax", &W::AmmoMax)
+      .Field("HoldFire", &W::HoldFire)
+      .Field("FireRate", &W::FireRate)
+      .Field("Spread", &W::Spread)
+      .Field("BulletNum", &W::BulletNum)
+      .Field("Damage", &W::Damage)
+      .Field("Force", &W::Force)
+      .Field("KickPower", &W::KickPower)
+      .Field("MaxPenetrate", &W::MaxPenetrate)
+      .Field("Distance", &W::Distance)
+      .Field("ClipSize", &W::ClipSize)
+      .Field("AmmoHave", &W::AmmoHave)
+      .Field("SoundFire", &W::SoundFire)
+      .Field("SoundReload", &W::SoundReload)
+      .Field("SoundReloadComplete", &W::SoundReloadComplete)
+      .Field("DamageSound", &W::DamageSound)
+      .Field("MuzzleFX", &W::MuzzleFX)
+      .Field("MuzzlePoint", &W::MuzzlePoint)
+      .Field("ItemUsed", &W::ItemUsed)
+      .Field("UsingType", &W::UsingType)
+      .Field("InfinityAmmo", &W::InfinityAmmo)
+      .Field("OnAnimationEvent", &W::OnAnimationEvent)
+      .Field("AnimationSpeed", &W::AnimationSpeed)
+      .Field("panicfire", &W::panicfire)
+      .Field("PanicFireMult", &W::PanicFireMult)
+      .Field("FOVZoom", &W::FOVZoom)
+      .Field("SpreadZoomMult", &W::SpreadZoomMult)
+      .Field("HideWhenZoom", &W::HideWhenZoom)
+      .Field("ProjectileFX", &W::ProjectileFX)
+      .Field("Skin", &W::Skin)
+      .Method<&W::OnAction>(kOnActionMethod)
+      .Method<&W::ReloadComplete>(kReloadCompleteMethod);
 
   r.Register<ItemEquipment>("ItemEquipment").Field("itemType", &ItemEquipment::itemType);
   r.Register<ItemPickup>("ItemPickup");

@@ -6,7 +6,7 @@ void AddHeldItemsContent(ContentLibrary& c) {
   c.AddTemplateText("Ammo", R"({"components": [{"type": "ItemData", "ItemName": "Ammo"}]})");
   c.AddTemplateText("Flash", R"({"components": []})");
   c.AddTemplateText("RifleView", R"({"components": [{"type": "AudioSource"},
-      {"type": "FPSFirearm", "ItemUsed": {"template": "Ammo"}, "MuzzleFX": {"template": "Flash"},
+      {"type": "FPSWeaponEquipment", "ItemUsed": {"template": "Ammo"}, "MuzzleFX": {"template": "Flash"},
        "SoundFire": "shot", "SoundReload": "reload"}],
     "children": [{"name": "Body", "components": [{"type": "MeshRenderer"}]}]})");
   c.AddTemplateText("Rifle", R"({"components": [{"type": "ItemData", "ItemName": "Rifle", "Stack": false,
@@ -24,7 +24,7 @@ void AddHeldItemsContent(ContentLibrary& c) {
       "ItemFPS": {"template": "GrenadeView"}}]})");
   c.AddTemplateText("CratePlaced", R"({"components": [{"type": "ObjectPlacing"}]})");
   c.AddTemplateText("CrateGhost", R"({"components": []})");
-  c.AddTemplateText("CrateView", R"({"components": [{"type": "FPSItemPlacer", "Item": {"template": "CratePlaced"},
+  c.AddTemplateText("CrateView", R"({"components": [{"type": "FPSItemPlacing", "Item": {"template": "CratePlaced"},
       "ItemIndicator": {"template": "CrateGhost"}, "KeyPair": ["crate"], "InfinityAmmo": true}]})");
   c.AddTemplateText("Crate", R"({"components": [{"type": "ItemData", "ItemName": "Crate",
       "ItemFPS": {"template": "CrateView"}}]})");

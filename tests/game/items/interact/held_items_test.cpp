@@ -11,10 +11,10 @@
 #include "game/characters/CharacterSystem.h"
 #include "game/characters/FPSController.h"
 #include "game/items/CharacterInventory.h"
-#include "game/items/FPSFirearm.h"
-#include "game/items/FPSItemPlacer.h"
+#include "game/items/FPSItemPlacing.h"
 #include "game/items/FPSItemThrow.h"
 #include "game/items/FPSItemUsing.h"
+#include "game/items/FPSWeaponEquipment.h"
 #include "game/items/ItemManager.h"
 #include "game/items/ObjectPlacing.h"
 #include "tests/game/items/interact/HeldItemsContent.h"
@@ -122,7 +122,7 @@ TEST_F(HeldItemTest, PrimaryAndSecondaryThrowsUseTheirForces) {
 }
 
 TEST_F(HeldItemTest, APlaceableNeedsAnAreaThatAcceptsItsKeys) {
-  auto& crate = Equip<FPSItemPlacer>(kCrate);
+  auto& crate = Equip<FPSItemPlacing>(kCrate);
   GameObject& camera = Find("Hero")->transform().Find("Camera")->gameObject();
   ASSERT_NE(crate.indicator(), nullptr);
 
@@ -160,7 +160,7 @@ class FirearmTest : public HeldItemTest {
 };
 
 TEST_F(FirearmTest, AnEmptyWeaponWithNoAmmunitionNeitherFiresNorReloads) {
-  auto& rifle = Equip<FPSFirearm>(kRifle);
+  auto& rifle = Equip<FPSWeaponEquipment>(kRifle);
   rifle.Ammo = 0;
   Step(2);
   EXPECT_EQ(rifle.AmmoHave, 0);
@@ -175,7 +175,7 @@ TEST_F(FirearmTest, AnEmptyWeaponWithNoAmmunitionNeitherFiresNorReloads) {
 }
 
 TEST_F(FirearmTest, AReloadStepTakesOnlyTheRoundsTheInventoryHolds) {
-  auto& rifle = Equip<FPSFirearm>(kRifle);
+  auto& rifle = Equip<FPSWeaponEquipment>(kRifle);
   Bag().AddItemByIndex(kAmmo, 3, -1);
   rifle.Ammo = 25;
   Step();
@@ -207,7 +207,7 @@ class FirearmSpreadTest : public FirearmTest, public ::testing::WithParamInterfa
 
 TEST_P(FirearmSpreadTest, PanicFireShiftsTheSpreadRange) {
   const SpreadCase& c = GetParam();
-  auto& rifle = Equip<FPSFirearm>(kRifle);
+  auto& rifle = Equip<FPSWeaponEquipment>(kRifle);
   rifle.Spread = 0;  // the range collapses to its shift
   rifle.Force = 2;
   rifle.BulletNum = c.pellets;
@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(Pellets, FirearmSpreadTest,
                                            SpreadCase{3, 2.7f, 2.0f}));  // and shifts by the whole part
 
 TEST_F(FirearmTest, ShotsUseTheClipKickMuzzleAndLabel) {
-  auto& rifle = Equip<FPSFirearm>(kRifle);
+  auto& rifle = Equip<FPSWeaponEquipment>(kRifle);
   Bag().AddItemByIndex(kAmmo, 5, -1);
   rifle.KickPower = {0.5f, 1.0f};
   Advance(0.2f);

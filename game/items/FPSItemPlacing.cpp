@@ -1,4 +1,4 @@
-#include "game/items/FPSItemPlacer.h"
+#include "game/items/FPSItemPlacing.h"
 
 #include <string>
 
@@ -18,7 +18,7 @@ namespace {
 constexpr int kPlacedObjectGroup = 2;
 }
 
-void FPSItemPlacer::OnStart() {
+void FPSItemPlacing::OnStart() {
   holder_.Find(gameObject());
   audioSource = gameObject().GetComponentInChildren<AudioSource>();
   animator = gameObject().GetComponentInChildren<Animator>();
@@ -26,13 +26,13 @@ void FPSItemPlacer::OnStart() {
     preplacing_ = &world().Instantiate(*ghost, transform().position(), ghost->transform().rotation());
 }
 
-void FPSItemPlacer::OnDestroy() {
+void FPSItemPlacing::OnDestroy() {
   // A scene unload or the world's end takes the ghost with everything else.
   if (!gameObject().destroyPending()) return;
   if (GameObject* ghost = preplacing_.get()) world().Destroy(ghost);
 }
 
-std::optional<FPSItemPlacer::Placement> FPSItemPlacer::GroundSearch() const {
+std::optional<FPSItemPlacing::Placement> FPSItemPlacing::GroundSearch() const {
   Physics* physics = world().findSystem<Physics>();
   if (!physics) return std::nullopt;
   for (const RaycastHit& hit : physics->RaycastAll(transform().position(), transform().forward(), Ranged)) {
@@ -47,7 +47,7 @@ std::optional<FPSItemPlacer::Placement> FPSItemPlacer::GroundSearch() const {
   return std::nullopt;
 }
 
-void FPSItemPlacer::OnUpdate() {
+void FPSItemPlacing::OnUpdate() {
   GameObject* ghost = preplacing_.get();
   if (!ghost) return;
   std::optional<Placement> p = GroundSearch();
@@ -61,14 +61,14 @@ void FPSItemPlacer::OnUpdate() {
   }
 }
 
-void FPSItemPlacer::Trigger() {
+void FPSItemPlacing::Trigger() {
   if (fpsuse::Gate(*this, holder_, OnFire1, world().time())) Use();
   OnFire1 = true;
 }
 
-void FPSItemPlacer::Use() { fpsuse::Use(*this, holder_, animator.get()); }
+void FPSItemPlacing::Use() { fpsuse::Use(*this, holder_, animator.get()); }
 
-void FPSItemPlacer::OnAction() {
+void FPSItemPlacing::OnAction() {
   std::optional<Placement> p = GroundSearch();
   const GameObject* tmpl = Item.get();
   if (!p || !tmpl) return;

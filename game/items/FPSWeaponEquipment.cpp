@@ -1,4 +1,4 @@
-#include "game/items/FPSFirearm.h"
+#include "game/items/FPSWeaponEquipment.h"
 
 #include <algorithm>
 #include <string>
@@ -23,7 +23,7 @@ constexpr int kTracerGroup = 0;
 constexpr float kPanicDecay = 5.0f;
 }  // namespace
 
-void FPSFirearm::OnStart() {
+void FPSWeaponEquipment::OnStart() {
   reloading_ = false;
   animator = gameObject().GetComponentInChildren<Animator>();
   audioSource = gameObject().GetComponentInChildren<AudioSource>();
@@ -39,7 +39,7 @@ void FPSFirearm::OnStart() {
   if (Animator* a = animator.get()) animationSpeedBackup_ = a->speed;
 }
 
-void FPSFirearm::OnUpdate() {
+void FPSWeaponEquipment::OnUpdate() {
   if (!reloading_ && Ammo < 1) Reload();
   FPSItemHolder::Hide(gameObject(), true);
   spreadMult_ = 1.0f;
@@ -54,7 +54,7 @@ void FPSFirearm::OnUpdate() {
   if (CollectorSlot) CollectorSlot->NumTag = Ammo;
 }
 
-void FPSFirearm::Trigger() {
+void FPSWeaponEquipment::Trigger() {
   float now = world().time();
   if ((HoldFire || !OnFire1) && holder_.ready() && now > lastUse_ + FireRate) {
     Shoot();
@@ -63,12 +63,12 @@ void FPSFirearm::Trigger() {
   OnFire1 = true;
 }
 
-void FPSFirearm::Trigger2() {
+void FPSWeaponEquipment::Trigger2() {
   if (FPSController* c = holder_.controller()) c->Zoom(FOVZoom);
   OnFire2 = true;
 }
 
-void FPSFirearm::Shoot() {
+void FPSWeaponEquipment::Shoot() {
   if (Animator* a = animator.get()) a->speed = AnimationSpeed;
   if (Ammo < 1 && !InfinityAmmo) return;
   if (!OnAnimationEvent) OnAction();
@@ -76,7 +76,7 @@ void FPSFirearm::Shoot() {
   if (Animator* a = animator.get()) a->SetTrigger(kShootParam);
 }
 
-void FPSFirearm::OnAction() {
+void FPSWeaponEquipment::OnAction() {
   if (Animator* a = animator.get()) a->speed = animationSpeedBackup_;
   if (Ammo < 1 && !InfinityAmmo) return;
   if (!InfinityAmmo) --Ammo;
@@ -104,7 +104,7 @@ void FPSFirearm::OnAction() {
   panicfire += PanicFireMult;
 }
 
-void FPSFirearm::Reload() {
+void FPSWeaponEquipment::Reload() {
   if (Ammo >= AmmoMax) return;
   if (Ammo < 1 && AmmoHave < 1) return;
   if (!reloading_) equipment::PlayOnce(audioSource.get(), SoundReload);
@@ -114,7 +114,7 @@ void FPSFirearm::Reload() {
   reloading_ = true;
 }
 
-void FPSFirearm::ReloadComplete() {
+void FPSWeaponEquipment::ReloadComplete() {
   int32_t add = std::min(AmmoMax - Ammo, ClipSize);
   if (CharacterInventory* inv = holder_.inventory(); inv && ItemUsed) {
     if (AmmoHave < 1) {
@@ -130,12 +130,12 @@ void FPSFirearm::ReloadComplete() {
   equipment::PlayOnce(audioSource.get(), SoundReloadComplete);
 }
 
-void FPSFirearm::SetCollectorSlot(const ItemCollectorPtr& slot) {
+void FPSWeaponEquipment::SetCollectorSlot(const ItemCollectorPtr& slot) {
   CollectorSlot = slot;
   if (slot && slot->NumTag != -1) Ammo = slot->NumTag;
 }
 
-void FPSFirearm::OnGui() {
+void FPSWeaponEquipment::OnGui() {
   if (InfinityAmmo) return;
   GuiSkin* skin = Skin.get();
   GuiStyle style = skin ? skin->label : gui::skin().label;
