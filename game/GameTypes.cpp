@@ -11,6 +11,7 @@
 #include "game/characters/CharacterControlTypes.h"
 #include "game/characters/CharacterTypes.h"
 #include "game/core/PlayerManager.h"
+#include "game/items/InteractTypes.h"
 #include "game/items/ItemTypes.h"
 #include "game/net/GameClient.h"
 #include "game/scenario/ScenarioTypes.h"
@@ -36,6 +37,7 @@ void RegisterAllTypes() {
   RegisterCharacterTypes();
   RegisterCharacterControlTypes();
   RegisterItemTypes();
+  RegisterInteractTypes();
   RegisterGameUiTypes();
 }
 
