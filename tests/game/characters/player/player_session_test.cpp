@@ -1,0 +1,95 @@
+// The single-player road on the repository's content: the session loads the small level,
+// spawns the Salary body in a spawn area, and the on-screen controls walk it, turn the view
+// and use the look and use rays.
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "game/characters/FPSController.h"
+#include "game/characters/FPSInputController.h"
+#include "game/characters/MouseLock.h"
+#include "game/core/Fendrel.h"
+#include "game/core/GameManager.h"
+#include "game/core/PlayerManager.h"
+#include "game/core/PlayerSpawner.h"
+#include "tests/game/characters/player/PlayerTestSupport.h"
+
+namespace gorrim {
+namespace {
+
+class PlayerSessionTest : public test::WorldFixture {
+ protected:
+  void SetUp() override {
+    test::RegisterCharacterTestTypes();
+    UseRepositoryContent();
+    scope_ = std::make_unique<World::Scope>(world());
+    Load("landing");
+    Step();
+    GameManager& gm = *Fendrel::gameManager().get();
+    gm.CreateGame("sandbox", false);
+    gm.StartGame("sandbox");
+    Step(2);
+  }
+  void TearDown() override {
+    world_.reset();
+    scope_.reset();
+  }
+  static bool InsideASpawnArea(Vec3 p) {
+    for (PlayerSpawner* s : World::Current()->FindObjectsOfType<PlayerSpawner>()) {
+      const Vec3 c = s->transform().position(), half = s->transform().localScale() * 0.5f;
+      if (std::fabs(p.x - c.x) <= half.x && std::fabs(p.z - c.z) <= half.z) return true;
+    }
+    return false;
+  }
+  std::unique_ptr<World::Scope> scope_;
+};
+
+TEST_F(PlayerSessionTest, TheSessionSpawnsSalaryAndTheTouchControlsWalkLookAndUse) {
+  EXPECT_EQ(world().activeSceneName(), "sandbox");
+  GameObject* player = Find("Character_Salary(Clone)");
+  ASSERT_TRUE(player);
+  auto* character = player->GetComponent<CharacterSystem>();
+  EXPECT_EQ(Fendrel::playerManager()->playingCharacter.get(), character);
+  EXPECT_TRUE(MouseLock::MouseLocked());
+  const Vec3 start = player->transform().position();
+  EXPECT_TRUE(InsideASpawnArea(start)) << ToString(start);
+  EXPECT_NEAR(start.y, 1.0f, 0.15f);  // on the ground (top at 0) plus the spawn offset
+  EXPECT_FALSE(player->GetComponent<FPSInputController>()->enabled());  // the touch controls took over
+
+  ScriptedInput script;
+  script.TouchAxis(0.1, "Vertical", 1).TouchAxis(1.1, "Vertical", 0);
+  script.TouchAxis(1.2, "Mouse X touch", 0.5f).TouchAxis(1.4, "Mouse X touch", 0);
+  script.TapTouchButton(2.5, "Fire3");
+  std::string error;
+  ASSERT_TRUE(world().system<Input>().Play(script, error)) << error;
+
+  Advance(1.15f);
+  const Vec3 walked = player->transform().position() - start;
+  EXPECT_GT(walked.z, 3.0f);  // about 5 units a second straight ahead
+  EXPECT_NEAR(walked.x, 0.0f, 0.05f);
+  EXPECT_TRUE(character->Motor->IsGrounded());
+
+  Advance(0.9f);  // t = 2.05: the look pad turned the body to the right
+  const float yaw = player->transform().eulerAngles().y;
+  EXPECT_GT(yaw, 30.0f);
+  EXPECT_LT(yaw, 150.0f);
+
+  // Something to look at and take, right in front of the view.
+  Camera* cam = player->GetComponent<FPSController>()->FPSCamera.get();
+  ASSERT_TRUE(cam);
+  GameObject& thing = world().CreateObject("Thing");
+  thing.transform().SetPosition(cam->transform().position() + cam->transform().forward() * 2.0f);
+  thing.transform().SetLocalScale({0.4f, 0.4f, 0.4f});
+  thing.AddComponent<BoxCollider>();
+  auto* probe = thing.AddComponent<test::MessageProbe>();
+  Step();
+  EXPECT_GT(probe->infos, 0);  // the look ray, every frame
+  EXPECT_TRUE(probe->pickups.empty());
+  Advance(0.6f);
+  ASSERT_EQ(probe->pickups.size(), 1u);  // one tap of the use button
+  EXPECT_EQ(probe->pickups[0], character);
+}
+
+}  // namespace
+}  // namespace gorrim
