@@ -126,6 +126,9 @@ class World {
   void Quit();
   bool quitRequested() const { return quitRequested_; }
   bool isQuitting() const { return quitting_; }
+  // True while the world itself is being destroyed: services and components may skip work
+  // whose result nobody will see (contact exits, dead bodies left behind).
+  bool tearingDown() const { return tearingDown_; }
 
   // --- objects ---
   // A new active object at the origin (under `parent` when given); hooks of components added

@@ -145,6 +145,7 @@ void PhysicsImpl::ColliderDestroyed(Collider& c) {
       ++it;
     }
   }
+  if (c.world().tearingDown()) return;  // the whole world goes: nobody is left to tell
   for (const Pair& p : mine) {
     if (p.a == &c) DeliverSide(*p.b, *p.a, p, false, 2);
     else DeliverSide(*p.a, *p.b, p, true, 2);

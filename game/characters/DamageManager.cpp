@@ -148,7 +148,7 @@ void DamageManager::OnDestroy() {
 }
 
 void DamageManager::LeaveDeadReplacement() {
-  if (isQuitting || world().isQuitting() || LevelLoading::InProgress(world())) return;
+  if (isQuitting || world().isQuitting() || world().tearingDown() || LevelLoading::InProgress(world())) return;
   const GameObject* replacement = DeadReplacement.get();
   if (!replacement) return;
   if (NetworkView* view = networkViewer.get())
