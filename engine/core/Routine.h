@@ -67,9 +67,16 @@ struct RoutineHandle {
 enum class WaitKind : uint8_t { None, Seconds, NextFrame, EndOfFrame, FixedStep, Until };
 
 // Awaitables. Each registers the running routine with its world's scheduler.
+// The common waits carry no callable, so waiting costs no std::function move.
 struct WaitAwaiter {
   WaitKind kind;
   float seconds = 0;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<Routine::promise_type> h);
+  void await_resume() const noexcept {}
+};
+
+struct UntilAwaiter {
   std::function<bool()> until;
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<Routine::promise_type> h);
@@ -77,14 +84,14 @@ struct WaitAwaiter {
 };
 
 // Resumes in the first frame whose game time has reached now + seconds (never this frame).
-inline WaitAwaiter WaitForSeconds(float seconds) { return {WaitKind::Seconds, seconds, {}}; }
+inline WaitAwaiter WaitForSeconds(float seconds) { return {WaitKind::Seconds, seconds}; }
 // Resumes in the next frame, after the per-frame hooks.
-inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
+inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0}; }
 // Resumes at the end of the current frame, after rendering and the GUI passes.
-inline WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
+inline WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0}; }
 // Resumes after the next fixed step's hooks, before its physics step.
-inline WaitAwaiter NextFixedStep() { return {WaitKind::FixedStep, 0, {}}; }
+inline WaitAwaiter NextFixedStep() { return {WaitKind::FixedStep, 0}; }
 // Resumes in the first later frame in which `condition` holds (tested after the per-frame hooks).
-inline WaitAwaiter WaitUntil(std::function<bool()> condition) { return {WaitKind::Until, 0, std::move(condition)}; }
+inline UntilAwaiter WaitUntil(std::function<bool()> condition) { return {std::move(condition)}; }
 
 }  // namespace gorrim

@@ -24,7 +24,13 @@ void Routine::promise_type::unhandled_exception() {
 void WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
   RoutineRecord* rec = h.promise().record;
   assert(rec && "co_await outside a routine started by a component");
-  rec->scheduler->Suspend(*rec, kind, seconds, std::move(until));
+  rec->scheduler->Suspend(*rec, kind, seconds);
+}
+
+void UntilAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
+  RoutineRecord* rec = h.promise().record;
+  assert(rec && "co_await outside a routine started by a component");
+  rec->scheduler->SuspendUntil(*rec, std::move(until));
 }
 
 Scheduler::~Scheduler() {
@@ -119,11 +125,16 @@ bool Scheduler::IsRunning(RoutineHandle h) const {
   return r && !r->cancelled;
 }
 
-void Scheduler::Suspend(RoutineRecord& rec, WaitKind kind, float seconds, std::function<bool()> until) {
+void Scheduler::SuspendUntil(RoutineRecord& rec, std::function<bool()>&& until) {
+  Suspend(rec, WaitKind::Until, 0.0f);
+  rec.until = std::move(until);
+}
+
+void Scheduler::Suspend(RoutineRecord& rec, WaitKind kind, float seconds) {
   rec.wait = kind;
   rec.suspendFrame = world_.clock().frameCount;
   rec.wakeTime = world_.clock().frameTime + static_cast<double>(seconds);
-  rec.until = std::move(until);
+  if (rec.until) rec.until = nullptr;
   RoutineHandle h{rec.index, rec.generation};
   switch (kind) {
     case WaitKind::FixedStep: fixedQueue_.push_back(h); break;

@@ -57,7 +57,8 @@ class Scheduler {
   void RunEndOfFrameWaits();
 
   // Used by the awaiters.
-  void Suspend(RoutineRecord& rec, WaitKind kind, float seconds, std::function<bool()> until);
+  void Suspend(RoutineRecord& rec, WaitKind kind, float seconds);
+  void SuspendUntil(RoutineRecord& rec, std::function<bool()>&& until);
 
  private:
   struct Invocation {
