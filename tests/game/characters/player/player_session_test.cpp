@@ -6,9 +6,11 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "game/characters/CharacterDriver.h"
 #include "game/characters/FPSController.h"
 #include "game/characters/FPSInputController.h"
 #include "game/characters/MouseLock.h"
+#include "game/characters/Seat.h"
 #include "game/core/Fendrel.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerManager.h"
@@ -89,6 +91,31 @@ TEST_F(PlayerSessionTest, TheSessionSpawnsSalaryAndTheTouchControlsWalkLookAndUs
   Advance(0.6f);
   ASSERT_EQ(probe->pickups.size(), 1u);  // one tap of the use button
   EXPECT_EQ(probe->pickups[0], character);
+}
+
+TEST_F(PlayerSessionTest, SeatedTheControlsDriveInsteadOfWalkingAndFire3GetsOut) {
+  GameObject* player = Find("Character_Salary(Clone)");
+  ASSERT_TRUE(player);
+  GameObject& car = world().CreateObject("Car");
+  car.transform().SetPosition({2, 1, 2});
+  auto* seat = car.AddComponent<Seat>();
+  auto* driver = player->GetComponent<CharacterDriver>();
+  seat->GetIn(driver);
+
+  ScriptedInput script;
+  script.TouchAxis(0.0, "Vertical", 1).TapTouchButton(1.0, "Fire3").TouchAxis(1.5, "Vertical", 0);
+  std::string error;
+  ASSERT_TRUE(world().system<Input>().Play(script, error)) << error;
+  Advance(0.9f);
+  EXPECT_TRUE(math::NearlyEqual(player->transform().position(), Vec3(2, 1, 2)));  // held by the seat
+  EXPECT_EQ(driver->DrivingSeat.get(), seat);
+  Advance(0.3f);
+  EXPECT_FALSE(driver->DrivingSeat);
+  EXPECT_FALSE(seat->Active);
+  EXPECT_EQ(player->transform().parent(), nullptr);
+  const float z = player->transform().position().z;
+  Advance(0.2f);
+  EXPECT_GT(player->transform().position().z, z + 0.3f);  // on foot again, the stick walks
 }
 
 }  // namespace
