@@ -9,7 +9,9 @@
 #include "engine/net/Network.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "game/characters/CharacterDriver.h"
 #include "game/characters/CharacterLiving.h"
+#include "game/characters/Seat.h"
 #include "game/characters/HumanCharacter.h"
 #include "tests/game/characters/player/PlayerTestSupport.h"
 
@@ -143,6 +145,20 @@ TEST_F(CharacterNetworkTest, TheHostKeepsFoodAndWaterAndAnswersItsPlayersRequest
   });
   session_->Step(3);
   EXPECT_EQ(Body(host()).HP, 60);
+}
+
+TEST_F(CharacterNetworkTest, ASeatHoldingAnotherPeersCharacterReadsFreeHere) {
+  Seat* seat = nullptr;
+  On(client(), [&] {
+    GameObject& car = client().CreateObject("Car");
+    seat = car.AddComponent<Seat>();
+    auto* driver = Body(client()).gameObject().AddComponent<CharacterDriver>();
+    seat->GetIn(driver);
+    EXPECT_TRUE(seat->Active);
+  });
+  session_->Step(2);
+  EXPECT_FALSE(seat->Active);  // the body's identity is the host's
+  EXPECT_EQ(Body(client()).transform().parent(), &seat->transform());  // still carried along
 }
 
 }  // namespace

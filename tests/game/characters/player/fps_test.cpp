@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/Camera.h"
 #include "game/characters/FPSController.h"
 #include "game/characters/MouseLock.h"
@@ -154,6 +156,23 @@ TEST_F(FPSWorld, PitchNeverPassesSixtyDegrees) {
     const Vec3 forward = fps->FPSViewPart->transform().forward();
     EXPECT_NEAR(std::asin(forward.y) * math::kRad2Deg, look > 0 ? 60.0f : -60.0f, 0.01f);
   }
+}
+
+TEST_F(FPSWorld, AJumpRisesToItsBaseHeightAndLandsAgain) {
+  Advance(0.5f);
+  const float ground = body->transform().position().y;
+  ASSERT_TRUE(MotorOf(*body).IsGrounded());
+  fps->Jump(true);
+  Step();
+  fps->Jump(false);
+  float top = ground;
+  for (int i = 0; i < 90; ++i) {
+    Step();
+    top = std::max(top, body->transform().position().y);
+  }
+  EXPECT_NEAR(top - ground, MotorOf(*body).jumpBaseHeight, 0.1f);
+  EXPECT_TRUE(MotorOf(*body).IsGrounded());
+  EXPECT_NEAR(body->transform().position().y, ground, 0.02f);
 }
 
 TEST_F(FPSWorld, LookStopsWhileTheMouseIsFreeAndForOtherPlayersBodies) {
