@@ -69,7 +69,9 @@ class WindowedRun : public ::testing::Test {
     if (!HaveXvfb()) return;
     fs::path dir = FreshDir("shot");
     shotPath_ = (dir / "shot.png").string();
-    run_ = RunCommand("xvfb-run -a -s '-screen 0 1280x720x24' " +
+    // Leak checking stays off for the windowed child under sanitizer builds: the X and GL
+    // driver libraries keep allocations until exit, outside our code.
+    run_ = RunCommand("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' " +
                GameCommand(dir / "data", "--scene sandbox --frames 120 --screenshot '" + shotPath_ + "'"));
     int n = 0;
     unsigned char* px = stbi_load(shotPath_.c_str(), &shot_.width, &shot_.height, &n, 4);
