@@ -19,11 +19,15 @@ bool Accepts(const ColliderEntry& e, uint32_t mask, bool triggers) {
   return ((mask >> (c.gameObject().layer() & 31)) & 1u) && (triggers || !c.isTrigger);
 }
 
-// Cheap test before Bullet's narrow phase; parts of a rigid body are checked per hit.
+// Cheap test before Bullet's narrow phase: a body none of whose colliders the query takes
+// is never shape-tested (a sight ray through a crowd of agents on a masked-out layer meets
+// each agent's capsule). Parts of a rigid body that passes are checked again per hit.
 bool BodyMayAccept(const btBroadphaseProxy* proxy, uint32_t mask, bool triggers) {
   const PhysicsBody* b = BodyOfObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
   if (b->single) return Accepts(*b->single, mask, triggers);
-  return !b->parts.empty();
+  for (const ColliderEntry* e : b->parts)
+    if (e && Accepts(*e, mask, triggers)) return true;
+  return false;
 }
 
 struct ClosestRay final : btCollisionWorld::RayResultCallback {
@@ -80,8 +84,15 @@ struct AllRay final : btCollisionWorld::RayResultCallback {
   std::vector<RaycastHit>& out;
 };
 
-// Length of the legs a long closest-hit ray is cast in.
+// Length of the first leg a long closest-hit ray is cast in (later legs double).
 constexpr float kRayLeg = 8.0f;
+// How far a leg reaches back over the end of the previous one.
+constexpr float kLegOverlap = 0.25f;
+// How far the first leg starts behind the origin: beyond Bullet's centimetre of tolerance.
+constexpr float kOriginBackOff = 0.05f;
+// Bullet places hits to about a centimetre; a surface found this little behind the origin is
+// one the ray starts on.
+constexpr float kBehindOrigin = 0.02f;
 
 void Finish(RaycastHit& h, const Vec3& origin, const Vec3& dir, float length) {
   h.distance *= length;
@@ -126,22 +137,40 @@ std::optional<RaycastHit> Physics::Raycast(const Vec3& origin, const Vec3& direc
   if (!PrepareRay(impl, origin, direction, maxDistance, dir, length)) return std::nullopt;
   // Bullet tests every object along the whole ray even after a near hit (its tree walks do
   // not shorten the ray), so long rays go out in legs and stop at the first leg that hits.
-  // Legs overlap by a quarter metre: Bullet misses a convex surface that a ray starts within
-  // its collision margin of, so a leg must not start right in front of a surface the
-  // previous leg ended on.
+  // Each leg is twice as long as the one before: near hits are found by a short first leg,
+  // far ones without dozens of tree walks (every walk also meets the floor under the ray).
+  //
+  // Bullet's ray test against a convex shape gives up (no hit) when the ray starts less
+  // than about a centimetre from the surface, or within its collision margin. So each leg
+  // starts a little before the point the previous one ended at, and the first one a little
+  // before the origin; a hit found behind the origin is checked again from the origin
+  // itself, so a thin object behind the ray's start is not reported.
   ClosestRay cb(layerMask, RayHitsTriggers(triggers));
   float start = 0;
+  float leg = kRayLeg;
   for (;;) {
-    const float begin = std::max(0.0f, start - 0.25f);
-    const float end = std::min(length, start + kRayLeg);
-    const btVector3 from = ToBt(origin + dir * begin), to = ToBt(origin + dir * end);
-    impl.dynamics->rayTest(from, to, cb);
+    const float begin = start > 0 ? start - kLegOverlap : -kOriginBackOff;
+    const float end = std::min(length, start + leg);
+    impl.dynamics->rayTest(ToBt(origin + dir * begin), ToBt(origin + dir * end), cb);
     if (cb.entry) {
-      cb.m_closestHitFraction = (begin + cb.m_closestHitFraction * (end - begin)) / length;
-      break;
+      float at = begin + cb.m_closestHitFraction * (end - begin);
+      if (at < -kBehindOrigin) {
+        // Behind the origin: the same leg again from the origin.
+        cb.m_closestHitFraction = 1;
+        cb.m_collisionObject = nullptr;
+        cb.entry = nullptr;
+        impl.dynamics->rayTest(ToBt(origin), ToBt(origin + dir * end), cb);
+        at = cb.m_closestHitFraction * end;
+      }
+      at = std::max(at, 0.0f);
+      if (cb.entry) {
+        cb.m_closestHitFraction = at / length;
+        break;
+      }
     }
     if (end >= length) break;
     start = end;
+    leg *= 2;
     cb.m_closestHitFraction = 1;
   }
   if (!cb.entry) return std::nullopt;

@@ -207,6 +207,14 @@ void node_AIMovement::OnStart() {
 // ---- per-frame loop ---------------------------------------------------------------------
 
 void node_AIMovement::OnUpdate() {
+  inUpdate_ = true;
+  sightMemo_.valid = false;
+  UpdateFrame();
+  inUpdate_ = false;
+  sightMemo_.valid = false;
+}
+
+void node_AIMovement::UpdateFrame() {
   World& w = world();
   const float now = w.time();
   const Vec3 position = transform().position();
@@ -255,11 +263,7 @@ void node_AIMovement::OnUpdate() {
       Vec3 toTarget = target->transform().position() - position;
       isInFront = glm::dot(toTarget, transform().forward());
       if (isInFront > 0 && !chase && det.myEyes) {
-        Vec3 t = target->transform().position();
-        Vec3 eyes = det.myEyes->transform().position();
-        auto h = physics::Raycast(eyes, Vec3(t.x, t.y + det.heightOffset, t.z) - eyes, det.visionDistance, interactionLayers);
-        hit = h ? AISightHit{h->collider, h->point} : AISightHit{};
-        if (h && h->gameObject->layer() == target->layer() && !checkingForPlayer) {
+        if (playerVisible() && !checkingForPlayer) {
           activateMark();
           StopRoutine(locatePlayer);
           locatePlayer = StartRoutine(detectPlayer());

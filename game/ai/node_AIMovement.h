@@ -126,8 +126,10 @@ class node_AIMovement : public Component {
 
   // --- perception and chase ---
   // One ray from myEyes toward the player (raised by heightOffset), visionDistance long,
-  // on interactionLayers: true when the first hit lies on the player's layer. False
-  // without eyes or target.
+  // on interactionLayers: true when the first hit lies on the player's layer and the line
+  // back from that hit to the eyes meets nothing else (eyes inside a wall up to 2 m thick
+  // see nothing).
+  // False without eyes or target. Sets `hit`.
   bool playerVisible();
   void pursuePlayer(bool playerInSight);
   void activateMark();
@@ -152,6 +154,22 @@ class node_AIMovement : public Component {
   void OnTriggerStay(Collider& other) override;
 
  private:
+  // The last sight line cast during the current per-frame pass, with its answer.
+  struct SightMemo {
+    bool valid = false;
+    Vec3 eyes{0.0f}, aim{0.0f};
+    float reach = 0;
+    uint32_t layers = 0;
+    int targetLayer = 0;
+    AISightHit hit;
+    bool seen = false;
+  };
+  // The sight test from `eyes` toward `aim`; needs the target.
+  bool SightLine(const Vec3& eyes, const Vec3& aim);
+  void UpdateFrame();  // the body of OnUpdate
+  SightMemo sightMemo_;
+  bool inUpdate_ = false;
+
   void SetMarkColor(const Color& c);
   float NavSpeed() const;
   void SetNavSpeed(float s);

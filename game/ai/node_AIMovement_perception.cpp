@@ -1,5 +1,6 @@
 // node_AIMovement: sight, the start of a chase, alarms to other agents and the timed
 // routines of the reaction check, re-targeting, the lost trail, the camp and the wake-up.
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -14,16 +15,48 @@ namespace gorrim {
 namespace {
 constexpr float kAlertRadius = 7.0f;
 constexpr float kFirstAlertDelay = 0.1f;
+// How far back from the eyes a sight line is traced to find a wall the eyes are inside.
+constexpr float kInsideWallCheck = 2.0f;
 }  // namespace
 
 bool node_AIMovement::playerVisible() {
   const auto& det = detectionSettings;
   if (!target || !det.myEyes) return false;
   Vec3 t = target->transform().position();
-  Vec3 eyes = det.myEyes->transform().position();
-  auto h = physics::Raycast(eyes, Vec3(t.x, t.y + det.heightOffset, t.z) - eyes, det.visionDistance, interactionLayers);
+  return SightLine(det.myEyes->transform().position(), Vec3(t.x, t.y + det.heightOffset, t.z));
+}
+
+bool node_AIMovement::SightLine(const Vec3& eyes, const Vec3& aim) {
+  const float reach = detectionSettings.visionDistance;
+  const int targetLayer = target->layer();
+  // The per-frame loop asks the same question up to five times; nothing it does in between
+  // moves a collider, so within one pass an unchanged ray has an unchanged answer.
+  SightMemo& m = sightMemo_;
+  if (m.valid && m.eyes == eyes && m.aim == aim && m.reach == reach && m.layers == interactionLayers.value &&
+      m.targetLayer == targetLayer) {
+    hit = m.hit;
+    return m.seen;
+  }
+  auto h = physics::Raycast(eyes, aim - eyes, reach, interactionLayers);
   hit = h ? AISightHit{h->collider, h->point} : AISightHit{};
-  return h && h->gameObject->layer() == target->layer();
+  bool seen = h && h->gameObject->layer() == targetLayer;
+  if (seen) {
+    // A ray that starts inside a wall passes out of it unseen; the first stretch of the line
+    // traced back toward the eyes finds the wall they are in (an agent can walk into scenery
+    // the navigation mesh does not know about). Walls up to kInsideWallCheck thick.
+    const uint32_t blockers = interactionLayers.value & ~(1u << (targetLayer & 31));
+    const Vec3 toHit = h->point - eyes;
+    const float along = glm::length(toHit);
+    if (blockers != 0 && along > 0) {
+      const Vec3 from = eyes + toHit * (std::min(along, kInsideWallCheck) / along);
+      if (auto back = physics::Linecast(from, eyes, blockers)) {
+        seen = false;
+        hit = AISightHit{back->collider, back->point};
+      }
+    }
+  }
+  if (inUpdate_) m = SightMemo{true, eyes, aim, reach, interactionLayers.value, targetLayer, hit, seen};
+  return seen;
 }
 
 void node_AIMovement::pursuePlayer(bool playerInSight) {
