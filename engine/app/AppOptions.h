@@ -18,6 +18,8 @@ struct AppOptions {
   std::string contentDir;      // empty: the default content folder
   std::string logLevel = "info";
   bool freshStore = false;     // start with a new store beside an unreadable one
+  std::string inputFile;       // scripted input timeline replayed from the first scene on
+  std::string recordFile;      // the input the run received, written as a timeline at exit
   std::string screenshot;      // PNG of the frame given by --frames (default the first), then exit; needs a window
 };
 

@@ -4,6 +4,8 @@
 #include <iostream>
 
 #include "engine/app/WindowedRunner.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
 
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/KeyValueStore.h"
@@ -102,6 +104,17 @@ int RunGame(const AppOptions& o, const RunHooks& hooks) {
   }
   if (!world.LoadSceneNow(first)) return 1;
 
+  // A recorded timeline replays the same run: same seed, content and input, same world.
+  Input& input = world.system<Input>();
+  if (!o.inputFile.empty()) {
+    auto script = ScriptedInput::FromFile(o.inputFile, error);
+    if (!script || !input.Play(std::move(*script), error)) {
+      world.log().Error("--input " + o.inputFile + ": " + error);
+      return 2;
+    }
+  }
+  if (!o.recordFile.empty()) input.StartRecording();
+
   bool started = false;
   int frames = 0;
   const double endTime = o.seconds ? *o.seconds : -1.0;
@@ -140,6 +153,14 @@ int RunGame(const AppOptions& o, const RunHooks& hooks) {
   }
   if (window) world.log().Info(window->Statistics());
   if (code < 0) code = hooks.exitCode ? hooks.exitCode(world) : 0;
+  if (!o.recordFile.empty()) {
+    if (!input.StopRecording().SaveFile(o.recordFile, error)) {
+      world.log().Error("--record-input " + o.recordFile + ": " + error);
+      if (code == 0) code = 1;
+    } else {
+      world.log().Info("Input timeline written to " + o.recordFile);
+    }
+  }
   world.Quit();
   world.system<Prefs>().Flush();
   return code;
