@@ -228,6 +228,15 @@ class NetworkSessionTest : public ::testing::Test {
     World::Scope s(*client_);
     return f();
   }
+  // The host starts a local-only game of the sandbox and runs until its level is up.
+  void HostTheSandbox() {
+    OnHost([] {
+      Fendrel::gameServer()->LanOnly = true;
+      Fendrel::gameManager()->CreateGame("sandbox", true);
+      Fendrel::gameManager()->StartGame("sandbox");
+    });
+    Step(4);
+  }
   net::LoopbackHub hub_;
   std::unique_ptr<World> host_, client_;
 };
@@ -277,12 +286,7 @@ TEST_F(NetworkSessionTest, HostStartsThroughTheNetworkedLoadAndAClientJoinsAndSp
 }
 
 TEST_F(NetworkSessionTest, ARequestClaimingAnotherPeersIdIsRefused) {
-  OnHost([] {
-    Fendrel::gameServer()->LanOnly = true;
-    Fendrel::gameManager()->CreateGame("sandbox", true);
-    Fendrel::gameManager()->StartGame("sandbox");
-  });
-  Step(4);
+  HostTheSandbox();
   OnClient([] {
     std::string error;
     World::Current()->system<Network>().Connect("127.0.0.1", 25000, error);
@@ -301,12 +305,7 @@ TEST_F(NetworkSessionTest, ARequestClaimingAnotherPeersIdIsRefused) {
 }
 
 TEST_F(NetworkSessionTest, QuitAsAClientDisconnectsAndClearsTheSelectedHost) {
-  OnHost([] {
-    Fendrel::gameServer()->LanOnly = true;
-    Fendrel::gameManager()->CreateGame("sandbox", true);
-    Fendrel::gameManager()->StartGame("sandbox");
-  });
-  Step(4);
+  HostTheSandbox();
   OnClient([] {
     auto& gm = *Fendrel::gameManager().get();
     HostData entry;
