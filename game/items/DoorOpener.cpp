@@ -20,9 +20,14 @@ void DoorOpener::OnUpdate() {
   UpdateFunction();
   GameObject* first = wood.get();
   GameObject* second = wood2.get();
-  if (!boarded || !first || !second) return;
-  // Exact comparison on purpose: a board that has been knocked at all counts as off.
-  if (first->transform().localPosition() != woodpos && second->transform().localPosition() != woodpos2) {
+  if (!boarded || (!first && !second)) return;
+  // Exact comparison on purpose: a board that has been knocked at all counts as off. A board
+  // that no longer exists (broken apart) is off too; otherwise the other board's reference
+  // would never be cleared and the door would stay nailed shut.
+  auto off = [](const GameObject* board, const Vec3& start) {
+    return !board || board->transform().localPosition() != start;
+  };
+  if (off(first, woodpos) && off(second, woodpos2)) {
     wood = nullptr;
     wood2 = nullptr;
   }
@@ -48,7 +53,8 @@ void DoorOpener::KeyEnter() {
     world().Destroy(lock, kLockLifeTime);
   }
   if (!boarded) {
-    Door = IceDoor;
+    // A door that was never locked has no held-back door: keep the one it opens.
+    if (IceDoor) Door = IceDoor;
     world().log().Info(kUnlockedLine);
   }
 }

@@ -5,8 +5,9 @@
 // does nothing until a key reaches the lock (KeyEnter): the lock model drops and is removed
 // after 3.5 s, and an unboarded door becomes usable at once (log line "key").
 // Boarded (and not locked): every use writes "border" and does nothing while either board
-// is still referenced; the references are cleared once both boards have left their start
-// positions, and the next use takes `IceDoor` as the door, clears `boarded` and opens it.
+// is still referenced; the references are cleared once each board has left its start
+// position or no longer exists, and the next use takes `IceDoor` as the door, clears
+// `boarded` and opens it.
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
@@ -31,7 +32,7 @@ class DoorOpener : public ObjectTrigger {
   Vec3 woodpos{0.0f};      // the boards' local positions when the use point started
   Vec3 woodpos2{0.0f};
 
-  // The key reached the lock.
+  // The key reached the lock. A door without a held-back door (never locked) keeps `Door`.
   void KeyEnter();
 
   void Pickup(CharacterSystem* character) override;

@@ -104,14 +104,17 @@ void FPSWeaponEquipment::OnAction() {
   panicfire += PanicFireMult;
 }
 
-void FPSWeaponEquipment::Reload() {
-  if (Ammo >= AmmoMax) return;
-  if (Ammo < 1 && AmmoHave < 1) return;
+void FPSWeaponEquipment::Reload() { StartReload(); }
+
+bool FPSWeaponEquipment::StartReload() {
+  if (Ammo >= AmmoMax) return false;
+  if (Ammo < 1 && AmmoHave < 1) return false;
   if (!reloading_) equipment::PlayOnce(audioSource.get(), SoundReload);
   if (CharacterInventory* inv = holder_.inventory(); ItemUsed && !InfinityAmmo && inv && inv->GetItemNum(ItemUsed.get()) < 1)
-    return;
+    return false;
   if (Animator* a = animator.get()) a->SetTrigger(kReloadingParam);
   reloading_ = true;
+  return true;
 }
 
 void FPSWeaponEquipment::ReloadComplete() {
@@ -125,8 +128,9 @@ void FPSWeaponEquipment::ReloadComplete() {
     inv->RemoveItem(ItemUsed.get(), add);
   }
   Ammo += add;
-  if (Ammo < AmmoMax) Reload();
-  else reloading_ = false;
+  // The next step only comes if its animation starts; otherwise the reload is over, or the
+  // flag would stay up with nothing to end it and an empty clip would never reload again.
+  if (Ammo >= AmmoMax || !StartReload()) reloading_ = false;
   equipment::PlayOnce(audioSource.get(), SoundReloadComplete);
 }
 

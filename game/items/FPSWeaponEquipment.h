@@ -15,7 +15,8 @@
 // every frame). An empty clip starts a reload by itself. A reload plays SoundReload and the
 // "reloading" trigger; the reload animation ends with "ReloadComplete", which moves up to
 // ClipSize rounds (never more than AmmoHave) from the inventory into the clip and goes on
-// reloading while the clip is not full. The clip is written into the slot's NumTag every
+// reloading while the clip is not full and rounds are left; a step that cannot start another
+// ends the reload, so the next empty clip reloads by itself again. The clip is written into the slot's NumTag every
 // frame. InfinityAmmo needs and takes nothing and hides the ammunition label.
 //
 // Aiming: the secondary control asks the controller to zoom to FOVZoom; with HideWhenZoom
@@ -101,6 +102,9 @@ class FPSWeaponEquipment : public FPSItemEquipment {
   Ref<Animator> animator;
   float animationSpeedBackup_ = 1.0f;
   bool reloading_ = false;
+
+  // Reload, telling whether a reload animation was started.
+  bool StartReload();
   float spreadMult_ = 1.0f;
   std::vector<Vec3> lastDirections_;
 };

@@ -157,6 +157,67 @@ TEST_F(DoorTest, ABoardedDoorRefusesUseUntilBothBoardsAreOff) {
   EXPECT_FALSE(opener.boarded);
 }
 
+// A key that reaches the lock of a door that was never locked has no held-back door to hand
+// over: the door must stay usable.
+TEST_F(DoorTest, AKeyAtTheLockOfAnUnlockedDoorKeepsTheDoorUsable) {
+  DoorFrame& door = MakeDoor();
+  DoorOpener& lock = MakeLock("DoorKey1", door, false);
+  Step();
+  lock.KeyEnter();
+  EXPECT_EQ(lock.Door.get(), &door);
+  Advance(0.6f);
+  lock.Pickup(nullptr);
+  EXPECT_TRUE(door.IsOpen);
+}
+
+// A board broken apart (removed) counts as off, like one knocked out of place, whichever
+// board it is and whatever happened to the other one.
+struct BoardCase {
+  const char* what;
+  bool destroyFirst;
+  bool destroySecond;
+  bool moveSecond;
+};
+
+class BoardOffTest : public DoorTest, public ::testing::WithParamInterface<BoardCase> {};
+
+TEST_P(BoardOffTest, ARemovedBoardCountsAsOff) {
+  const BoardCase& c = GetParam();
+  DoorFrame& door = MakeDoor();
+  DoorOpener& opener = MakeLock("BoardedDoor", door, false);
+  opener.IceDoor = &door;
+  opener.Door = nullptr;
+  opener.boarded = true;
+  GameObject& board1 = world().CreateObject("Board1", &opener.transform());
+  GameObject& board2 = world().CreateObject("Board2", &opener.transform());
+  board1.transform().SetLocalPosition({0, 1, 0});
+  board2.transform().SetLocalPosition({0, 0.5f, 0});
+  opener.wood = &board1;
+  opener.wood2 = &board2;
+  Advance(0.6f);
+
+  // The first board goes; the second is still nailed in place.
+  if (c.destroyFirst) world().Destroy(&board1);
+  else board1.transform().SetLocalPosition({0.3f, 1, 0});
+  Step(2);
+  opener.Pickup(nullptr);
+  EXPECT_FALSE(door.IsOpen) << c.what;
+  EXPECT_EQ(log().Count("border"), 1) << c.what;
+
+  if (c.destroySecond) world().Destroy(&board2);
+  if (c.moveSecond) board2.transform().SetLocalPosition({0, 0.5f, 0.2f});
+  Step(2);
+  opener.Pickup(nullptr);
+  EXPECT_TRUE(door.IsOpen) << c.what;
+  EXPECT_EQ(log().Count("border"), 1) << c.what;
+  EXPECT_FALSE(opener.boarded) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, BoardOffTest,
+                         ::testing::Values(BoardCase{"first removed, second knocked", true, false, true},
+                                           BoardCase{"first knocked, second removed", false, true, false},
+                                           BoardCase{"both removed", true, true, false}));
+
 TEST_F(DoorTest, ADrawerIgnoresUsesWithinMaxsecOfItsLastToggle) {
   std::string error;
   ASSERT_TRUE(world().system<Audio>().clips().Define("drawer", {{"tone", {{"duration", 0.1}}}}, error)) << error;

@@ -186,15 +186,35 @@ TEST_F(FirearmTest, AReloadStepTakesOnlyTheRoundsTheInventoryHolds) {
   rifle.ReloadComplete();
   EXPECT_EQ(rifle.Ammo, 28);
   EXPECT_EQ(Bag().GetItemNum(Catalogue(kAmmo)), 0);
-  EXPECT_TRUE(rifle.reloading());  // still short of a full clip: the reload goes on
+  // Still short of a full clip, but nothing is left to load: the reload ends here.
+  EXPECT_FALSE(rifle.reloading());
   Step();
   EXPECT_EQ(rifle.AmmoHave, 0);
   EXPECT_EQ(Bag().collectorAttachedTemp->NumTag, 28);  // the clip is kept in the slot
 
-  // The next step finds nothing left and stops.
+  // A step that still arrives finds nothing left and changes nothing.
   rifle.ReloadComplete();
   EXPECT_EQ(rifle.Ammo, 28);
   EXPECT_FALSE(rifle.reloading());
+}
+
+TEST_F(FirearmTest, AfterAReloadRunsOutAnEmptyClipStillReloadsByItself) {
+  auto& rifle = Equip<FPSWeaponEquipment>(kRifle);
+  Bag().AddItemByIndex(kAmmo, 3, -1);
+  rifle.Ammo = 25;
+  Step();
+  rifle.Reload();
+  rifle.ReloadComplete();  // takes the last 3 rounds; the animation is not started again
+  EXPECT_FALSE(rifle.reloading());
+
+  // The clip is emptied and more ammunition is picked up: the weapon reloads on its own.
+  rifle.Ammo = 0;
+  Bag().AddItemByIndex(kAmmo, 10, -1);
+  Step(2);
+  EXPECT_TRUE(rifle.reloading());
+  EXPECT_EQ(Reloads(), 2);
+  rifle.ReloadComplete();
+  EXPECT_EQ(rifle.Ammo, 10);
 }
 
 struct SpreadCase {
