@@ -70,13 +70,13 @@ bool AudioClip::ReadToneSpec(const nlohmann::json& j, ToneSpec& out, std::string
   return true;
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromTone(std::string name, const ToneSpec& spec) {
+std::shared_ptr<AudioClip> AudioClip::FromTone(std::string name, const ToneSpec& tone) {
   auto c = std::shared_ptr<AudioClip>(new AudioClip());
   c->name_ = std::move(name);
-  c->tone_ = spec;
-  c->sampleRate_ = spec.sampleRate;
+  c->tone_ = tone;
+  c->sampleRate_ = tone.sampleRate;
   c->channels_ = 1;
-  c->length_ = spec.duration;
+  c->length_ = tone.duration;
   return c;
 }
 
@@ -126,13 +126,13 @@ std::shared_ptr<AudioClip> AudioClip::FromWavFile(std::string name, const std::s
   auto size = std::filesystem::file_size(path, ec);
   if (ec) return error = path + ": cannot read the file", nullptr;
   if (size > kMaxWavBytes) return error = path + ": file too large for a sound clip", nullptr;
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wav{};
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) return error = path + ": " + SDL_GetError(), nullptr;
-  const int channels = spec.channels >= 2 ? 2 : 1;
+  if (!SDL_LoadWAV(path.c_str(), &wav, &buffer, &length)) return error = path + ": " + SDL_GetError(), nullptr;
+  const int channels = wav.channels >= 2 ? 2 : 1;
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, static_cast<Uint8>(channels), spec.freq) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, static_cast<Uint8>(channels), wav.freq) < 0) {
     SDL_FreeWAV(buffer);
     return error = path + ": unsupported sample format: " + SDL_GetError(), nullptr;
   }
@@ -145,7 +145,7 @@ std::shared_ptr<AudioClip> AudioClip::FromWavFile(std::string name, const std::s
   const size_t bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length;
   std::vector<float> samples(bytes / sizeof(float));
   std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
-  return FromSamples(std::move(name), spec.freq, channels, std::move(samples));
+  return FromSamples(std::move(name), wav.freq, channels, std::move(samples));
 }
 
 }  // namespace gorrim

@@ -37,8 +37,8 @@ class AudioClip {
   static constexpr int kMaxSampleRate = 96000;
   static constexpr float kMaxDuration = 600.0f;
 
-  // A generated tone; the spec must be valid (ReadToneSpec checks content).
-  static std::shared_ptr<AudioClip> FromTone(std::string name, const ToneSpec& spec);
+  // A generated tone; its description must be valid (ReadToneSpec checks content).
+  static std::shared_ptr<AudioClip> FromTone(std::string name, const ToneSpec& tone);
   // Samples already decoded: interleaved floats in -1..1, `channels` 1 or 2.
   static std::shared_ptr<AudioClip> FromSamples(std::string name, int sampleRate, int channels, std::vector<float> samples);
   // A .wav file (PCM 8/16/32-bit or float); null with a message when unreadable.

@@ -51,9 +51,9 @@ std::shared_ptr<AudioClip> AudioClipLibrary::Build(const std::string& name, cons
   if (!j.is_object() || j.size() != 1 || !(j.contains("tone") || j.contains("wav")))
     return error = "a clip is {\"tone\": {...}} or {\"wav\": \"file.wav\"}", nullptr;
   if (j.contains("tone")) {
-    ToneSpec spec;
-    if (!AudioClip::ReadToneSpec(j["tone"], spec, error)) return nullptr;
-    return AudioClip::FromTone(name, spec);
+    ToneSpec tone;
+    if (!AudioClip::ReadToneSpec(j["tone"], tone, error)) return nullptr;
+    return AudioClip::FromTone(name, tone);
   }
   const auto& wav = j["wav"];
   if (!wav.is_string() || !AudioClipRef::IsValidName(wav.get<std::string>()))

@@ -48,7 +48,7 @@ class FileBuilder : public RefResolver {
   FileBuilder(World& world, ContentLibrary& lib, std::string file, bool templateMode)
       : world_(world), lib_(lib), file_(std::move(file)), templateMode_(templateMode) {}
 
-  GameObject* Build(const json& spec, Transform* parent, const std::string& parentPath, int depth, std::string& error);
+  GameObject* Build(const json& node, Transform* parent, const std::string& parentPath, int depth, std::string& error);
 
   // Runs the reference fix-ups; false with an error naming the object and field.
   bool ResolveAll(std::string& error) {
@@ -72,7 +72,7 @@ class FileBuilder : public RefResolver {
     GameObject* object;
     std::string label;
   };
-  bool ReadComponent(GameObject& go, const json& spec, const std::string& objPath, bool fromTemplate, std::string& error);
+  bool ReadComponent(GameObject& go, const json& node, const std::string& objPath, bool fromTemplate, std::string& error);
   GameObject* FindInFile(std::string_view path, std::string& error);
   static GameObject* Walk(GameObject* from, const std::vector<std::string_view>& parts, size_t first, std::string& error);
 
@@ -147,18 +147,18 @@ GameObject* FileBuilder::ResolveObject(const json& value, std::string& error) {
   return FindInFile(value["ref"].get<std::string>(), error);
 }
 
-bool FileBuilder::ReadComponent(GameObject& go, const json& spec, const std::string& objPath, bool fromTemplate,
+bool FileBuilder::ReadComponent(GameObject& go, const json& node, const std::string& objPath, bool fromTemplate,
                                 std::string& error) {
-  if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string())
+  if (!node.is_object() || !node.contains("type") || !node["type"].is_string())
     return error = file_ + ": " + objPath + ": every component needs \"type\"", false;
-  std::string typeName = spec["type"].get<std::string>();
+  std::string typeName = node["type"].get<std::string>();
   const TypeDescriptor* type = TypeRegistry::Global().Find(typeName);
   if (!type) return error = file_ + ": " + objPath + ": unknown component type \"" + typeName + "\"", false;
   // On a copy of a template, a listed component overrides the template's own of that type.
   Component* c = fromTemplate ? go.GetComponent(*type) : nullptr;
   if (!c || &c->type() != type) c = world_.AddComponentTo(go, *type);
   if (!c) return error = file_ + ": " + objPath + ": component type \"" + typeName + "\" cannot be created", false;
-  for (auto it = spec.begin(); it != spec.end(); ++it) {
+  for (auto it = node.begin(); it != node.end(); ++it) {
     const std::string& key = it.key();
     if (key == "type") continue;
     std::string label = objPath + ": " + typeName + "." + key;
@@ -178,23 +178,23 @@ bool FileBuilder::ReadComponent(GameObject& go, const json& spec, const std::str
   return true;
 }
 
-GameObject* FileBuilder::Build(const json& spec, Transform* parent, const std::string& parentPath, int depth, std::string& error) {
+GameObject* FileBuilder::Build(const json& node, Transform* parent, const std::string& parentPath, int depth, std::string& error) {
   if (depth > kMaxDepth) return error = file_ + ": objects nested deeper than 64 levels", nullptr;
-  if (!spec.is_object()) return error = file_ + ": " + parentPath + ": an object must be a JSON object", nullptr;
+  if (!node.is_object()) return error = file_ + ": " + parentPath + ": an object must be a JSON object", nullptr;
   static const char* const kKeys[] = {"name", "tag", "layer", "active", "position", "rotation",
                                       "scale", "template", "components", "children", "persistent"};
-  for (auto it = spec.begin(); it != spec.end(); ++it) {
+  for (auto it = node.begin(); it != node.end(); ++it) {
     bool known = false;
     for (const char* k : kKeys) known = known || it.key() == k;
     if (!known) return error = file_ + ": " + parentPath + ": unknown key \"" + it.key() + "\"", nullptr;
   }
-  std::string name = spec.value("name", std::string());
-  if (spec.contains("name") && !spec["name"].is_string()) return error = file_ + ": " + parentPath + ": \"name\" must be a string", nullptr;
+  std::string name = node.value("name", std::string());
+  if (node.contains("name") && !node["name"].is_string()) return error = file_ + ": " + parentPath + ": \"name\" must be a string", nullptr;
 
   GameObject* go = nullptr;
-  if (spec.contains("template")) {
-    if (!spec["template"].is_string()) return error = file_ + ": " + parentPath + ": \"template\" must be a name", nullptr;
-    std::string tname = spec["template"].get<std::string>();
+  if (node.contains("template")) {
+    if (!node["template"].is_string()) return error = file_ + ": " + parentPath + ": \"template\" must be a name", nullptr;
+    std::string tname = node["template"].get<std::string>();
     GameObject* t = world_.Template(tname);
     if (!t) return error = file_ + ": " + (parentPath.empty() ? name : parentPath) + ": missing template \"" + tname + "\"", nullptr;
     go = &world_.CopyHeld(*t, parent, templateMode_);
@@ -208,49 +208,49 @@ GameObject* FileBuilder::Build(const json& spec, Transform* parent, const std::s
 
   std::string err;
   ReadContext scratch;
-  if (spec.contains("tag")) {
-    if (!FieldCodec<std::string>::Read(go->tag, spec["tag"], scratch, err)) return error = file_ + ": " + path + ": tag: " + err, nullptr;
+  if (node.contains("tag")) {
+    if (!FieldCodec<std::string>::Read(go->tag, node["tag"], scratch, err)) return error = file_ + ": " + path + ": tag: " + err, nullptr;
   }
-  if (spec.contains("layer")) {
-    const json& l = spec["layer"];
+  if (node.contains("layer")) {
+    const json& l = node["layer"];
     int layer = -1;
     if (l.is_number_integer()) layer = l.get<int>();
     else if (l.is_string()) layer = Layers::NameToLayer(l.get<std::string>());
     if (layer < 0 || layer > 31) return error = file_ + ": " + path + ": layer: not a layer number 0..31 or a known layer name", nullptr;
     go->SetLayer(layer);
   }
-  if (spec.contains("active")) {
-    if (!spec["active"].is_boolean()) return error = file_ + ": " + path + ": active: expected a bool", nullptr;
-    go->SetActive(spec["active"].get<bool>());
+  if (node.contains("active")) {
+    if (!node["active"].is_boolean()) return error = file_ + ": " + path + ": active: expected a bool", nullptr;
+    go->SetActive(node["active"].get<bool>());
   }
-  if (spec.contains("persistent")) {
-    if (!spec["persistent"].is_boolean()) return error = file_ + ": " + path + ": persistent: expected a bool", nullptr;
-    if (spec["persistent"].get<bool>()) world_.DontDestroyOnLoad(*go);
+  if (node.contains("persistent")) {
+    if (!node["persistent"].is_boolean()) return error = file_ + ": " + path + ": persistent: expected a bool", nullptr;
+    if (node["persistent"].get<bool>()) world_.DontDestroyOnLoad(*go);
   }
   Transform& tr = go->transform();
-  if (spec.contains("position")) {
+  if (node.contains("position")) {
     Vec3 p;
-    if (!FieldCodec<Vec3>::Read(p, spec["position"], scratch, err)) return error = file_ + ": " + path + ": position: " + err, nullptr;
+    if (!FieldCodec<Vec3>::Read(p, node["position"], scratch, err)) return error = file_ + ": " + path + ": position: " + err, nullptr;
     tr.SetLocalPosition(p);
   }
-  if (spec.contains("rotation")) {
+  if (node.contains("rotation")) {
     Quat q;
-    if (!FieldCodec<Quat>::Read(q, spec["rotation"], scratch, err)) return error = file_ + ": " + path + ": rotation: " + err, nullptr;
+    if (!FieldCodec<Quat>::Read(q, node["rotation"], scratch, err)) return error = file_ + ": " + path + ": rotation: " + err, nullptr;
     tr.SetLocalRotation(q);
   }
-  if (spec.contains("scale")) {
+  if (node.contains("scale")) {
     Vec3 s;
-    if (!FieldCodec<Vec3>::Read(s, spec["scale"], scratch, err)) return error = file_ + ": " + path + ": scale: " + err, nullptr;
+    if (!FieldCodec<Vec3>::Read(s, node["scale"], scratch, err)) return error = file_ + ": " + path + ": scale: " + err, nullptr;
     tr.SetLocalScale(s);
   }
-  if (spec.contains("components")) {
-    if (!spec["components"].is_array()) return error = file_ + ": " + path + ": components: expected a list", nullptr;
-    for (const json& c : spec["components"])
-      if (!ReadComponent(*go, c, path, spec.contains("template"), error)) return nullptr;
+  if (node.contains("components")) {
+    if (!node["components"].is_array()) return error = file_ + ": " + path + ": components: expected a list", nullptr;
+    for (const json& c : node["components"])
+      if (!ReadComponent(*go, c, path, node.contains("template"), error)) return nullptr;
   }
-  if (spec.contains("children")) {
-    if (!spec["children"].is_array()) return error = file_ + ": " + path + ": children: expected a list", nullptr;
-    for (const json& c : spec["children"])
+  if (node.contains("children")) {
+    if (!node["children"].is_array()) return error = file_ + ": " + path + ": children: expected a list", nullptr;
+    for (const json& c : node["children"])
       if (!Build(c, &tr, path, depth + 1, error)) return nullptr;
   }
   return go;
@@ -443,11 +443,11 @@ GameObject* ContentLibrary::Template(World& world, std::string_view name, std::s
   json j;
   if (!ParseJson(*text, file, j, error)) return nullptr;
   if (!j.is_object()) return error = file + ": a template is one object", nullptr;
-  json spec = j;
-  spec["name"] = std::string(name);
+  json node = j;
+  node["name"] = std::string(name);
   loadingTemplates_.emplace_back(name);
   FileBuilder b(world, *this, file, true);
-  GameObject* root = b.Build(spec, nullptr, "", 0, error);
+  GameObject* root = b.Build(node, nullptr, "", 0, error);
   bool ok = root && b.ResolveAll(error);
   loadingTemplates_.pop_back();
   if (!ok) {

@@ -86,9 +86,9 @@ TEST(AudioMixer, PlacedVoicesFadeWithDistanceAndPanBySide) {
 }
 
 TEST(AudioMixer, ToneClipsMixAtAnyDeviceRate) {
-  ToneSpec spec;
-  spec.duration = 0.1f;
-  auto tone = AudioClip::FromTone("beep", spec);
+  ToneSpec shape;
+  shape.duration = 0.1f;
+  auto tone = AudioClip::FromTone("beep", shape);
   AudioMixer m(48000);
   m.Start(tone, VoiceParams{}, false);
   auto out = Mix(m, 48000 / 20);
