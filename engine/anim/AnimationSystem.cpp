@@ -1,8 +1,6 @@
 #include "engine/anim/AnimationSystem.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
@@ -11,17 +9,6 @@
 namespace gorrim {
 
 namespace {
-
-// Controller files come from the content attached to the world, so in-memory test content
-// and a scene's own folder agree; a world without content reads the default folder.
-std::optional<std::string> ReadContent(World& world, const std::string& relative) {
-  if (auto* lib = dynamic_cast<ContentLibrary*>(world.sceneProvider())) return lib->ReadText(relative);
-  std::ifstream in(ContentLibrary::DefaultRoot() / relative, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 template <class T>
 void AddTo(std::vector<T*>& list, T& item) {
@@ -43,7 +30,7 @@ void RemoveFrom(std::vector<T*>& list, T& item, bool stepping, bool& holes) {
 }  // namespace
 
 AnimationSystem::AnimationSystem(World& world)
-    : world_(world), controllers_([&world](const std::string& rel) { return ReadContent(world, rel); }) {}
+    : world_(world), controllers_([&world](const std::string& rel) { return ContentLibrary::ReadFor(world, rel); }) {}
 
 void AnimationSystem::Add(Animator& a) { AddTo(animators_, a); }
 void AnimationSystem::Remove(Animator& a) { RemoveFrom(animators_, a, stepping_, holes_); }

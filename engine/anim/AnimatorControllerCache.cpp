@@ -2,31 +2,16 @@
 
 #include <fmt/format.h>
 
-namespace gorrim {
+#include "engine/scene/ContentLibrary.h"
 
-bool IsSafeAssetName(const std::string& name) {
-  if (name.empty() || name.size() > 200) return false;
-  size_t segStart = 0;
-  for (size_t i = 0; i <= name.size(); ++i) {
-    if (i == name.size() || name[i] == '/') {
-      std::string_view seg(name.data() + segStart, i - segStart);
-      if (seg.empty() || seg == "." || seg == "..") return false;
-      segStart = i + 1;
-      continue;
-    }
-    char c = name[i];
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.' || c == ' ';
-    if (!ok) return false;
-  }
-  return true;
-}
+namespace gorrim {
 
 std::shared_ptr<const AnimatorController> AnimatorControllerCache::Get(const std::string& name, std::string& error) {
   auto it = entries_.find(name);
   if (it == entries_.end()) {
     Entry e;
     const std::string file = "animators/" + name + ".json";
-    if (!IsSafeAssetName(name)) {
+    if (!ContentLibrary::IsSafeAssetName(name)) {
       e.error = fmt::format("animator controller name \"{}\" is not a plain asset name", name);
     } else if (auto text = reader_ ? reader_(file) : std::nullopt; !text) {
       e.error = file + ": no such controller file";

@@ -41,8 +41,4 @@ class AnimatorControllerCache {
   std::unordered_map<std::string, Entry> entries_;
 };
 
-// Whether an asset name is safe to turn into a content path: non-empty, made of letters,
-// digits, '_', '-', '.', ' ' and '/' separators, with no empty, "." or ".." segment.
-bool IsSafeAssetName(const std::string& name);
-
 }  // namespace gorrim

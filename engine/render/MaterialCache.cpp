@@ -3,28 +3,9 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/scene/ContentLibrary.h"
 
 namespace gorrim {
-
-namespace {
-// Asset names become content paths: plain segments only, no way out of the folder.
-bool IsSafeAssetName(const std::string& name) {
-  if (name.empty() || name.size() > 200) return false;
-  size_t segStart = 0;
-  for (size_t i = 0; i <= name.size(); ++i) {
-    if (i == name.size() || name[i] == '/') {
-      std::string_view seg(name.data() + segStart, i - segStart);
-      if (seg.empty() || seg == "." || seg == "..") return false;
-      segStart = i + 1;
-      continue;
-    }
-    char c = name[i];
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.' || c == ' '))
-      return false;
-  }
-  return true;
-}
-}  // namespace
 
 const Material& MaterialCache::Get(const std::string& name, const std::string& user) {
   if (name.empty()) return default_;
@@ -34,7 +15,7 @@ const Material& MaterialCache::Get(const std::string& name, const std::string& u
   e.material = Material::Default();
   const std::string file = "materials/" + name + ".json";
   std::string problem;
-  if (!IsSafeAssetName(name)) {
+  if (!ContentLibrary::IsSafeAssetName(name)) {
     problem = fmt::format("material name \"{}\" is not a plain asset name", name);
   } else if (auto text = reader_ ? reader_(file) : std::nullopt; !text) {
     problem = file + ": no such material file";

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <fmt/format.h>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/BackgroundBlur.h"
@@ -18,15 +16,6 @@ namespace gorrim {
 
 namespace {
 
-std::optional<std::string> ReadContent(World& world, const std::string& relative) {
-  if (auto* lib = dynamic_cast<ContentLibrary*>(world.sceneProvider())) return lib->ReadText(relative);
-  std::ifstream in(ContentLibrary::DefaultRoot() / relative, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 template <class T>
 void AddTo(std::vector<T*>& list, T* item) {
   if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
@@ -39,7 +28,7 @@ void RemoveFrom(std::vector<T*>& list, T* item) {
 }  // namespace
 
 RenderSystem::RenderSystem(World& world)
-    : world_(world), materials_([&world](const std::string& rel) { return ReadContent(world, rel); }, world.log()) {}
+    : world_(world), materials_([&world](const std::string& rel) { return ContentLibrary::ReadFor(world, rel); }, world.log()) {}
 
 bool RenderSystem::SetScreenSize(int width, int height) {
   if (width < 1 || height < 1 || width > kMaxScreenSize || height > kMaxScreenSize) {

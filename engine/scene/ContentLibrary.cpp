@@ -260,6 +260,32 @@ GameObject* FileBuilder::Build(const json& node, Transform* parent, const std::s
 
 // ---- library -----------------------------------------------------------------------------
 
+bool ContentLibrary::IsSafeAssetName(std::string_view name) {
+  if (name.empty() || name.size() > 200) return false;
+  size_t segStart = 0;
+  for (size_t i = 0; i <= name.size(); ++i) {
+    if (i == name.size() || name[i] == '/') {
+      std::string_view seg = name.substr(segStart, i - segStart);
+      if (seg.empty() || seg == "." || seg == "..") return false;
+      segStart = i + 1;
+      continue;
+    }
+    char c = name[i];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.' || c == ' '))
+      return false;
+  }
+  return true;
+}
+
+std::optional<std::string> ContentLibrary::ReadFor(World& world, const std::string& relative) {
+  if (auto* lib = dynamic_cast<ContentLibrary*>(world.sceneProvider())) return lib->ReadText(relative);
+  std::ifstream in(DefaultRoot() / relative, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
 fs::path ContentLibrary::DefaultRoot() {
   if (const char* env = std::getenv("GORRIM_CONTENT"); env && *env) return env;
   return GORRIM_CONTENT_DIR;

@@ -53,6 +53,14 @@ class ContentLibrary : public SceneProvider {
   // Whether a scene of that name exists (in the build list or as a file).
   bool HasScene(std::string_view name) const;
 
+  // An asset name that is safe to turn into a content path: '/'-separated segments of
+  // letters, digits, '_', '-', '.' and ' ', none of them empty, "." or "..", at most 200
+  // characters in all. Names never lead out of the content folder.
+  static bool IsSafeAssetName(std::string_view name);
+  // Reads content/<relative> from the content attached to `world` (in-memory test content
+  // included), or from the default content folder when the world has none.
+  static std::optional<std::string> ReadFor(World& world, const std::string& relative);
+
   // Default content folder: $GORRIM_CONTENT, else the source tree's content folder.
   static std::filesystem::path DefaultRoot();
 
