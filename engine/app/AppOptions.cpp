@@ -20,6 +20,7 @@ ParseOutcome ParseAppOptions(int argc, const char* const* argv, AppOptions& out,
   int framesValue = 0;
   double secondsValue = 0;
   app.add_flag("--headless", o.headless, "Run without a window (always the case without a display)");
+  app.add_flag("--touch", o.touch, "Play with the on-screen touch controls, driven by the mouse on a desktop");
   app.add_option("--scene", o.scene, "Scene to start in (default: the landing scene)");
   app.add_option("--play", o.play, "Start a single-player session of LEVEL once the landing scene is set up");
   auto* frames = app.add_option("--frames", framesValue, "Stop after N frames")->check(CLI::Range(1, 1000000000));

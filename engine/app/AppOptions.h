@@ -9,6 +9,7 @@ namespace gorrim {
 
 struct AppOptions {
   bool headless = false;
+  bool touch = false;          // the on-screen touch controls even with a keyboard and mouse
   std::string scene;           // scene to start in; empty: build index 0 (the landing scene)
   std::string play;            // level to play without a menu; empty: none
   std::optional<int> frames;   // stop after this many frames

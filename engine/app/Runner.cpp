@@ -62,6 +62,7 @@ int RunGame(const AppOptions& o, const RunHooks& hooks) {
   settings.seed = o.seed;
   World world(settings);
   World::Scope scope(world);
+  world.system<Input>().ForceTouch(o.touch);
 
   std::string error;
   std::unique_ptr<WindowedRunner> window;

@@ -252,8 +252,39 @@ Input::Applied Input::Apply(const InputEvent& e) {
       text_ += e.name;
       break;
   }
+  if (keep) NoteKind(e);
   if (keep && recorder_) recorder_->Record(world_.clock().frameTime, e);
   return Applied::Done;
+}
+
+void Input::NoteKind(const InputEvent& e) {
+  switch (e.kind) {
+    case InputEventKind::Key:
+    case InputEventKind::Button:
+      if (e.down) kind_ = InputKind::KeyboardMouse;
+      break;
+    case InputEventKind::Axis:
+      if (e.value != 0.0f) kind_ = InputKind::KeyboardMouse;
+      break;
+    case InputEventKind::PointerMove:
+    case InputEventKind::PointerDelta:
+    case InputEventKind::Scroll:
+      kind_ = InputKind::KeyboardMouse;
+      break;
+    case InputEventKind::TouchButton:
+      if (e.down) kind_ = InputKind::Touch;
+      break;
+    case InputEventKind::TouchAxis:  // a widget letting go sets 0: no choice in that
+      if (e.value != 0.0f) kind_ = InputKind::Touch;
+      break;
+    case InputEventKind::TouchBegin:
+      kind_ = InputKind::Touch;
+      break;
+    case InputEventKind::TouchMove:
+    case InputEventKind::TouchEnd:
+    case InputEventKind::Text:
+      break;
+  }
 }
 
 void Input::UpdateNamedState(float dt) {
@@ -397,6 +428,7 @@ Touch GetTouch(int index) {
   return in->touches()[index];
 }
 std::string inputString() { auto* in = Current(); return in ? in->inputString() : std::string(); }
+bool touchInUse() { auto* in = Current(); return in && in->touchInUse(); }
 
 namespace touch {
 float GetAxis(std::string_view name) { auto* in = Current(); return in ? in->touch().GetAxis(name) : 0.0f; }

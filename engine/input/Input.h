@@ -34,6 +34,10 @@
 
 namespace gorrim {
 
+// The kind of input the player is using: a keyboard and mouse, or a touch screen (the
+// on-screen stick, look pad and buttons).
+enum class InputKind : uint8_t { KeyboardMouse, Touch };
+
 class Input : public WorldSystem {
  public:
   explicit Input(World& world);
@@ -71,6 +75,17 @@ class Input : public WorldSystem {
   // the system cursor while it is set and then feeds relative motion (PointerDelta).
   bool cursorLocked() const { return cursorLocked_; }
   void SetCursorLocked(bool locked) { cursorLocked_ = locked; }
+
+  // --- which kind of input is in use ---
+  // The kind of the last input that means a choice: a finger touching, or a touch-layer
+  // button pressed or axis deflected, means Touch; a key or mouse button pressed, mouse
+  // motion, the wheel, or a keyboard-layer button or axis held by a script means
+  // KeyboardMouse. Releases, text and lifting a finger change nothing. Starts as
+  // KeyboardMouse; always Touch while forced (the --touch option on a desktop).
+  InputKind kind() const { return touchForced_ ? InputKind::Touch : kind_; }
+  bool touchInUse() const { return kind() == InputKind::Touch; }
+  void ForceTouch(bool on) { touchForced_ = on; }
+  bool touchForced() const { return touchForced_; }
 
   // --- fingers and the touch-control layer ---
   const std::vector<Touch>& touches() const { return touches_; }
@@ -136,6 +151,8 @@ class Input : public WorldSystem {
   Applied Apply(const InputEvent& e);
   void InstallMap(InputMap map);
   void UpdateNamedState(float dt);
+  // Follows the kind of input in use (kind()).
+  void NoteKind(const InputEvent& e);
   void WarnOnce(const char* what, std::string_view name) const;
   bool ValidateScript(const ScriptedInput& s, std::string& error) const;
 
@@ -159,6 +176,8 @@ class Input : public WorldSystem {
   // Pointer and fingers.
   Vec2 pointer_{0, 0}, pointerDelta_{0, 0}, scroll_{0, 0};
   bool cursorLocked_ = false;
+  InputKind kind_ = InputKind::KeyboardMouse;
+  bool touchForced_ = false;
   std::vector<Touch> touches_;
   std::vector<int> touchChanged_;  // fingers that began or ended this frame
   std::string text_;
@@ -194,6 +213,8 @@ int touchCount();
 // The i-th finger; a default Touch when out of range.
 Touch GetTouch(int index);
 std::string inputString();
+// Whether the on-screen touch controls are the input in use (Input::kind).
+bool touchInUse();
 
 // The on-screen touch-control layer.
 namespace touch {

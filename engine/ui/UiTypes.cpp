@@ -9,6 +9,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TouchButton.h"
 #include "engine/ui/TouchJoystick.h"
+#include "engine/ui/TouchLookPad.h"
+#include "engine/ui/TouchOnly.h"
 
 namespace gorrim {
 
@@ -63,6 +65,12 @@ void RegisterUiTypes() {
       .Field("label", &TouchButton::label)
       .Field("pressedColor", &TouchButton::pressedColor)
       .Field("texture", &TouchButton::texture);
+  r.Register<TouchLookPad, Graphic>("TouchLookPad")
+      .Field("horizontalAxis", &TouchLookPad::horizontalAxis)
+      .Field("verticalAxis", &TouchLookPad::verticalAxis)
+      .Field("sensitivity", &TouchLookPad::sensitivity)
+      .Field("areaColor", &TouchLookPad::areaColor);
+  r.Register<TouchOnly>("TouchOnly");
 }
 
 }  // namespace gorrim

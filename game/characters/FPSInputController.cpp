@@ -39,6 +39,7 @@ void FPSInputController::OnUpdate() {
 
   if (MouseLock::MouseLocked()) {
     fps->Aim(Vec2(input::GetAxis("Mouse X"), input::GetAxis("Mouse Y")));
+    if (!input::touchInUse()) MouseLock::TakeMouseLook();
     if (FPSItemEquipment* item = HeldItem(*character))
       DriveHeldItem(*item, input::GetButton("Fire1"), input::GetButtonDown("Fire2"));
   }

@@ -24,14 +24,24 @@ void FendrelCNController::OnStart() {
 }
 
 void FendrelCNController::OnUpdate() {
+  const bool touch = input::touchInUse();
   if (PlayerManager* pm = Fendrel::playerManager().get()) {
     if (CharacterSystem* playing = pm->playingCharacter.get()) {
       GameObject& body = playing->gameObject();
       if (!FPSmotor) FPSmotor = body.GetComponent<FPSController>();
       if (!Driver) Driver = body.GetComponent<CharacterDriver>();
-      if (FPSInputController* keyboard = body.GetComponent<FPSInputController>()) keyboard->SetEnabled(false);
+      if (FPSInputController* keyboard = body.GetComponent<FPSInputController>()) {
+        if (touch && keyboard->enabled()) {
+          keyboard->SetEnabled(false);
+          switchedOff_ = keyboard;
+        } else if (!touch && switchedOff_.get() == keyboard) {
+          keyboard->SetEnabled(true);  // a keyboard and mouse are back in use
+          switchedOff_ = nullptr;
+        }
+      }
     }
   }
+  if (!touch) return;
   FPSController* fps = FPSmotor.get();
   CharacterSystem* character = LocalCharacter(fps);
   if (!character) return;

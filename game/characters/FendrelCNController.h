@@ -2,8 +2,12 @@
 // The touch-screen controls of the local player: the walking stick, the look pad and the
 // on-screen buttons drive the playing character's FPSController (or its vehicle seat). It
 // lives once in the scene and attaches to whichever character the player manager reports as
-// playing, switching off that character's keyboard controller. Every frame it also casts the
-// look ray from the first-person camera; "Fire3" casts the use ray.
+// playing. Every frame it also casts the look ray from the first-person camera; "Fire3"
+// casts the use ray.
+//
+// It acts only while the touch controls are the input in use (Input::kind, docs/input.md):
+// then it switches the playing character's keyboard controller off; once a keyboard and
+// mouse are back in use it switches that controller on again and stays idle.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -11,6 +15,7 @@ namespace gorrim {
 
 class CharacterDriver;
 class FPSController;
+class FPSInputController;
 
 class FendrelCNController : public Component {
  public:
@@ -20,6 +25,9 @@ class FendrelCNController : public Component {
   void OnCreate() override;
   void OnStart() override;
   void OnUpdate() override;
+
+ private:
+  Ref<FPSInputController> switchedOff_;  // the keyboard controller this one switched off
 };
 
 }  // namespace gorrim

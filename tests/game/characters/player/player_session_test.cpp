@@ -57,7 +57,8 @@ TEST_F(PlayerSessionTest, TheSessionSpawnsSalaryAndTheTouchControlsWalkLookAndUs
   const Vec3 start = player->transform().position();
   EXPECT_TRUE(InsideASpawnArea(start)) << ToString(start);
   EXPECT_NEAR(start.y, 1.0f, 0.15f);  // on the ground (top at 0) plus the spawn offset
-  EXPECT_FALSE(player->GetComponent<FPSInputController>()->enabled());  // the touch controls took over
+  auto* keyboard = player->GetComponent<FPSInputController>();
+  EXPECT_TRUE(keyboard->enabled());  // a keyboard and mouse are in use until the screen is touched
 
   ScriptedInput script;
   script.TouchAxis(0.1, "Vertical", 1).TouchAxis(1.1, "Vertical", 0);
@@ -67,6 +68,7 @@ TEST_F(PlayerSessionTest, TheSessionSpawnsSalaryAndTheTouchControlsWalkLookAndUs
   ASSERT_TRUE(world().system<Input>().Play(script, error)) << error;
 
   Advance(1.15f);
+  EXPECT_FALSE(keyboard->enabled());  // the touch controls took over
   const Vec3 walked = player->transform().position() - start;
   EXPECT_GT(walked.z, 3.0f);  // about 5 units a second straight ahead
   EXPECT_NEAR(walked.x, 0.0f, 0.05f);
@@ -91,6 +93,45 @@ TEST_F(PlayerSessionTest, TheSessionSpawnsSalaryAndTheTouchControlsWalkLookAndUs
   Advance(0.6f);
   ASSERT_EQ(probe->pickups.size(), 1u);  // one tap of the use button
   EXPECT_EQ(probe->pickups[0], character);
+}
+
+// A desktop player: W walks, the mouse turns the view about 0.15 degrees per pixel and holds
+// the pointer; a menu clearing the lock frees it; a touch hands the body to the touch
+// controls, and a key press hands it back.
+TEST_F(PlayerSessionTest, KeysAndMouseWalkAndLookWithThePointerHeldUntilATouchTakesOver) {
+  GameObject* player = Find("Character_Salary(Clone)");
+  ASSERT_TRUE(player);
+  auto* keyboard = player->GetComponent<FPSInputController>();
+  Input& in = world().system<Input>();
+  const Vec3 start = player->transform().position();
+  in.PressKey(KeyCode::W);
+  Advance(1.0f);
+  in.ReleaseKey(KeyCode::W);
+  EXPECT_GT(player->transform().position().z - start.z, 2.0f);
+  EXPECT_TRUE(in.cursorLocked());
+
+  in.MovePointerBy({100, 0});
+  Advance(0.5f);
+  EXPECT_NEAR(player->transform().eulerAngles().y, 15.0f, 1.5f);
+
+  in.TapKey(KeyCode::E);  // the inventory takes the pointer
+  Step();
+  EXPECT_FALSE(MouseLock::MouseLocked());
+  EXPECT_FALSE(in.cursorLocked());
+  in.TapKey(KeyCode::E);
+  Step(2);
+  EXPECT_TRUE(in.cursorLocked());
+
+  in.BeginTouch(0, {200, 200});
+  Step(2);
+  EXPECT_TRUE(in.touchInUse());
+  EXPECT_FALSE(keyboard->enabled());
+  EXPECT_FALSE(in.cursorLocked());
+  in.EndTouch(0);
+  in.TapKey(KeyCode::A);
+  Step(2);
+  EXPECT_FALSE(in.touchInUse());
+  EXPECT_TRUE(keyboard->enabled());
 }
 
 TEST_F(PlayerSessionTest, SeatedTheControlsDriveInsteadOfWalkingAndFire3GetsOut) {
