@@ -28,8 +28,8 @@ ParseOutcome ParseAppOptions(int argc, const char* const* argv, AppOptions& out,
   app.add_option("--seed", o.seed, "Seed of the world's random generator");
   app.add_option("--data-dir", o.dataDir, "Folder of the saved data (default: $XDG_DATA_HOME/gorrim)");
   app.add_option("--content", o.contentDir, "Folder of the game content (default: the installed content)");
-  app.add_option("--log-level", o.logLevel, "Lowest level printed: info, warning, error or off")
-      ->check(CLI::IsMember({"info", "warning", "error", "off"}));
+  app.add_option("--log-level", o.logLevel, "Lowest level printed: debug, info, warning, error or off")
+      ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
   app.add_option("--input", o.inputFile, "Replay a scripted input timeline (JSON, see docs/input.md) from the first scene on");
   app.add_option("--record-input", o.recordFile, "Write the input this run received as a timeline when it ends");
   app.add_flag("--fresh-store", o.freshStore,

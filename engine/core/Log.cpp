@@ -25,7 +25,8 @@ void Log::Write(LogLevel level, std::string_view text) {
   if (lines_.size() >= capacity_) lines_.erase(lines_.begin(), lines_.begin() + static_cast<long>(capacity_ / 2));
   lines_.push_back({level, std::string(text)});
   if (level < g_consoleLevel || g_consoleLevel == LogLevel::Off) return;
-  auto lvl = level == LogLevel::Info ? spdlog::level::info
+  auto lvl = level == LogLevel::Debug ? spdlog::level::debug
+             : level == LogLevel::Info ? spdlog::level::info
              : level == LogLevel::Warning ? spdlog::level::warn
                                           : spdlog::level::err;
   if (prefix_.empty())
@@ -51,7 +52,8 @@ void Log::SetConsoleLevel(LogLevel level) { g_consoleLevel = level; }
 LogLevel Log::ConsoleLevel() { return g_consoleLevel; }
 
 bool Log::ParseLevel(std::string_view t, LogLevel& out) {
-  if (t == "info") out = LogLevel::Info;
+  if (t == "debug") out = LogLevel::Debug;
+  else if (t == "info") out = LogLevel::Info;
   else if (t == "warning" || t == "warn") out = LogLevel::Warning;
   else if (t == "error") out = LogLevel::Error;
   else if (t == "off") out = LogLevel::Off;

@@ -1,6 +1,7 @@
 #pragma once
-// The world's log: info, warning and error lines, written to the console through spdlog
-// and kept in a capture that tests read line by line.
+// The world's log: debug, info, warning and error lines, written to the console through
+// spdlog and kept in a capture that tests read line by line. Debug is for lines written every
+// frame or every contact step; the console shows them only at level debug.
 #include <fmt/format.h>
 
 #include <string>
@@ -9,7 +10,7 @@
 
 namespace gorrim {
 
-enum class LogLevel { Info, Warning, Error, Off };
+enum class LogLevel { Debug, Info, Warning, Error, Off };
 
 struct LogLine {
   LogLevel level;
@@ -18,9 +19,12 @@ struct LogLine {
 
 class Log {
  public:
+  void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
   void Info(std::string_view text) { Write(LogLevel::Info, text); }
   void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
   void Error(std::string_view text) { Write(LogLevel::Error, text); }
+  template <class... A>
+  void Debugf(fmt::format_string<A...> f, A&&... a) { Debug(fmt::format(f, std::forward<A>(a)...)); }
   template <class... A>
   void Infof(fmt::format_string<A...> f, A&&... a) { Info(fmt::format(f, std::forward<A>(a)...)); }
   template <class... A>
@@ -43,7 +47,7 @@ class Log {
   // Lines below this level are not printed (still captured). Process-wide console setting.
   static void SetConsoleLevel(LogLevel level);
   static LogLevel ConsoleLevel();
-  // Parses "info", "warning", "error", "off". Returns false for anything else.
+  // Parses "debug", "info", "warning", "error", "off". Returns false for anything else.
   static bool ParseLevel(std::string_view text, LogLevel& out);
 
   // A prefix printed before each console line of this log ("host", "client1"), empty by default.

@@ -78,7 +78,7 @@ void node_AIMovement::FindWanderSpot() {
     bool complete = agent && agent->CalculatePath(point, path) && path.status == NavMeshPathStatus::Complete;
     if (!complete) {
       wanderSpotFound = false;
-      world().log().Info("partial or invalid path. fix navmesh");
+      world().log().Debug("partial or invalid path. fix navmesh");
       ++timeOutClock;
       continue;
     }

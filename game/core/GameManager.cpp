@@ -22,14 +22,44 @@ namespace {
 constexpr Name kOnNetworkLoadedLevel = "OnNetworkLoadedLevel";
 }
 
+bool GameManager::SettleWithSurvivor() {
+  for (GameManager* other : world().FindObjectsOfType<GameManager>()) {
+    if (other == this || !other->setUp_) continue;
+    Network& net = world().system<Network>();
+    const bool networked = net.isServer() || net.isClient();
+    GameObject& leaving = networked ? transform().root().gameObject() : other->transform().root().gameObject();
+    if (!networked) {
+      tookOver_ = true;
+      if (other->IsPlaying) {
+        UserName = other->UserName;
+        Team = other->Team;
+        UserID = other->UserID;
+        CharacterKey = other->CharacterKey;
+        OfflineMode = other->OfflineMode;
+        PlayingLevel = other->PlayingLevel;
+        IsPlaying = true;
+        PlayerID = other->PlayerID;
+        lastLevelPrefix = other->lastLevelPrefix;
+      }
+    }
+    // Switched off at once, so that the registry published in this creation phase skips it.
+    leaving.SetActive(false);
+    world().Destroy(&leaving);
+    return !networked;
+  }
+  return true;
+}
+
 void GameManager::OnCreate() {
+  if (!SettleWithSurvivor()) return;
   world().DontDestroyOnLoad(gameObject());
   netView_ = gameObject().GetComponent<NetworkView>();
   if (netView_) netView_->group = 1;
 }
 
 void GameManager::OnStart() {
-  prefs::SetString("landingpage", world().activeSceneName());
+  setUp_ = true;
+  if (!tookOver_) prefs::SetString("landingpage", world().activeSceneName());
   UserName = prefs::GetString("user_name", "");
   gameList.reset();
 }

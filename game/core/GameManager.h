@@ -4,6 +4,18 @@
 // (directly offline, through a network-safe routine when networked), asks for the player's
 // character after the load, draws the network status line, keeps the master server's host
 // list for the lobby and returns to the landing page when a session is quit.
+//
+// One session controller per world. A level may bring its own manager object (so that it can
+// be started on its own, e.g. with --scene, and with the item catalog its content needs), and
+// the controller of an earlier scene may still survive when it loads. When the level's
+// controller is created, one of the two gives way, its whole manager object switched off and
+// destroyed:
+//   - during a hosted or joined game the survivor stays (its network identities and server
+//     state carry the session) and the level's managers give way;
+//   - otherwise the survivor gives way to the level's managers; a single-player session in
+//     play passes on who plays, which level and the playing flag, and the landing page stays
+//     the survivor's (quitting still returns there).
+// Without this the level's character is spawned once by each controller.
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,6 +66,10 @@ class GameManager : public Component {
 
  private:
   Ref<NetworkView> netView_;
+  bool setUp_ = false;     // first-frame set-up ran: this controller came from an earlier scene
+  bool tookOver_ = false;  // replaced an earlier scene's controller; keeps its landing page
+  // The rule above, run when this controller is created; false when this one gave way.
+  bool SettleWithSurvivor();
 };
 
 void RegisterGameManager();

@@ -11,7 +11,7 @@ void ColorUpd::OnCreate() { rend = gameObject().GetComponent<Renderer>(); }
 
 void ColorUpd::OnUpdate() {
   if (block) return;
-  world().log().Info(scenario::kColorWaitLine);
+  world().log().Debug(scenario::kColorWaitLine);
   if (!rend || rend->material().color != vet) return;
   world().log().Info(scenario::kColorFiredLine);
   world().system<Audio>().PlayClipAtPoint(AudioS, transform().position());

@@ -1,6 +1,7 @@
 #pragma once
 // Plays `AudioS` once at its position the first frame its own renderer shows `vet`, then
-// never again. Until then it writes "false" every frame; when it fires, "SoundRun".
+// never again. Until then it writes "false" every frame (at debug level); when it fires,
+// "SoundRun".
 #include "engine/audio/AudioClipRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"

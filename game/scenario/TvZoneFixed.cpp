@@ -24,7 +24,7 @@ void TvZoneFixed::OnTriggerStay(Collider& other) {
     SetBlocker(false);
     sec = 0;
     presec = 0;
-    world().log().Info(scenario::kTvIdleLine);
+    world().log().Debug(scenario::kTvIdleLine);
     return;
   }
   // Inside the contact pass the frame time is the fixed step length.
@@ -40,14 +40,14 @@ void TvZoneFixed::OnTriggerStay(Collider& other) {
       presec = 0;
     }
   }
-  world().log().Info(scenario::kTvTriggerLine);
+  world().log().Debug(scenario::kTvTriggerLine);
 }
 
 void TvZoneFixed::OnFixedUpdate() {
   if (!pointer)
     if (GameObject* cone = world().Find(scenario::kAlertMarker)) pointer = cone->GetComponent<Renderer>();
   if (pointer && pointer->material().color == Active) {
-    world().log().Info(scenario::kTvFixedLine);
+    world().log().Debug(scenario::kTvFixedLine);
     SetBlocker(false);
   }
 }

@@ -6,7 +6,8 @@
 // marker in `Active` lowers the blocker: on contact (timers reset) and on every fixed step
 // (timers kept).
 //
-// Log lines: "realtime" (idle contact), "triger" (every non-idle contact), "fixedup" (every
+// Debug log lines (written on every contact or fixed step, so shown only with --log-level
+// debug): "realtime" (idle contact), "triger" (every non-idle contact), "fixedup" (every
 // fixed step with the marker in `Active`).
 //
 // Expects: a trigger collider on this object; `pointer` set, or an object named "Cone" with

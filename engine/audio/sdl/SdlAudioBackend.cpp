@@ -2,9 +2,34 @@
 
 #include <SDL.h>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 namespace gorrim {
 
 namespace {
+
+#if defined(__linux__)
+void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// alsa-lib prints its own errors to stderr (eight lines when the machine has no sound card);
+// the run says once that sound is off instead. SDL loads alsa-lib at run time, so the library
+// is loaded here first, its error printer replaced, and kept loaded: SDL's load then finds
+// the same instance with the quiet printer in place. Without alsa-lib nothing changes.
+void QuietAlsa() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+  if (!lib) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"))) set(&SilentAlsaError);
+}
+#else
+void QuietAlsa() {}
+#endif
 
 // Holds SDL's lock of the device for a block, so the mixer is never changed mid-mix.
 class DeviceLock {
@@ -19,6 +44,7 @@ class DeviceLock {
 }  // namespace
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error) {
+  QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = std::string("SDL audio did not start: ") + SDL_GetError();
     return nullptr;

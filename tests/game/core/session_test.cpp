@@ -150,6 +150,47 @@ TEST_F(SessionTest, QuittingOnTheLandingPageLoadsNothing) {
   EXPECT_FALSE(log().Contains("landing was loaded") && log().Count("landing was loaded") > 1);
 }
 
+// A level that brings its own managers, configured for play, as the game's chapters do. Both
+// roads into it end with one controller (the level's own) and one character: from a playing
+// session (--play) and from an idle landing controller (through the menu, a plain load).
+TEST_F(SessionTest, ALevelWithItsOwnManagersEndsWithOneControllerAndOneCharacter) {
+  struct Case {
+    const char* road;
+    bool playing;
+  };
+  for (const Case c : {Case{"from a playing session", true}, Case{"from the idle landing", false}}) {
+    SCOPED_TRACE(c.road);
+    world_.reset();
+    UseMemoryContent(R"({"scenes": ["landing", "sandbox", "chapter"]})");
+    Setup(*content);
+    std::string managers = kManagers;
+    managers.replace(managers.find(R"({"type": "GameManager"})"), 23,
+                     R"({"type": "GameManager", "IsPlaying": true, "OfflineMode": true, "PlayerID": "0", "PlayingLevel": "chapter"})");
+    managers.replace(managers.find("\"GameManager\""), 13, "\"Chapter Managers\"");
+    AddScene("chapter", R"({"objects": [)" + managers + R"(,
+      {"name": "Ground", "position": [0, -0.5, 0], "scale": [20, 1, 20], "components": [{"type": "BoxCollider"}]},
+      {"name": "Spawn", "position": [1, 2, 1], "components": [{"type": "PlayerSpawner"}]}]})");
+    World::Scope scope(world());
+    StartLanding();
+    if (c.playing) {
+      gm().CreateGame("chapter", false);
+      gm().StartGame("chapter");
+    } else {
+      world().LoadScene("chapter");
+    }
+    Step(3);
+    EXPECT_EQ(world().activeSceneName(), "chapter");
+    EXPECT_EQ(world().FindObjectsOfType<GameManager>().size(), 1u);
+    EXPECT_TRUE(Find("Chapter Managers"));
+    EXPECT_EQ(&Fendrel::gameManager()->gameObject(), Find("Chapter Managers"));
+    int characters = 0;
+    for (GameObject* o : world().AllObjects()) characters += o->name == "Character_Salary(Clone)";
+    EXPECT_EQ(characters, 1);
+    EXPECT_EQ(log().Count("Instantiate character : "), 1);
+    EXPECT_EQ(prefs::GetString("landingpage"), "landing");  // quitting still returns to the landing scene
+  }
+}
+
 TEST_F(SessionTest, CreateGameForMultiplayerWithoutAServerOnlyPrepares) {
   World::Scope scope(world());
   AddScene("noserver", R"({"objects": [{"name": "M", "components": [
