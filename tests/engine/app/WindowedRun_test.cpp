@@ -17,6 +17,8 @@
 #include "engine/gui/Gui.h"
 #include "game/GameTypes.h"
 #include "game/characters/Crosshair.h"
+#include "game/core/Fendrel.h"
+#include "game/core/GameManager.h"
 
 namespace gorrim {
 namespace {
@@ -72,7 +74,7 @@ class WindowedRun : public ::testing::Test {
     // Leak checking stays off for the windowed child under sanitizer builds: the X and GL
     // driver libraries keep allocations until exit, outside our code.
     run_ = RunCommand("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' " +
-               GameCommand(dir / "data", "--scene sandbox --frames 120 --screenshot '" + shotPath_ + "'"));
+               GameCommand(dir / "data", "--play sandbox --frames 120 --screenshot '" + shotPath_ + "'"));
     int n = 0;
     unsigned char* px = stbi_load(shotPath_.c_str(), &shot_.width, &shot_.height, &n, 4);
     if (px) {
@@ -101,12 +103,11 @@ TEST_F(WindowedRun, ScreenshotShowsTheSceneInTheWindowSize) {
   EXPECT_NE(shot_.At(640, 2), shot_.At(640, 717)) << "sky above, floor below";
 }
 
-// The crosshair the HUD records at the screen centre in a headless run of the same scene,
-// or nothing when this scene has none.
+// The crosshair the player's HUD records at the screen centre in a headless run of the same
+// session, or nothing when it draws none.
 std::optional<Color> RecordedCrosshairColour(const fs::path& data) {
   AppOptions o;
   o.headless = true;
-  o.scene = "sandbox";
   o.frames = 120;
   o.contentDir = std::string(GORRIM_SOURCE_DIR) + "/content";
   o.dataDir = data.string();
@@ -114,6 +115,10 @@ std::optional<Color> RecordedCrosshairColour(const fs::path& data) {
   std::optional<Color> found;
   RunHooks hooks;
   hooks.registerTypes = [] { RegisterAllTypes(); };
+  hooks.started = [](World& world) {  // what --play sandbox does
+    World::Scope scope(world);
+    if (GameManager* gm = Fendrel::gameManager().get()) gm->CreateGame("sandbox", false), gm->StartGame("sandbox");
+  };
   hooks.afterFrame = [&](World& world) {
     if (world.clock().frameCount < 120) return true;
     if (!world.FindObjectOfType<Crosshair>()) return false;
