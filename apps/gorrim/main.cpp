@@ -7,6 +7,7 @@
 #include "game/GameTypes.h"
 #include "game/core/Fendrel.h"
 #include "game/core/GameManager.h"
+#include "game/net/CommandLineSession.h"
 
 #include <cstring>
 #include <iostream>
@@ -67,7 +68,31 @@ int main(int argc, char** argv) {
 
   RunHooks hooks;
   hooks.registerTypes = [] { RegisterAllTypes(); };
-  if (!options.play.empty()) {
+  std::unique_ptr<CommandLineSession> session;
+  if (options.networked()) {
+    if (bot) {
+      std::cerr << "gorrim: --bot plays alone; it cannot be combined with --host, --connect or --join-first\n";
+      return 2;
+    }
+    CommandLineSession::Settings s;
+    s.hostPort = options.hostPort;
+    s.connectAddress = options.connectAddress;
+    s.connectPort = options.connectPort;
+    s.joinFirst = options.joinFirst;
+    s.playerName = options.playerName;
+    s.lanOnly = options.lanOnly;
+    s.masterAddress = options.masterAddress;
+    s.masterPort = options.masterPort;
+    s.maxPlayers = options.maxPlayers;
+    if (!options.play.empty()) s.level = options.play;
+    s.dedicated = options.hosting() && options.headless;
+    s.statusEvery = options.statusEvery;
+    session = std::make_unique<CommandLineSession>(std::move(s));
+    hooks.started = [&session](World& world) { session->Start(world); };
+    hooks.afterFrame = [&session](World& world) { return session->AfterFrame(world); };
+    hooks.stop = [&session](World& world) { session->Stop(world); };
+    hooks.exitCode = [&session](World&) { return session->exitCode(); };
+  } else if (!options.play.empty()) {
     // The single-player road without a menu, once the landing scene has run its set-up.
     hooks.started = [level = options.play](World& world) {
       World::Scope scope(world);

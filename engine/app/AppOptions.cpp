@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "engine/core/Log.h"
+#include "engine/net/Endpoint.h"
 
 #ifndef GORRIM_VERSION
 #define GORRIM_VERSION "0.0.0"
@@ -36,6 +37,22 @@ ParseOutcome ParseAppOptions(int argc, const char* const* argv, AppOptions& out,
                "When the saved data cannot be opened, keep it untouched and start with a new store beside it");
   app.add_option("--screenshot", o.screenshot,
                  "Write a PNG of frame N (--frames N, default 1) to FILE and exit; needs a display (e.g. xvfb-run)");
+  std::string hostText, connectText, masterText;
+  auto* host = app.add_option("--host", hostText,
+                              "Host a game of the --play level (default sandbox) on PORT (default 25000; 0 picks a free one). "
+                              "With --headless: a dedicated server that plays no character, until stopped (SIGINT, SIGTERM)")
+                   ->expected(0, 1)
+                   ->type_name("[PORT]");
+  app.add_option("--connect", connectText, "Join the host at ADDR[:PORT] (default port 25000)")->type_name("ADDR[:PORT]");
+  app.add_flag("--join-first", o.joinFirst, "Join the first game the master server (--master) lists");
+  app.add_option("--name", o.playerName, "The player's name (default: the one used last)")->type_name("NAME");
+  app.add_flag("--lan", o.lanOnly, "Host a local game: no master-server registration, no NAT introduction");
+  app.add_option("--master", masterText, "Master server at ADDR[:PORT] (default port 23466)")->type_name("ADDR[:PORT]");
+  int maxPlayersValue = 0;
+  auto* maxPlayers =
+      app.add_option("--max-players", maxPlayersValue, "Connections the host accepts (default 32)")->check(CLI::Range(1, 2046));
+  app.add_option("--status", o.statusEvery, "Log a line on the session (roster, characters, hit points) every S seconds")
+      ->check(CLI::Range(0.0, 3600.0));
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -52,6 +69,36 @@ ParseOutcome ParseAppOptions(int argc, const char* const* argv, AppOptions& out,
     exitCode = 0;
     return ParseOutcome::Exit;
   }
+  // One line naming the problem and a non-zero exit for anything the network options reject.
+  auto refuse = [&](const std::string& why) {
+    std::cerr << "gorrim: " << why << "\n";
+    exitCode = 2;
+    return ParseOutcome::Exit;
+  };
+  std::string error;
+  if (host->count()) {
+    int port = 25000;
+    if (!hostText.empty() && !net::ParsePort(hostText, 0, port, error)) return refuse("--host: " + error);
+    o.hostPort = port;
+  }
+  if (!connectText.empty()) {
+    net::Endpoint e;
+    if (!net::ParseEndpoint(connectText, 25000, e, error)) return refuse("--connect: " + error);
+    o.connectAddress = e.address;
+    o.connectPort = e.port;
+  }
+  if (!masterText.empty()) {
+    net::Endpoint e;
+    if (!net::ParseEndpoint(masterText, 23466, e, error)) return refuse("--master: " + error);
+    o.masterAddress = e.address;
+    o.masterPort = e.port;
+  }
+  if (maxPlayers->count()) o.maxPlayers = maxPlayersValue;
+  if (o.hosting() && o.joining()) return refuse("--host cannot be combined with --connect or --join-first");
+  if (!o.connectAddress.empty() && o.joinFirst) return refuse("--connect and --join-first each choose the host; give one");
+  if (o.joinFirst && o.masterAddress.empty()) return refuse("--join-first needs --master ADDR[:PORT]");
+  if (o.joining() && !o.play.empty()) return refuse("--play names the level a host plays; a client loads the host's level");
+  if (o.lanOnly && !o.masterAddress.empty() && o.hosting()) return refuse("--lan hosts without a master server; drop --master");
   if (frames->count()) o.frames = framesValue;
   if (seconds->count()) o.seconds = secondsValue;
   out = std::move(o);

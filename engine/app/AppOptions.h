@@ -22,6 +22,23 @@ struct AppOptions {
   std::string inputFile;       // scripted input timeline replayed from the first scene on
   std::string recordFile;      // the input the run received, written as a timeline at exit
   std::string screenshot;      // PNG of the frame given by --frames (default the first), then exit; needs a window
+
+  // Network play. A host with --headless is a dedicated server: it plays no character.
+  std::optional<int> hostPort;  // --host [PORT]: host the --play level (0: any free port)
+  std::string connectAddress;   // --connect ADDR[:PORT]: join the host there
+  int connectPort = 25000;
+  bool joinFirst = false;       // --join-first: join the first game the master server lists
+  std::string playerName;       // --name: the player's name; empty keeps the saved one
+  bool lanOnly = false;         // --lan: the host registers with no master server
+  std::string masterAddress;    // --master ADDR[:PORT]; empty keeps the game's setting
+  int masterPort = 23466;
+  std::optional<int> maxPlayers;  // --max-players: connections the host accepts
+  double statusEvery = 0;       // --status S: a session status line every S seconds (0: none)
+
+  bool hosting() const { return hostPort.has_value(); }
+  bool joining() const { return !connectAddress.empty() || joinFirst; }
+  // A networked run: a headless one then keeps to real time, as the other peers do.
+  bool networked() const { return hosting() || joining(); }
 };
 
 enum class ParseOutcome { Run, Exit };

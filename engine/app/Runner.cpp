@@ -1,7 +1,10 @@
 #include "engine/app/Runner.h"
 
+#include <csignal>
+#include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 
 #include "engine/app/WindowedRunner.h"
 #include "engine/input/Input.h"
@@ -15,6 +18,13 @@
 namespace gorrim {
 
 namespace {
+
+// Set by SIGINT and SIGTERM; the frame loop reads it between frames.
+volatile std::sig_atomic_t gStopSignal = 0;
+extern "C" void OnStopSignal(int signal) { gStopSignal = signal; }
+
+// Frames stepped after a stop request, so that the session's goodbyes reach the network.
+constexpr int kFramesAfterStop = 3;
 
 // Opens the saved data of the run. A store that cannot be opened is never replaced: the
 // run stops with the reason, unless the player agreed to start with a fresh store beside it.
@@ -116,15 +126,37 @@ int RunGame(const AppOptions& o, const RunHooks& hooks) {
   }
   if (!o.recordFile.empty()) input.StartRecording();
 
+  gStopSignal = 0;
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+  const bool paced = !window && o.networked();
+  const auto frameLength = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(settings.headlessFrameTime));
+  auto nextFrame = std::chrono::steady_clock::now();
+  int stopFrames = -1;  // frames left after a stop request
+
   bool started = false;
   int frames = 0;
   const double endTime = o.seconds ? *o.seconds : -1.0;
   const int shotFrame = o.frames ? *o.frames : 1;
   int code = -1;
   for (;;) {
-    if (o.frames && frames >= *o.frames) break;
-    if (endTime >= 0 && world.clock().frameTime >= endTime - 1e-6) break;
     if (world.quitRequested()) break;
+    const bool over = (o.frames && frames >= *o.frames) || (endTime >= 0 && world.clock().frameTime >= endTime - 1e-6);
+    if (stopFrames < 0 && (over || gStopSignal != 0)) {
+      if (gStopSignal != 0) world.log().Info(std::string("Stopping: ") + (gStopSignal == SIGINT ? "SIGINT" : "SIGTERM"));
+      if (!hooks.stop) break;
+      hooks.stop(world);
+      stopFrames = kFramesAfterStop;
+    }
+    if (stopFrames == 0) break;
+    if (stopFrames > 0) --stopFrames;
+    if (paced) {
+      nextFrame += frameLength;
+      auto now = std::chrono::steady_clock::now();
+      if (nextFrame > now) std::this_thread::sleep_until(nextFrame);
+      else if (now - nextFrame > frameLength * 15) nextFrame = now;  // fell far behind: do not race to catch up
+    }
     if (window) {
       window->PumpEvents();
       world.Step(window->FrameDelta());
@@ -164,6 +196,8 @@ int RunGame(const AppOptions& o, const RunHooks& hooks) {
   }
   world.Quit();
   world.system<Prefs>().Flush();
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
   return code;
 }
 

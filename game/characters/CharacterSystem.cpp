@@ -15,9 +15,11 @@ void CharacterSystem::ReceivePlayerInfo(std::string id, std::string team, std::s
   UserName = std::move(userName);
   UserID = std::move(userID);
   UpdateIsMine();
+  // Buffered, so that peers joining later learn whose body it is too; the entry goes with
+  // the body's identity when the body is destroyed through the network.
   const Network* net = world().findSystem<Network>();
   if (networkViewer && net && net->isServer())
-    networkViewer->RPC(kReceivePlayerInfoRpc, RpcTarget::Others, ID, Team, CharacterKey, UserName, UserID);
+    networkViewer->RPC(kReceivePlayerInfoRpc, RpcTarget::OthersBuffered, ID, Team, CharacterKey, UserName, UserID);
 }
 
 // The other peers take only what identifies the body; team and account stay the host's

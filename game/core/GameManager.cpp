@@ -173,9 +173,10 @@ void GameManager::QuitGame() {
   if (net.isServer() || net.isClient()) {
     if (net.isServer()) {
       if (auto* server = Fendrel::gameServer().get()) server->KillServer();
+    } else if (auto* client = Fendrel::gameClient().get()) {
+      client->Disconnect();  // 200 ms, and the selected host is cleared
     } else {
       net.Disconnect(200);
-      if (auto* client = Fendrel::gameClient().get()) client->ServerSelected.reset();
     }
     return;  // the disconnection handler returns to the landing page
   }

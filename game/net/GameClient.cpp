@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/gui/Gui.h"
 #include "engine/net/NetEvents.h"
 #include "engine/net/Network.h"
 #include "engine/net/NetworkView.h"
@@ -31,6 +32,7 @@ void GameClient::AttemptConnectToServer() {
     name = address = server->IPServer;
     port = server->Port;
   }
+  leaving_ = false;
   if (!net.Connect(address, port, error)) world().log().Error("Connecting failed: " + error);
   isConnecting = true;
   timeConnecting_ = world().time();
@@ -38,6 +40,7 @@ void GameClient::AttemptConnectToServer() {
 }
 
 void GameClient::Disconnect() {
+  leaving_ = true;
   world().system<Network>().Disconnect(200);
   ServerSelected.reset();
 }
@@ -55,6 +58,7 @@ void GameClient::OnUpdate() {
 
 void GameClient::OnConnectedToServer() {
   world().log().Info("Connected to server!");
+  joined_ = true;
   if (auto* players = Fendrel::playersManager().get()) {
     auto* gm = Fendrel::gameManager().get();
     players->UpdatePlayerInfo("0", 0, 0, gm ? gm->UserName : "", gm ? gm->Team : "", Fendrel::GameKeyVersion(), true);
@@ -76,7 +80,25 @@ void GameClient::PlayerConnectedCallback(std::string playerID, std::string playi
                   Fendrel::GameKeyVersion(), true);
 }
 
-void GameClient::OnDisconnectedFromServer() {
+void GameClient::OnFailedToConnect(const std::string& error) {
+  isConnecting = false;
+  world().log().Warning("Could not connect: " + error);
+}
+
+void GameClient::OnDisconnectedFromServer(const DisconnectReason& reason) {
+  // A session that ended without this peer asking for it tells the player why, on the page
+  // the player comes back to.
+  std::string why;
+  if (joined_ && !leaving_ && world().system<Network>().isOffline() && !world().system<Network>().isConnecting())
+    why = reason == DisconnectReason::LostConnection ? "The connection to the host was lost: it stopped answering."
+                                                     : "The host ended the session.";
+  leaving_ = false;
+  joined_ = false;
+  if (!why.empty()) {
+    world().log().Warning(why);
+    GameObject& notice = world().CreateObject("Connection Notice");
+    notice.AddComponent<ConnectionNotice>()->Text = why;
+  }
   if (auto* gm = Fendrel::gameManager().get()) {
     gm->ClearNetworkObjects();
     gm->IsPlaying = false;
@@ -98,6 +120,22 @@ void GameClient::OnDisconnectedFromServer() {
 void GameClient::PingReceived(float time) {
   Delay = world().time() - time;
   world().log().Info(fmt::format("{}", Delay));
+}
+
+void ConnectionNotice::OnCreate() { world().DontDestroyOnLoad(gameObject()); }
+
+void ConnectionNotice::OnUpdate() {
+  if (shownSince_ < 0) shownSince_ = world().time();
+  if (world().time() > shownSince_ + Seconds) world().Destroy(&gameObject());
+}
+
+void ConnectionNotice::OnGui() {
+  GuiStyle style = gui::skin().box;
+  style.fontSize = 18;
+  style.textColor = Color::White();
+  style.alignment = TextAnchor::MiddleCenter;
+  const float w = 640, h = 60;
+  gui::System().Box(Rect((static_cast<float>(gui::ScreenWidth()) - w) * 0.5f, static_cast<float>(gui::ScreenHeight()) * 0.2f, w, h), Text, style);
 }
 
 void RegisterNetSessionTypes() {
@@ -125,6 +163,7 @@ void RegisterNetSessionTypes() {
       .Message<&GameServer::OnPlayerConnected>(net::kOnPlayerConnected)
       .Message<&GameServer::OnPlayerDisconnected>(net::kOnPlayerDisconnected)
       .Rpc<&GameServer::PingTest>(netcalls::kPingTest, RpcFrom::Any);
+  r.Register<ConnectionNotice>("ConnectionNotice").Field("Text", &ConnectionNotice::Text).Field("Seconds", &ConnectionNotice::Seconds);
   r.Register<GameClient>("GameClient")
       .Field("ConnectionTimeOut", &GameClient::ConnectionTimeOut)
       .Field("isConnecting", &GameClient::isConnecting)
@@ -134,6 +173,7 @@ void RegisterNetSessionTypes() {
       .Method<&GameClient::PingRequest>("PingRequest")
       .Message<&GameClient::OnConnectedToServer>(net::kOnConnectedToServer)
       .Message<&GameClient::OnDisconnectedFromServer>(net::kOnDisconnectedFromServer)
+      .Message<&GameClient::OnFailedToConnect>(net::kOnFailedToConnect)
       .Rpc<&GameClient::PlayerConnectedCallback>(netcalls::kPlayerConnectedCallback, RpcFrom::Host)
       .Rpc<&GameClient::PingReceived>(netcalls::kPingReceived, RpcFrom::Host);
 }

@@ -29,7 +29,8 @@ class GameClient : public Component {
   void OnStart() override;
   void OnUpdate() override;
   void OnConnectedToServer();
-  void OnDisconnectedFromServer();
+  void OnDisconnectedFromServer(const DisconnectReason& reason);
+  void OnFailedToConnect(const std::string& error);
   void PlayerConnectedCallback(std::string playerID, std::string playingLevel, int32_t levelprefix, std::string gameKey,
                                bool isPlaying);
   void PingReceived(float time);
@@ -37,6 +38,23 @@ class GameClient : public Component {
  private:
   Ref<NetworkView> netView_;
   float timeConnecting_ = 0;
+  bool leaving_ = false;  // this peer ended the connection itself
+  bool joined_ = false;   // this peer was connected to a host as a client
+};
+
+// Shows, on the landing page a client returns to, why its session ended; it survives the
+// scene load that takes the player back and goes away after `Seconds`.
+class ConnectionNotice : public Component {
+ public:
+  std::string Text;
+  float Seconds = 8;
+
+  void OnCreate() override;
+  void OnUpdate() override;
+  void OnGui() override;
+
+ private:
+  float shownSince_ = -1;
 };
 
 void RegisterNetSessionTypes();

@@ -369,5 +369,25 @@ TEST_F(NetworkSessionTest, QuitAsAClientDisconnectsAndClearsTheSelectedHost) {
   EXPECT_EQ(client_->activeSceneName(), "landing");
 }
 
+TEST_F(NetworkSessionTest, AClientWhoseHostEndsTheSessionIsToldWhyOnTheLandingPage) {
+  HostTheSandbox();
+  OnClient([] {
+    Fendrel::gameManager()->CreateGame("", false);
+    Fendrel::gameManager()->OfflineMode = false;
+    Fendrel::gameManager()->StartGame("");
+  });
+  Step(12);
+  ASSERT_EQ(client_->activeSceneName(), "sandbox");
+  OnHost([] { Fendrel::gameManager()->QuitGame(); });
+  Step(4);
+  EXPECT_EQ(client_->activeSceneName(), "landing");
+  EXPECT_TRUE(client_->log().Contains("The host ended the session."));
+  EXPECT_FALSE(host_->log().Contains("The host ended the session."));  // the host itself quit
+  const GuiCommand* notice = OnClient([] { return gui::System().FindText("The host ended the session."); });
+  EXPECT_TRUE(notice);
+  // The host, which quit on its own, shows nothing.
+  EXPECT_FALSE(OnHost([] { return gui::System().FindText("The host ended the session."); }));
+}
+
 }  // namespace
 }  // namespace gorrim

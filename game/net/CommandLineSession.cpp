@@ -1,0 +1,168 @@
+#include "game/net/CommandLineSession.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/net/MasterServer.h"
+#include "engine/net/Network.h"
+#include "game/characters/CharacterSystem.h"
+#include "game/core/Fendrel.h"
+#include "game/core/GameManager.h"
+#include "game/core/PlayerManager.h"
+#include "game/net/GameClient.h"
+#include "game/net/GameServer.h"
+#include "game/net/PlayersManager.h"
+
+namespace gorrim {
+
+namespace {
+using RealClock = std::chrono::steady_clock;
+constexpr double kListRetrySeconds = 1.0;
+}  // namespace
+
+double CommandLineSession::Elapsed() const { return std::chrono::duration<double>(RealClock::now() - since_).count(); }
+
+std::string CommandLineSession::Target() const {
+  if (settings_.joinFirst) return fmt::format("the first game listed by {}:{}", settings_.masterAddress, settings_.masterPort);
+  return fmt::format("{}:{}", settings_.connectAddress, settings_.connectPort);
+}
+
+bool CommandLineSession::Fail(World& world, const std::string& why) {
+  world.log().Error(why);
+  phase_ = Phase::Failed;
+  code_ = kJoinFailed;
+  return false;
+}
+
+void CommandLineSession::Start(World& world) {
+  World::Scope scope(world);
+  auto* gm = Fendrel::gameManager().get();
+  auto* server = Fendrel::gameServer().get();
+  auto* client = Fendrel::gameClient().get();
+  if (!gm || !server || !client) {
+    world.log().Error("Network play needs the GameManager, GameServer and GameClient of the landing scene; the first scene has none.");
+    phase_ = Phase::Failed;
+    code_ = 1;
+    return;
+  }
+  since_ = lastStatus_ = RealClock::now();
+  if (!settings_.playerName.empty()) gm->UserName = settings_.playerName;
+  if (settings_.maxPlayers) server->MaxPlayer = *settings_.maxPlayers;
+  server->LanOnly = settings_.lanOnly;
+  if (!settings_.masterAddress.empty()) {
+    // The server applied its settings at its first frame; the master server follows both.
+    server->MasterServerIP = settings_.masterAddress;
+    server->MasterServerPort = settings_.masterPort;
+    MasterServer& ms = world.system<MasterServer>();
+    ms.ipAddress = settings_.masterAddress;
+    ms.port = settings_.masterPort;
+  }
+  Network& net = world.system<Network>();
+  if (settings_.hostPort) {
+    server->Port = *settings_.hostPort;
+    gm->CreateGame(settings_.level, true);
+    if (!net.isServer()) {
+      Fail(world, fmt::format("Could not host on port {}.", server->Port));
+      return;
+    }
+    if (settings_.dedicated)
+      if (auto* pm = Fendrel::playerManager().get()) pm->ManualSpawn = pm->DisabledSpawn = true;
+    gm->StartGame(settings_.level);
+    world.log().Info(fmt::format("Hosting {} on port {}{}", settings_.level, net.player().port,
+                                 settings_.dedicated ? " (dedicated: no character of its own)" : ""));
+    phase_ = Phase::Hosting;
+    return;
+  }
+  if (settings_.joinFirst) {
+    gm->Refresh();
+    lastRefresh_ = RealClock::now();
+    phase_ = Phase::Listing;
+    return;
+  }
+  if (!settings_.connectAddress.empty()) {
+    server->IPServer = settings_.connectAddress;
+    server->Port = settings_.connectPort;
+    client->ServerSelected.reset();
+    gm->CreateGame("", false);
+    gm->OfflineMode = false;
+    gm->StartGame("");
+    phase_ = Phase::Connecting;
+  }
+}
+
+bool CommandLineSession::PickListedGame(World& world) {
+  auto* gm = Fendrel::gameManager().get();
+  auto* client = Fendrel::gameClient().get();
+  if (!gm || !client) return false;
+  if (gm->gameList && !gm->gameList->empty()) {
+    const HostData game = gm->gameList->front();
+    world.log().Info(fmt::format("Joining \"{}\" at {}:{}, found on the master server", game.gameName,
+                                 game.ip.empty() ? "" : game.ip.front(), game.port));
+    gm->CreateGame("", false);
+    gm->OfflineMode = false;
+    client->GameSelected(game);
+    gm->StartMultiplayerGame();
+    since_ = RealClock::now();
+    phase_ = Phase::Connecting;
+    return true;
+  }
+  if (std::chrono::duration<double>(RealClock::now() - lastRefresh_).count() >= kListRetrySeconds) {
+    gm->Refresh();  // the host may register after this client started
+    lastRefresh_ = RealClock::now();
+  }
+  return false;
+}
+
+bool CommandLineSession::AfterFrame(World& world) {
+  World::Scope scope(world);
+  if (phase_ == Phase::Failed) return false;
+  auto* client = Fendrel::gameClient().get();
+  const double timeout = client ? client->ConnectionTimeOut : 10.0;
+  Network& net = world.system<Network>();
+  if (phase_ == Phase::Listing && !PickListedGame(world) && Elapsed() > timeout)
+    return Fail(world, fmt::format("Could not join {}: no game was listed within {} s.", Target(), timeout));
+  if (phase_ == Phase::Connecting) {
+    if (net.isClient()) {
+      phase_ = Phase::Joined;
+      world.log().Info(fmt::format("Joined {} as peer {}", Target(), net.localPeer()));
+    } else if (!net.isConnecting()) {
+      return Fail(world, fmt::format("Could not join {}: the connection failed.", Target()));
+    } else if (Elapsed() > timeout) {
+      net.Disconnect(0);
+      return Fail(world, fmt::format("Could not join {}: no answer within {} s.", Target(), timeout));
+    }
+  }
+  if (settings_.statusEvery > 0 && std::chrono::duration<double>(RealClock::now() - lastStatus_).count() >= settings_.statusEvery) {
+    lastStatus_ = RealClock::now();
+    world.log().Info(StatusLine(world));
+  }
+  return true;
+}
+
+void CommandLineSession::Stop(World& world) {
+  World::Scope scope(world);
+  Network& net = world.system<Network>();
+  if (!net.isServer() && !net.isClient() && !net.isConnecting()) return;
+  if (auto* gm = Fendrel::gameManager().get()) gm->QuitGame();
+  else net.Disconnect(200);
+}
+
+std::string CommandLineSession::StatusLine(World& world) {
+  World::Scope scope(world);
+  Network& net = world.system<Network>();
+  const char* mode = net.isServer() ? "host" : net.isClient() ? "client" : "offline";
+  std::string line = fmt::format("Status: {} peer {} in {};", mode, net.localPeer(), world.activeSceneName());
+  line += " roster";
+  if (auto* players = Fendrel::playersManager().get())
+    for (const PlayerData& p : players->PlayerList)
+      line += fmt::format(" {}{}{}", p.ID, p.Name.empty() ? "" : "=" + p.Name, p.IsConnected ? "" : "(gone)");
+  line += "; characters";
+  for (CharacterSystem* c : world.FindObjectsOfType<CharacterSystem>()) {
+    Vec3 p = c->transform().position();
+    line += fmt::format(" {}@({:.2f},{:.2f},{:.2f}) hp {}", c->ID.empty() ? "?" : c->ID, p.x, p.y, p.z, c->HP);
+  }
+  return line;
+}
+
+}  // namespace gorrim

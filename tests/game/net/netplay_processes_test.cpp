@@ -1,0 +1,157 @@
+// Network play between real processes on 127.0.0.1: a dedicated headless host of the sandbox
+// and two headless clients, each a separate run of the game executable, driven by scripted
+// input and watched through their logs (the --status line lists roster and characters).
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include "tests/game/net/ChildProcess.h"
+
+namespace gorrim {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using test::ChildProcess;
+
+struct Sighting {
+  float x, y, z;
+  int hp;
+};
+
+// Every sighting of character `id` in the status lines of one log.
+std::vector<Sighting> SightingsOf(const std::string& log, const std::string& id) {
+  std::vector<Sighting> out;
+  std::regex re(" " + id + R"(@\(([-0-9.]+),([-0-9.]+),([-0-9.]+)\) hp (-?[0-9]+))");
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("Status: ") == std::string::npos) continue;
+    std::smatch m;
+    if (std::regex_search(line, m, re)) out.push_back({std::stof(m[1]), std::stof(m[2]), std::stof(m[3]), std::stoi(m[4])});
+  }
+  return out;
+}
+
+float Travel(const std::vector<Sighting>& s) {
+  float best = 0;
+  for (const Sighting& a : s)
+    for (const Sighting& b : s) best = std::max(best, std::hypot(a.x - b.x, a.z - b.z));
+  return best;
+}
+
+std::string LastStatus(const std::string& log) {
+  size_t at = log.rfind("Status: ");
+  return at == std::string::npos ? "" : log.substr(at, log.find('\n', at) - at);
+}
+
+class NetPlayProcesses : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("gorrim_netplay_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    // Walk forward (the on-screen stick) for two seconds once the character has had time to
+    // spawn.
+    std::ofstream(dir_ / "walk.json") << R"({"version": 1, "events": [
+      {"time": 3.0, "touchAxis": "Vertical", "value": 1}, {"time": 5.0, "touchAxis": "Vertical", "value": 0}]})";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::vector<std::string> Game(const std::string& name, std::vector<std::string> args) {
+    std::vector<std::string> all = {"--headless", "--content", std::string(GORRIM_SOURCE_DIR) + "/content", "--data-dir",
+                                    (dir_ / ("data_" + name)).string(), "--log-level", "info"};
+    all.insert(all.end(), args.begin(), args.end());
+    return all;
+  }
+  bool Run(ChildProcess& p, const std::string& name, std::vector<std::string> args) {
+    return p.Start(GORRIM_EXE, Game(name, std::move(args)), dir_ / (name + ".log"));
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(NetPlayProcesses, ADedicatedHostAndTwoClientsSeeEachOtherMoveAndTheRosterFollows) {
+  ChildProcess host, ann, bea;
+  ASSERT_TRUE(Run(host, "host", {"--host", "0", "--lan", "--status", "0.5", "--seed", "3"}));
+  std::optional<int> port = host.WaitForNumberAfter("Hosting sandbox on port ", 15s);
+  ASSERT_TRUE(port) << host.Output();
+  const std::string address = "127.0.0.1:" + std::to_string(*port);
+  ASSERT_TRUE(Run(ann, "ann", {"--connect", address, "--name", "Ann", "--status", "0.5", "--input", (dir_ / "walk.json").string()}));
+  ASSERT_TRUE(ann.WaitFor("Joined " + address + " as peer 1", 15s)) << ann.Output();
+  ASSERT_TRUE(Run(bea, "bea", {"--connect", address, "--name", "Bea", "--status", "0.5", "--input", (dir_ / "walk.json").string()}));
+  ASSERT_TRUE(bea.WaitFor("Joined " + address + " as peer 2", 15s)) << bea.Output();
+  ASSERT_TRUE(ann.WaitFor("your character has been spawn on a server side", 10s));
+  ASSERT_TRUE(bea.WaitFor("your character has been spawn on a server side", 10s));
+
+  // Both walk from 3 s to 5 s of their own runs; give Bea's walk time to end and show.
+  std::this_thread::sleep_for(7s);
+  for (ChildProcess* p : {&host, &ann, &bea}) {
+    std::string status = LastStatus(p->Output());
+    EXPECT_NE(status.find("roster 0 1=Ann 2=Bea;"), std::string::npos) << status;
+  }
+  // Each client sees the other's character move, and the dedicated host holds both and no
+  // character of its own.
+  EXPECT_GT(Travel(SightingsOf(ann.Output(), "2")), 1.0f) << ann.Output();
+  EXPECT_GT(Travel(SightingsOf(bea.Output(), "1")), 1.0f) << bea.Output();
+  EXPECT_GT(Travel(SightingsOf(host.Output(), "1")), 1.0f);
+  EXPECT_TRUE(SightingsOf(host.Output(), "0").empty());
+
+  // Bea quits: the others keep her entry, marked gone, and her character leaves.
+  bea.Signal(SIGTERM);
+  EXPECT_EQ(bea.Wait(10s), 0) << bea.Output();
+  EXPECT_TRUE(host.WaitFor("2=Bea(gone); characters 1@", 10s)) << LastStatus(host.Output());
+  EXPECT_TRUE(ann.WaitFor("2=Bea(gone); characters 1@", 10s)) << LastStatus(ann.Output());
+
+  ann.Signal(SIGTERM);
+  EXPECT_EQ(ann.Wait(10s), 0) << ann.Output();
+  host.Signal(SIGINT);
+  EXPECT_EQ(host.Wait(10s), 0) << host.Output();
+  EXPECT_NE(host.Output().find("Kill Server"), std::string::npos);
+}
+
+TEST_F(NetPlayProcesses, AClientOfferedNoHostNamesTheAddressAndGivesUpAfterTheConnectionTimeout) {
+  const int port = test::UnusedUdpPort();
+  ASSERT_GT(port, 0);
+  ChildProcess client;
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_TRUE(Run(client, "lonely", {"--connect", "127.0.0.1:" + std::to_string(port)}));
+  EXPECT_EQ(client.Wait(30s), 5);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  EXPECT_NE(client.Output().find("Could not join 127.0.0.1:" + std::to_string(port) + ": no answer within 10 s."), std::string::npos)
+      << client.Output();
+  EXPECT_LT(seconds, 20.0);  // the 10 s of the connection timeout, not the transport's own
+}
+
+TEST_F(NetPlayProcesses, BadAddressesAndPortsStopAtOnceWithOneLine) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {{"--connect", "no spaces"}, "--connect: \"no spaces\" is not an address"},
+      {{"--connect", "127.0.0.1:99999"}, "is not a port"},
+      {{"--connect", "::1"}, "IPv6"},
+      {{"--host", "-4"}, "--host: \"-4\" is not a port"},
+      {{"--master", "host:"}, "--master: \"host:\""},
+      {{"--host", "0", "--connect", "127.0.0.1"}, "--host cannot be combined"},
+  };
+  for (const Case& c : cases) {
+    ChildProcess p;
+    ASSERT_TRUE(Run(p, "bad", c.args));
+    EXPECT_EQ(p.Wait(10s), 2) << c.says;
+    std::string out = p.Output();
+    EXPECT_NE(out.find(c.says), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+  }
+}
+
+}  // namespace
+}  // namespace gorrim
