@@ -3,6 +3,8 @@
 #include <cmath>
 #include <fmt/format.h>
 
+#include "engine/core/Field.h"
+
 namespace gorrim {
 
 namespace {
@@ -76,9 +78,7 @@ bool ReadVec3(const Json& o, const char* key, Vec3& out, const std::string& wher
   const Json& v = o[key];
   if (!v.is_array() || v.size() != 3) return error = fmt::format("{}: \"{}\" must be [x, y, z]", where, key), false;
   for (int i = 0; i < 3; ++i) {
-    if (!v[i].is_number() || !std::isfinite(v[i].get<double>()))
-      return error = fmt::format("{}: \"{}\" must hold three finite numbers", where, key), false;
-    out[i] = v[i].get<float>();
+    if (!JsonFloat(v[i], out[i])) return error = fmt::format("{}: \"{}\" must hold three finite numbers", where, key), false;
   }
   return true;
 }
@@ -93,11 +93,13 @@ bool ReadParameter(const Json& p, const std::string& where, AnimatorParameter& o
   switch (out.type) {
     case AnimatorParameterType::Float:
       return ReadNumber(p, "default", out.defaultFloat, where, error);
-    case AnimatorParameterType::Int:
-      if (!d.is_number_integer() || d.get<int64_t>() < INT32_MIN || d.get<int64_t>() > INT32_MAX)
+    case AnimatorParameterType::Int: {
+      int64_t x = 0;
+      if (!JsonIntegerIn(d, INT32_MIN, INT32_MAX, x))
         return error = where + ": \"default\" of an int parameter must be a 32-bit integer", false;
-      out.defaultInt = static_cast<int>(d.get<int64_t>());
+      out.defaultInt = static_cast<int>(x);
       return true;
+    }
     case AnimatorParameterType::Bool:
     case AnimatorParameterType::Trigger:
       return ReadBool(p, "default", out.defaultBool, where, error);
@@ -113,9 +115,9 @@ bool ReadEvent(const Json& e, const std::string& where, AnimationEvent& out, std
   if (!ReadString(e, "function", out.function, where, error, true)) return false;
   if (!ReadString(e, "string", out.stringParameter, where, error, false)) return false;
   if (e.contains("int")) {
-    if (!e["int"].is_number_integer() || e["int"].get<int64_t>() < INT32_MIN || e["int"].get<int64_t>() > INT32_MAX)
-      return error = where + ": \"int\" must be a 32-bit integer", false;
-    out.intParameter = static_cast<int32_t>(e["int"].get<int64_t>());
+    int64_t x = 0;
+    if (!JsonIntegerIn(e["int"], INT32_MIN, INT32_MAX, x)) return error = where + ": \"int\" must be a 32-bit integer", false;
+    out.intParameter = static_cast<int32_t>(x);
   }
   return ReadNumber(e, "float", out.floatParameter, where, error);
 }

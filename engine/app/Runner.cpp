@@ -98,6 +98,9 @@ int RunGame(const AppOptions& o, const RunHooks& hooks) {
     return 1;
   }
   ContentLibrary* lib = content.get();
+  for (const std::string& scene : lib->MissingBuildScenes())
+    world.log().Warning("The build list names scene '" + scene + "', but scenes/" + scene +
+                        ".json is missing: loading it will fail.");
   if (!ContentLibrary::Attach(world, std::move(content), error)) {
     world.log().Error(error);
     return 1;

@@ -1,5 +1,7 @@
 #include "engine/core/Field.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/GameObject.h"
@@ -20,6 +22,49 @@ const char* JsonTypeName(const Json& j) {
   }
 }
 
+bool JsonIntegerIn(const Json& v, int64_t lo, int64_t hi, int64_t& out) {
+  if (v.is_number_unsigned()) {
+    const uint64_t u = v.get<uint64_t>();
+    if (hi < 0 || u > static_cast<uint64_t>(hi)) return false;
+    out = static_cast<int64_t>(u);
+    return out >= lo;
+  }
+  if (!v.is_number_integer()) return false;
+  const int64_t x = v.get<int64_t>();
+  if (x < lo || x > hi) return false;
+  out = x;
+  return true;
+}
+
+bool JsonUnsignedIn(const Json& v, uint64_t hi, uint64_t& out) {
+  if (v.is_number_unsigned()) {
+    const uint64_t u = v.get<uint64_t>();
+    if (u > hi) return false;
+    out = u;
+    return true;
+  }
+  if (!v.is_number_integer() || v.get<int64_t>() < 0 || static_cast<uint64_t>(v.get<int64_t>()) > hi) return false;
+  out = static_cast<uint64_t>(v.get<int64_t>());
+  return true;
+}
+
+bool JsonFloat(const Json& v, float& out) {
+  if (!v.is_number()) return false;
+  const double d = v.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
+std::string IntegerRangeError(const Json& v, long double lo, long double hi) {
+  auto text = [](long double x) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0Lf", x);
+    return std::string(buf);
+  };
+  return "integer " + v.dump() + " is out of range (" + text(lo) + ".." + text(hi) + ")";
+}
+
 bool ReadFloats(const Json& v, float* out, size_t n, std::string& error) {
   if (!v.is_array() || v.size() != n) {
     error = "expected a list of " + std::to_string(n) + " numbers, got " + JsonTypeName(v);
@@ -29,9 +74,7 @@ bool ReadFloats(const Json& v, float* out, size_t n, std::string& error) {
   float tmp[4];
   for (size_t i = 0; i < n; ++i) {
     if (!v[i].is_number()) return error = "expected numbers in the list", false;
-    double d = v[i].get<double>();
-    if (!std::isfinite(d)) return error = "number is not finite", false;
-    tmp[i] = static_cast<float>(d);
+    if (!JsonFloat(v[i], tmp[i])) return error = "[" + std::to_string(i) + "]: number " + v[i].dump() + " is out of range for a float", false;
   }
   for (size_t i = 0; i < n; ++i) out[i] = tmp[i];
   return true;

@@ -7,7 +7,10 @@
 // pointer; the codec for its C++ type is chosen at compile time (FieldCodec<T>).
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -132,6 +135,17 @@ class RecordFields {
 
 const char* JsonTypeName(const Json& j);
 
+// Numbers of content files, checked against the field before anything is stored.
+// An integer within [lo, hi]: values beyond 64 bits are compared as they are written, never
+// wrapped (18446744073709551615 does not become -1). False for non-integers.
+bool JsonIntegerIn(const Json& v, int64_t lo, int64_t hi, int64_t& out);
+// The same for unsigned fields: [0, hi].
+bool JsonUnsignedIn(const Json& v, uint64_t hi, uint64_t& out);
+// A finite number that a float holds (1e39 does not). False for non-numbers.
+bool JsonFloat(const Json& v, float& out);
+// "integer 18446744073709551615 is out of range (-2147483648..2147483647)"
+std::string IntegerRangeError(const Json& v, long double lo, long double hi);
+
 // ---- codecs -----------------------------------------------------------------------------
 
 template <class T>
@@ -142,15 +156,25 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
       out = v.get<bool>();
     } else if constexpr (std::is_integral_v<T>) {
       if (!v.is_number_integer()) return error = std::string("expected an integer, got ") + JsonTypeName(v), false;
-      auto x = v.get<int64_t>();
-      if (x < static_cast<int64_t>(std::numeric_limits<T>::min()) || x > static_cast<int64_t>(std::numeric_limits<T>::max()))
-        return error = "integer out of range", false;
-      out = static_cast<T>(x);
+      using L = std::numeric_limits<T>;
+      if constexpr (std::is_unsigned_v<T>) {
+        uint64_t x = 0;
+        if (!JsonUnsignedIn(v, static_cast<uint64_t>(L::max()), x)) return error = IntegerRangeError(v, 0, L::max()), false;
+        out = static_cast<T>(x);
+      } else {
+        int64_t x = 0;
+        if (!JsonIntegerIn(v, L::min(), L::max(), x)) return error = IntegerRangeError(v, L::min(), L::max()), false;
+        out = static_cast<T>(x);
+      }
     } else {
       if (!v.is_number()) return error = std::string("expected a number, got ") + JsonTypeName(v), false;
-      double d = v.get<double>();
-      if (!std::isfinite(d)) return error = "number is not finite", false;
-      out = static_cast<T>(d);
+      if constexpr (std::is_same_v<T, float>) {
+        if (!JsonFloat(v, out)) return error = "number " + v.dump() + " is out of range for a float", false;
+      } else {
+        double d = v.get<double>();
+        if (!std::isfinite(d)) return error = "number is not finite", false;
+        out = static_cast<T>(d);
+      }
     }
     return true;
   }
@@ -216,9 +240,14 @@ template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static bool Read(E& out, const Json& v, ReadContext&, std::string& error) {
     if (v.is_number_integer()) {
-      auto x = v.get<int64_t>();
+      int64_t x = 0;
       if constexpr (NamedEnum<E>) {
-        if (x < 0 || x >= static_cast<int64_t>(GorrimEnumNames(E{}).size())) return error = "enumeration value out of range", false;
+        if (!JsonIntegerIn(v, 0, static_cast<int64_t>(GorrimEnumNames(E{}).size()) - 1, x))
+          return error = "enumeration value out of range", false;
+      } else {
+        using U = std::underlying_type_t<E>;
+        if (!JsonIntegerIn(v, std::numeric_limits<U>::min(), static_cast<int64_t>(std::min<uint64_t>(std::numeric_limits<U>::max(), INT64_MAX)), x))
+          return error = "enumeration value out of range", false;
       }
       out = static_cast<E>(x);
       return true;

@@ -527,13 +527,21 @@ void World::DiscardUnactivated(GameObject& root) {
 }
 
 GameObject* World::Template(std::string_view name) {
-  for (auto& t : templates_)
-    if (t && !t->transform_.parent() && t->name == name) return t.get();
-  if (!provider_) return nullptr;
   std::string error;
-  GameObject* t = provider_->Template(*this, name, error);
-  if (!t) log_.Error(error);
+  GameObject* t = Template(name, error);
+  if (!t && !error.empty()) log_.Error(error);
   return t;
+}
+
+GameObject* World::Template(std::string_view name, std::string& error) {
+  for (auto& t : templates_)
+    if (t && !t->transform_.parent() && t->name == name && !t->building_) return t.get();
+  if (!provider_) return nullptr;
+  return provider_->Template(*this, name, error);
+}
+
+void World::SetTemplateLoading(GameObject& templateRoot, bool loading) {
+  if (templateRoot.isTemplate_) templateRoot.building_ = loading;
 }
 
 GameObject* World::Instantiate(std::string_view templateName, std::optional<Vec3> position, std::optional<Quat> rotation) {

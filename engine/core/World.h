@@ -146,6 +146,11 @@ class World {
   GameObject* Instantiate(std::string_view templateName, std::optional<Vec3> position = {},
                           std::optional<Quat> rotation = {});
   GameObject* Template(std::string_view name);
+  // The same without the log line: null with the reason in `error`.
+  GameObject* Template(std::string_view name, std::string& error);
+  // A template root whose hierarchy the loader is still building is not handed out (a copy
+  // of it inside itself would never end).
+  void SetTemplateLoading(GameObject& templateRoot, bool loading);
   // Copies a hierarchy for a loader: no "(Clone)" suffix, hooks held back until Activate().
   // With `asTemplate` the copy becomes part of a template instead.
   GameObject& CopyHeld(const GameObject& original, Transform* parent = nullptr, bool asTemplate = false);

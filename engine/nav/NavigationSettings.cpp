@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/core/Field.h"
 #include "engine/core/Layers.h"
 
 namespace gorrim {
@@ -12,9 +13,7 @@ namespace {
 
 bool ReadFloat(const nlohmann::json& v, const char* key, float& out, std::string& error) {
   if (!v.is_number()) return error = fmt::format("navigation: \"{}\" must be a number", key), false;
-  double d = v.get<double>();
-  if (!std::isfinite(d)) return error = fmt::format("navigation: \"{}\" must be finite", key), false;
-  out = static_cast<float>(d);
+  if (!JsonFloat(v, out)) return error = fmt::format("navigation: \"{}\" must be a finite number a float holds", key), false;
   return true;
 }
 
@@ -61,8 +60,8 @@ bool NavigationSettings::FromJson(const nlohmann::json& block, const NavigationS
       ok = ReadFloat(v, "cellHeight", s.mesh.cellHeight, error);
     } else if (key == "tileSize") {
       if (!v.is_number_integer()) return error = "navigation: \"tileSize\" must be a whole number of cells", false;
-      int64_t t = v.get<int64_t>();
-      if (t < 0 || t > 1024) return error = fmt::format("navigation: tileSize must be 0 or between 16 and 1024 (got {})", t), false;
+      int64_t t = -1;
+      if (!JsonIntegerIn(v, 0, 1024, t)) return error = fmt::format("navigation: tileSize must be 0 or between 16 and 1024 (got {})", v.dump()), false;
       s.mesh.tileSize = static_cast<int>(t);
     } else if (key == "boundsMin" || key == "boundsMax") {
       Vec3 b;

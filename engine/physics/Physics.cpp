@@ -112,8 +112,8 @@ bool Physics::ApplySettings(const nlohmann::json& block, SettingsScope scope, st
   }
   auto layerOf = [&](const nlohmann::json& v, int& out, std::string& why) {
     if (v.is_number_integer()) {
-      const auto x = v.get<int64_t>();
-      if (x < 0 || x > 31) return why = "layer " + std::to_string(x) + " is not from 0 to 31", false;
+      int64_t x = 0;
+      if (!JsonIntegerIn(v, 0, 31, x)) return why = "layer " + v.dump() + " is not from 0 to 31", false;
       out = static_cast<int>(x);
       return true;
     }

@@ -52,6 +52,13 @@ class ContentLibrary : public SceneProvider {
   std::optional<std::string> ReadText(const std::string& relative) const;
   // Whether a scene of that name exists (in the build list or as a file).
   bool HasScene(std::string_view name) const;
+  bool HasTemplate(std::string_view name) const;
+  // Scenes of the build list that have no file, in build order (reported at start-up).
+  std::vector<std::string> MissingBuildScenes() const;
+  // Whether the template is being built now (a copy of it inside itself would never end),
+  // and the chain of templates that leads back to it ("A -> B -> A").
+  bool IsLoadingTemplate(std::string_view name) const;
+  std::string LoadingChain(std::string_view closing) const;
 
   // An asset name that is safe to turn into a content path: '/'-separated segments of
   // letters, digits, '_', '-', '.' and ' ', none of them empty, "." or "..", at most 200
@@ -74,7 +81,7 @@ class ContentLibrary : public SceneProvider {
   nlohmann::json project_;
   std::vector<std::string> buildList_;
   std::unordered_map<std::string, std::string> memScenes_, memTemplates_, memTexts_;
-  std::vector<std::string> loadingTemplates_;  // cycle guard while templates load templates
+  std::vector<std::string> loadingTemplates_;  // templates being built, outermost first
 };
 
 }  // namespace gorrim

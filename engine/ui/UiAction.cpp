@@ -78,10 +78,11 @@ bool FieldCodec<UiAction>::Read(UiAction& out, const Json& v, ReadContext& ctx, 
   if (!UiAction::Resolve(a.method, type, info, error)) return false;
   if (v.contains("argument")) {
     const Json& j = v["argument"];
+    int64_t whole = 0;
+    float number = 0;
     if (j.is_boolean()) a.argument = j.get<bool>();
-    else if (j.is_number_integer() && j.get<int64_t>() >= INT32_MIN && j.get<int64_t>() <= INT32_MAX)
-      a.argument = static_cast<int32_t>(j.get<int64_t>());
-    else if (j.is_number_float() && std::isfinite(j.get<double>())) a.argument = static_cast<float>(j.get<double>());
+    else if (JsonIntegerIn(j, INT32_MIN, INT32_MAX, whole)) a.argument = static_cast<int32_t>(whole);
+    else if (j.is_number_float() && JsonFloat(j, number)) a.argument = number;
     else if (j.is_string()) a.argument = j.get<std::string>();
     else if (!j.is_null()) return error = "argument: expected an int, float, string or bool", false;
     Value fitted;

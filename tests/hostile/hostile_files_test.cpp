@@ -1,0 +1,180 @@
+// The game executable against hostile files, one row per file: it stops with its own message
+// (naming the file, the object and the field for content) and exit code, never with a crash
+// or a sanitizer report, and the files it was given are byte for byte unchanged afterwards.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace gorrim {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GameRun {
+  int code = -1;       // exit code, or -1 when the game died of a signal
+  std::string output;  // stdout and stderr
+};
+
+GameRun RunGame(const std::string& args) {
+  GameRun r;
+  std::string command = std::string("'") + GORRIM_EXE + "' --headless --frames 2 " + args + " 2>&1";
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
+  int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A private folder for one case, removed afterwards.
+class CaseDir {
+ public:
+  explicit CaseDir(const std::string& name) {
+    std::string pattern = (fs::temp_directory_path() / ("gorrim-hostile-" + name + "-XXXXXX")).string();
+    for (char& c : pattern)
+      if (c == ' ') c = '_';
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~CaseDir() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// Every file under `root` with its bytes.
+std::map<std::string, std::string> Snapshot(const fs::path& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    if (e.is_regular_file()) files[fs::relative(e.path(), root).string()] = ReadBytes(e.path());
+  return files;
+}
+
+// ---- content ------------------------------------------------------------------------------
+
+struct ContentCase {
+  const char* what;
+  std::map<std::string, std::string> files;  // under the content folder; project.json is added
+  const char* scene;
+  std::vector<std::string> expected;  // fragments of the output
+};
+
+class HostileContent : public ::testing::TestWithParam<ContentCase> {};
+
+TEST_P(HostileContent, StopsWithItsMessageAndLeavesTheFilesAlone) {
+  const ContentCase& c = GetParam();
+  CaseDir dir(c.what);
+  ASSERT_FALSE(dir.path().empty());
+  const fs::path content = dir.path() / "content";
+  WriteBytes(content / "project.json", R"({"scenes": ["start", "ghost"]})");
+  for (const auto& [name, text] : c.files) WriteBytes(content / name, text);
+  const auto before = Snapshot(content);
+
+  GameRun r = RunGame("--content '" + content.string() + "' --scene " + c.scene + " --data-dir '" + (dir.path() / "data").string() + "'");
+  EXPECT_EQ(r.code, 1) << r.output;
+  for (const std::string& f : c.expected) EXPECT_NE(r.output.find(f), std::string::npos) << "missing \"" << f << "\" in:\n" << r.output;
+  EXPECT_EQ(r.output.find("terminate"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("Sanitizer"), std::string::npos) << r.output;
+  EXPECT_EQ(Snapshot(content), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostileContent,
+    ::testing::Values(
+        ContentCase{"number too large for a double",
+                    {{"scenes/start.json", R"({"objects": [{"name": "House", "children": [{"name": "Body",
+                       "components": [{"type": "DamageManager", "DeadReplaceLifeTime": 1e400}]}]}]})"}},
+                    "start",
+                    {"[error] scenes/start.json: House/Body: DamageManager.DeadReplaceLifeTime: the number 1e400 is out of range"}},
+        ContentCase{"name that is not a string",
+                    {{"scenes/start.json", R"({"objects": [{"name": "House", "children": [{"name": [1]}]}]})"}},
+                    "start",
+                    {"[error] scenes/start.json: House/children[0]: name: expected a string, got a list"}},
+        ContentCase{"template that contains itself",
+                    {{"scenes/start.json", R"({"objects": [{"name": "House", "template": "Loop"}]})"},
+                     {"templates/Loop.json", R"({"children": [{"template": "Loop"}]})"}},
+                    "start",
+                    {"[error] templates/Loop.json: Loop/Loop: template: the templates contain each other (Loop -> Loop)"}},
+        ContentCase{"two templates that contain each other",
+                    {{"scenes/start.json", R"({"objects": [{"name": "House", "template": "Hall"}]})"},
+                     {"templates/Hall.json", R"({"children": [{"name": "Lamp"}, {"template": "Room"}]})"},
+                     {"templates/Room.json", R"({"children": [{"template": "Hall"}]})"}},
+                    "start",
+                    {"[error] templates/Room.json: Room/Hall: template: the templates contain each other (Hall -> Room -> Hall)"}},
+        ContentCase{"int field past 64 bits",
+                    {{"scenes/start.json", R"({"objects": [{"name": "House", "components": [{"type": "DamageManager",
+                       "HP": 18446744073709551615}]}]})"}},
+                    "start",
+                    {"[error] scenes/start.json: House: DamageManager.HP: integer 18446744073709551615 is out of range"}},
+        ContentCase{"float field past a float",
+                    {{"scenes/start.json", R"({"objects": [{"name": "House", "components": [{"type": "DamageManager",
+                       "DeadReplaceLifeTime": 1e39}]}]})"}},
+                    "start",
+                    {"[error] scenes/start.json: House: DamageManager.DeadReplaceLifeTime: number 1e+39 is out of range for a float"}},
+        ContentCase{"build-list scene without a file",
+                    {{"scenes/start.json", R"({"objects": []})"}},
+                    "ghost",
+                    {"[warning] The build list names scene 'ghost', but scenes/ghost.json is missing",
+                     "[error] Scene 'ghost' couldn't be loaded because it is not in the content (scenes/ghost.json is missing)."}},
+        ContentCase{"truncated scene",
+                    {{"scenes/start.json", R"({"objects": [{"name": "House", "posit)"}},
+                    "start",
+                    {"[error] scenes/start.json: not valid JSON"}},
+        ContentCase{"zero-filled scene",
+                    {{"scenes/start.json", std::string(4096, '\0')}},
+                    "start",
+                    {"[error] scenes/start.json: not valid JSON"}},
+        ContentCase{"garbage template",
+                    {{"scenes/start.json", R"({"objects": [{"name": "House", "template": "Junk"}]})"},
+                     {"templates/Junk.json", "\x89PNG\r\n\x1a\n\xff\xfe garbage"}},
+                    "start",
+                    {"[error] templates/Junk.json: not valid JSON"}},
+        ContentCase{"objects nested past the limit",
+                    {{"scenes/start.json", [] {
+                        std::string s = R"({"objects": [)";
+                        for (int i = 0; i < 80; ++i) s += R"({"name": "N", "children": [)";
+                        s += R"({"name": "Leaf"})";
+                        for (int i = 0; i < 80; ++i) s += "]}";
+                        return s + "]}";
+                      }()}},
+                    "start",
+                    {"[error] scenes/start.json: ", "objects nested deeper than 64 levels"}},
+        ContentCase{"foreign project file",
+                    {{"project.json", R"({"name": "another game", "version": 3})"}},
+                    "start",
+                    {"project.json: unknown key \"name\""}}),
+    [](const auto& info) {
+      std::string n = info.param.what;
+      for (char& c : n)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return n;
+    });
+
+}  // namespace
+}  // namespace gorrim
