@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -260,10 +262,20 @@ void GreyboxRenderer::DrawMeshes(World& world, RenderSystem& rs, const View& vie
   glUniform3f(U(litProgram_, "uFogParams"), s.fogDensity, s.fogStartDistance, s.fogEndDistance);
 
   float pos[kMaxLights * 4] = {}, col[kMaxLights * 4] = {}, spot[kMaxLights * 4] = {};
-  int count = 0;
+  // The shader takes kMaxLights lights: the directional ones, then those whose reach comes
+  // nearest the eye, so a house with a lamp in every room lights the rooms around the viewer.
+  std::vector<std::pair<float, Light*>> chosen;
   for (Light* l : rs.lights()) {
-    if (count == kMaxLights) break;
     if (!l->gameObject().activeInHierarchy()) continue;
+    const float key = l->type == LightType::Directional
+                          ? -1e30f
+                          : glm::length(l->transform().position() - view.position) - l->range;
+    chosen.emplace_back(key, l);
+  }
+  std::stable_sort(chosen.begin(), chosen.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  int count = 0;
+  for (const auto& [key, l] : chosen) {
+    if (count == kMaxLights) break;
     Vec3 p = l->type == LightType::Directional ? l->transform().forward() : l->transform().position();
     Vec3 d = l->transform().forward();
     float type = l->type == LightType::Directional ? 0.0f : l->type == LightType::Point ? 1.0f : 2.0f;

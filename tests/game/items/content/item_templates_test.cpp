@@ -118,7 +118,7 @@ TEST_F(ItemTemplatesTest, EveryTemplateCopiesAndRunsWithoutErrors) {
       "Granade_FPS", "Granade_Thrown", "Crate_Drop",   "Crate_FPS",       "Crate_Ghost",      "Crate_Spawn",
       "Crate_Placed", "Crate_Area",    "Rifle_Drop",   "Rifle_FPS",       "Rifle_Model",      "Rifle_Muzzle",
       "Ammo_Drop",   "Hammer_Drop",    "Hammer_FPS",   "Hammer_Model",    "Shovel_Drop",      "Shovel_FPS",
-      "Shovel_Model", "Flashlight_Drop", "Flashlight_FPS", "Flashlight_Model", "Granade_Explosion"};
+      "Shovel_Model", "Flashlight_Drop", "FlashLight_FPS", "Flashlight_Model", "Granade_Explosion"};
   float x = -20.0f;
   for (const std::string& name : names) {
     Place(name, {x, 0.5f, 10.0f});
