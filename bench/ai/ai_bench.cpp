@@ -3,6 +3,8 @@
 // walking the same mesh. Report per frame and per agent; the ratio is the logic's overhead.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -51,18 +53,23 @@ Arena Build(int n, Mode mode) {
   pbox->size = {0.6f, 2, 0.6f};
   pbox->center = {0, 1, 0};
   a.player = &player;
+  // A square grid of lanes over the field, at most 8 m apart.
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+  const float spacing = std::min(8.0f, 340.0f / static_cast<float>(side));
   for (int i = 0; i < n; ++i) {
-    float x = static_cast<float>(i % 40) * 8.0f - 160.0f;
-    float z = static_cast<float>(i / 40) * 8.0f - 160.0f;
+    float x = static_cast<float>(i % side) * spacing - 170.0f;
+    float z = static_cast<float>(i / side) * spacing - 190.0f;
     GameObject& go = w.CreateObjectHeld("Agent" + std::to_string(i));
     go.tag = "Enemy";
     go.SetLayer(11);
     go.transform().SetPosition({x, 0, z});
     auto* nav = go.AddComponent<NavMeshAgent>();
     if (mode == Mode::Bare) {
+      // Bare agents walk 40 m down their lane: they keep walking for the whole run (a minute
+      // of game time at half a metre a second).
       w.Activate(go);
       nav->speed = 0.5f;
-      nav->SetDestination({x + 6, 0, z + 6});
+      nav->SetDestination({x, 0, z + 40});
       continue;
     }
     auto* rb = go.AddComponent<Rigidbody>();
@@ -102,9 +109,9 @@ void BM_BareNavAgents(benchmark::State& s) { Run(s, Mode::Bare); }
 void BM_AiAgentsPatrolling(benchmark::State& s) { Run(s, Mode::Patrol); }
 void BM_AiAgentsChasing(benchmark::State& s) { Run(s, Mode::Chase); }
 
-BENCHMARK(BM_BareNavAgents)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AiAgentsPatrolling)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AiAgentsChasing)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareNavAgents)->Arg(1)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AiAgentsPatrolling)->Arg(1)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AiAgentsChasing)->Arg(1)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace gorrim

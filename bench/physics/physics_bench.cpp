@@ -182,6 +182,30 @@ void OurOverlapSphere(benchmark::State& state, Scene& s) {
   state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
 }
 
+// One physics step of a world of nothing but static boxes (walls of a level), with one
+// dynamic body resting on the floor so the step has something to simulate.
+void StaticWorldStep(benchmark::State& state) {
+  RegisterPhysicsTypes();
+  const int n = static_cast<int>(state.range(0));
+  World w;
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<float> xz(-200, 200), sz(0.5f, 3.0f);
+  for (int i = 0; i < n; ++i) {
+    GameObject& go = w.CreateObject("wall");
+    go.transform().SetPosition({xz(rng), sz(rng), xz(rng)});
+    go.transform().SetEulerAngles({0, xz(rng), 0});
+    go.AddComponent<BoxCollider>()->size = {sz(rng), sz(rng) * 2, sz(rng)};
+  }
+  GameObject& crate = w.CreateObject("crate");
+  crate.transform().SetPosition({0, 10, 0});
+  crate.AddComponent<BoxCollider>();
+  crate.AddComponent<Rigidbody>();
+  Physics& p = w.system<Physics>();
+  for (int i = 0; i < 3; ++i) p.OnFixedStep(0.02f);
+  for (auto _ : state) p.OnFixedStep(0.02f);
+  state.counters["colliders"] = n;
+}
+
 void BM_Boxes_Raycast(benchmark::State& st) { OurRaycast(st, Boxes()); }
 void BM_Boxes_DirectRayTest(benchmark::State& st) { DirectRayTest(st, Boxes()); }
 void BM_Boxes_RaycastAll(benchmark::State& st) { OurRaycastAll(st, Boxes()); }
@@ -195,6 +219,7 @@ void BM_House_RaycastAll(benchmark::State& st) { OurRaycastAll(st, House()); }
 void BM_House_DirectRayTestAll(benchmark::State& st) { DirectRayTestAll(st, House()); }
 void BM_House_OverlapSphere(benchmark::State& st) { OurOverlapSphere(st, House()); }
 
+BENCHMARK(StaticWorldStep)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Boxes_Raycast);
 BENCHMARK(BM_Boxes_DirectRayTest);
 BENCHMARK(BM_Boxes_RaycastAll);

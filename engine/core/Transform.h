@@ -2,6 +2,8 @@
 // Position node of a scene object: local position, rotation and scale under an optional
 // parent, with ordered children. World values are derived on demand from the chain of
 // parents, so there is no cached state to go stale.
+#include <atomic>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -21,13 +23,25 @@ class Transform {
   GameObject& gameObject() const { return owner_; }
 
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    Touch();
+  }
   Quat localRotation() const { return localRotation_; }
-  void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+  void SetLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    Touch();
+  }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    Touch();
+  }
   Vec3 localEulerAngles() const { return math::ToEuler(localRotation_); }
-  void SetLocalEulerAngles(const Vec3& e) { localRotation_ = math::Euler(e); }
+  void SetLocalEulerAngles(const Vec3& e) {
+    localRotation_ = math::Euler(e);
+    Touch();
+  }
 
   Vec3 position() const;
   void SetPosition(const Vec3& p);
@@ -74,7 +88,26 @@ class Transform {
   Transform* Find(std::string_view path) const;
   bool IsChildOf(const Transform& ancestor) const;
 
+  // Change stamps, for systems that mirror world poses (physics) and skip the unchanged:
+  // every change of a local value or of the parent takes a fresh value of one rising
+  // counter. `Now()` is the counter's current value; a pose read after `Now()` returned s is
+  // still the pose while `ChangedSince(s)` is false (it looks at this node and its ancestors).
+  static uint64_t Now() { return counter_.load(std::memory_order_relaxed); }
+  bool ChangedSince(uint64_t s) const {
+    for (const Transform* t = this; t; t = t->parent_)
+      if (t->stamp_ > s) return true;
+    return false;
+  }
+  // The same for the chain of parents alone (re-parenting here or above).
+  bool ReparentedSince(uint64_t s) const {
+    for (const Transform* t = this; t; t = t->parent_)
+      if (t->parentStamp_ > s) return true;
+    return false;
+  }
+
  private:
+  void Touch() { stamp_ = counter_.fetch_add(1, std::memory_order_relaxed) + 1; }
+  static inline std::atomic<uint64_t> counter_{0};
   friend class GameObject;
   friend class World;
   GameObject& owner_;
@@ -83,6 +116,8 @@ class Transform {
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1.0f};
+  uint64_t stamp_ = 0;
+  uint64_t parentStamp_ = 0;
 };
 
 }  // namespace gorrim

@@ -80,6 +80,10 @@ class TypeDescriptor {
   }
   Component* Create() const;
   bool HasPass(Pass p) const { return (passMask_ >> static_cast<unsigned>(p)) & 1u; }
+  // The class (or a base) overrides a trigger hook, or a collision hook: physics reports
+  // contacts only to objects that carry a component listening for their kind.
+  bool HasTriggerHooks() const { return triggerHooks_; }
+  bool HasCollisionHooks() const { return collisionHooks_; }
   uint32_t passMask() const { return passMask_; }
 
   const std::vector<std::unique_ptr<FieldBase>>& ownFields() const { return fields_; }
@@ -106,6 +110,8 @@ class TypeDescriptor {
   const TypeDescriptor* base_ = nullptr;
   Component* (*factory_)() = nullptr;
   uint32_t passMask_ = 0;
+  bool triggerHooks_ = false;
+  bool collisionHooks_ = false;
   std::vector<std::unique_ptr<FieldBase>> fields_;
   std::vector<const FieldBase*> allFields_;
   std::vector<MessageHandlerInfo> messages_;
@@ -230,6 +236,20 @@ uint32_t PassMaskOf() {
   return m;
 }
 
+template <class T>
+bool HasTriggerHooks() {
+  return !std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)> ||
+         !std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)> ||
+         !std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)>;
+}
+
+template <class T>
+bool HasCollisionHooks() {
+  return !std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(const Collision&)> ||
+         !std::is_same_v<decltype(&T::OnCollisionStay), void (Component::*)(const Collision&)> ||
+         !std::is_same_v<decltype(&T::OnCollisionExit), void (Component::*)(const Collision&)>;
+}
+
 }  // namespace detail
 
 template <class T>
@@ -306,6 +326,8 @@ class TypeRegistry {
     Component* (*factory)() = nullptr;
     if constexpr (!std::is_abstract_v<T>) factory = [] { return static_cast<Component*>(new T()); };
     TypeDescriptor& d = Add(std::move(name), base, factory, detail::PassMaskOf<T>());
+    d.triggerHooks_ = detail::HasTriggerHooks<T>();
+    d.collisionHooks_ = detail::HasCollisionHooks<T>();
     TypeSlot<T>::desc = &d;
     return TypeBuilder<T>(d);
   }

@@ -455,6 +455,7 @@ GameObject& World::CloneHierarchy(const GameObject& src, Transform* parent, Rema
   dst.transform_.localPosition_ = src.transform_.localPosition_;
   dst.transform_.localRotation_ = src.transform_.localRotation_;
   dst.transform_.localScale_ = src.transform_.localScale_;
+  dst.transform_.Touch();
   table.map[&src] = &dst;
   made.push_back(&dst);
   for (const auto& c : src.components_) {

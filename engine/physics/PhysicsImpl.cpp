@@ -60,6 +60,9 @@ PhysicsImpl::PhysicsImpl(World& w) : world(w) {
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   dynamics->setGravity(ToBt(gravity));
+  // Bounds are updated where a body moves (SyncEntry, SyncRigid, riding triggers) and by
+  // Bullet for its awake bodies; resting scenery keeps the bounds it was given.
+  dynamics->setForceUpdateAllAabbs(false);
   filter = std::make_unique<PairFilter>(*this);
   dynamics->getPairCache()->setOverlapFilterCallback(filter.get());
   placeholder = std::make_unique<btSphereShape>(0.01f);
@@ -168,6 +171,7 @@ void PhysicsImpl::AddRigidbody(Rigidbody& rb) {
   rb.body_ = body.get();
   rigids.push_back(std::move(body));
   structureDirty = true;
+  ++rigidEpoch;
 }
 
 void PhysicsImpl::RemoveRigidbody(Rigidbody& rb) {
@@ -191,6 +195,7 @@ void PhysicsImpl::RemoveRigidbody(Rigidbody& rb) {
   rb.body_ = nullptr;
   rigids.erase(std::remove_if(rigids.begin(), rigids.end(), [&](const auto& r) { return r.get() == body; }), rigids.end());
   structureDirty = true;
+  ++rigidEpoch;
 }
 
 PhysicsBody* PhysicsImpl::BodyOf(const Rigidbody& rb) const { return rb.body_; }
@@ -200,6 +205,17 @@ Rigidbody* PhysicsImpl::FindRigidbody(const Collider& c) const {
     for (const auto& comp : t->gameObject().components())
       if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->body_) return rb;
   return nullptr;
+}
+
+Rigidbody* PhysicsImpl::RigidbodyOf(ColliderEntry& e) {
+  const Transform& t = e.collider->gameObject().transform();
+  if (!e.hasRigidbody || e.rigidbodyEpoch != rigidEpoch || t.ReparentedSince(e.rigidbodyAt)) {
+    e.rigidbodyAt = Transform::Now();
+    e.rigidbodyEpoch = rigidEpoch;
+    e.rigidbody = FindRigidbody(*e.collider);
+    e.hasRigidbody = true;
+  }
+  return e.rigidbody;
 }
 
 // ---- world membership ----------------------------------------------------------------
@@ -295,6 +311,7 @@ void PhysicsImpl::Detach(ColliderEntry& e) {
     // Rebuilt at once: the compound must not keep a shape this entry may free.
     RebuildCompound(body);
   } else {
+    if (e.own->owner) ridingDirty = true;
     RemoveFromWorld(*e.own);
     e.own.reset();
     e.body = nullptr;
@@ -322,6 +339,7 @@ void PhysicsImpl::Attach(ColliderEntry& e, PhysicsBody::Kind kind, Rigidbody* rb
   own->trigger = c.isTrigger;
   own->moving = kind == PhysicsBody::Kind::Controller || (kind == PhysicsBody::Kind::Trigger && rb);
   own->owner = (kind == PhysicsBody::Kind::Trigger && rb) ? BodyOf(*rb) : nullptr;
+  if (own->owner) ridingDirty = true;
   own->layerObject = &c.gameObject();
   own->object = std::make_unique<btCollisionObject>();
   btCollisionObject& o = *own->object;
@@ -333,7 +351,8 @@ void PhysicsImpl::Attach(ColliderEntry& e, PhysicsBody::Kind kind, Rigidbody* rb
   else flags = btCollisionObject::CF_KINEMATIC_OBJECT;
   if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   o.setCollisionFlags(flags);
-  if (kind != PhysicsBody::Kind::Static) o.setActivationState(DISABLE_DEACTIVATION);
+  // Scenery rests (Bullet neither moves it nor recomputes its bounds); the rest stays awake.
+  o.setActivationState(kind == PhysicsBody::Kind::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
   e.lastPosition = p.position;
   e.lastRotation = p.rotation;
   e.body = own.get();
@@ -341,8 +360,47 @@ void PhysicsImpl::Attach(ColliderEntry& e, PhysicsBody::Kind kind, Rigidbody* rb
   AddToWorld(*e.body);
 }
 
+bool PhysicsImpl::ShapeUnchanged(const ColliderEntry& e) const {
+  const Collider& c = *e.collider;
+  const ColliderEntry::Key& k = e.key;
+  if ((k.d >= 8) != c.isTrigger) return false;
+  switch (c.kind()) {
+    case ColliderKind::Box:
+      return k.a == static_cast<const BoxCollider&>(c).size;
+    case ColliderKind::Sphere:
+      return k.b == static_cast<const SphereCollider&>(c).radius;
+    case ColliderKind::Capsule: {
+      const auto& cap = static_cast<const CapsuleCollider&>(c);
+      return k.b == cap.radius && k.c == cap.height && k.d - (c.isTrigger ? 8 : 0) == cap.direction;
+    }
+    case ColliderKind::Controller: {
+      const auto& cc = static_cast<const CharacterController&>(c);
+      return k.b == cc.radius && k.c == cc.height;
+    }
+    case ColliderKind::Mesh: {
+      const auto& m = static_cast<const MeshCollider&>(c);
+      return k.a == m.center && k.meshVersion == m.meshVersion() &&
+             k.meshSize == m.vertices.size() * 1000003u + m.indices.size() && k.meshName == m.mesh;
+    }
+    case ColliderKind::Wheel:
+      return true;
+  }
+  return false;
+}
+
 void PhysicsImpl::SyncEntry(ColliderEntry& e) {
   Collider& c = *e.collider;
+  // Nothing moved, nothing was edited: a static wall costs these few compares per step.
+  // (A mesh that is part of a rigid body is looked at every step: the body may stop being
+  // kinematic.)
+  if (e.synced && e.valid && e.body && e.rigidbodyEpoch == rigidEpoch && !(e.attached && c.kind() == ColliderKind::Mesh) &&
+      !c.gameObject().transform().ChangedSince(e.syncedAt) && ShapeUnchanged(e)) {
+    if (e.own && e.own->layerObject->layer() != e.own->layer) RefreshPairs(*e.own);
+    return;
+  }
+  e.synced = false;
+  const uint64_t now = Transform::Now();
+  if (c.kind() == ColliderKind::Controller) e.rigidbodyEpoch = rigidEpoch;
   colliders::Placement p;
   if (!colliders::Place(c, p)) return Reject(e, "its position, rotation or scale is not finite");
   ColliderEntry::Key k;
@@ -389,7 +447,7 @@ void PhysicsImpl::SyncEntry(ColliderEntry& e) {
   }
   if (!e.valid) return;
 
-  Rigidbody* rb = c.kind() == ColliderKind::Controller ? nullptr : FindRigidbody(c);
+  Rigidbody* rb = c.kind() == ColliderKind::Controller ? nullptr : RigidbodyOf(e);
   using Kind = PhysicsBody::Kind;
   const Kind kind = c.kind() == ColliderKind::Controller ? Kind::Controller
                     : c.isTrigger                        ? Kind::Trigger
@@ -404,6 +462,8 @@ void PhysicsImpl::SyncEntry(ColliderEntry& e) {
     Detach(e);
     Attach(e, kind, rb, p);
     c.rejection_.clear();
+    e.synced = true;
+    e.syncedAt = now;
     return;
   }
   if (kind == Kind::Rigid) {
@@ -415,6 +475,8 @@ void PhysicsImpl::SyncEntry(ColliderEntry& e) {
       e.lastLocalRotation = lq;
       if (e.body->compound && e.part >= 0) e.body->compound->updateChildTransform(e.part, Pose(lp, lq), true);
     }
+    e.synced = true;
+    e.syncedAt = now;
     return;
   }
   PhysicsBody& body = *e.own;
@@ -425,6 +487,8 @@ void PhysicsImpl::SyncEntry(ColliderEntry& e) {
     if (body.inWorld) dynamics->updateSingleAabb(body.object.get());
   }
   if (body.layerObject->layer() != body.layer) RefreshPairs(body);
+  e.synced = true;
+  e.syncedAt = now;
 }
 
 void PhysicsImpl::RebuildCompound(PhysicsBody& body) {
@@ -565,8 +629,13 @@ void PhysicsImpl::Sync(bool stepping) {
 }
 
 void PhysicsImpl::PlaceRidingTriggers() {
-  for (auto& e : entries) {
-    if (!e->own || !e->own->owner) continue;
+  if (ridingDirty) {
+    ridingDirty = false;
+    riding.clear();
+    for (auto& e : entries)
+      if (e->own && e->own->owner) riding.push_back(e.get());
+  }
+  for (ColliderEntry* e : riding) {
     colliders::Placement p;
     if (!colliders::Place(*e->collider, p)) continue;
     e->lastPosition = p.position;

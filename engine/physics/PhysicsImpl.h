@@ -95,6 +95,17 @@ struct ColliderEntry {
   Quat lastRotation{1, 0, 0, 0};
   Vec3 lastLocalPosition{0.0f};  // pose inside the compound of a rigid body
   Quat lastLocalRotation{1, 0, 0, 0};
+  // Transform stamp (Transform::Now) when the entry was last brought up to date: while its
+  // object and ancestors have not changed since, only the shape fields and the layer are
+  // looked at.
+  uint64_t syncedAt = 0;
+  bool synced = false;
+  // The rigid body found for the collider, kept until the hierarchy or the set of rigid
+  // bodies changes.
+  Rigidbody* rigidbody = nullptr;
+  uint64_t rigidbodyAt = 0;
+  uint64_t rigidbodyEpoch = 0;
+  bool hasRigidbody = false;
 };
 
 struct PhysicsImpl {
@@ -114,12 +125,15 @@ struct PhysicsImpl {
   std::array<uint32_t, 32> layerMatrix;  // bit b of [a]: layers a and b collide
   bool structureDirty = true;  // colliders or bodies came or went since the last sync
   bool matrixChanged = false;
+  uint64_t rigidEpoch = 1;  // rises whenever a rigid body joins or leaves
   float lastStep = 0.02f;
   uint64_t nextSerial = 1;
 
   std::vector<std::unique_ptr<ColliderEntry>> entries;  // every registered collider but wheels
   std::vector<WheelCollider*> wheels;
   std::vector<std::unique_ptr<PhysicsBody>> rigids;
+  std::vector<ColliderEntry*> riding;  // triggers riding on a rigid body, placed after each step
+  bool ridingDirty = false;
 
   // --- contacts ---
   struct Pair {
@@ -159,6 +173,8 @@ struct PhysicsImpl {
   void RebuildCompound(PhysicsBody& body);
   void SyncRigid(PhysicsBody& body, bool stepping);
   void SyncEntry(ColliderEntry& e);
+  bool ShapeUnchanged(const ColliderEntry& e) const;
+  Rigidbody* RigidbodyOf(ColliderEntry& e);
   void RefreshPairs(PhysicsBody& body);
   void AddToWorld(PhysicsBody& body);
   void RemoveFromWorld(PhysicsBody& body);

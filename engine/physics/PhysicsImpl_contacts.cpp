@@ -16,6 +16,20 @@ namespace {
 constexpr float kTouchSlop = 0.01f;
 constexpr size_t kMaxPointsPerPair = 8;
 
+// Whether contacts of this collider reach anybody: a component with a trigger hook (for a
+// trigger contact) or a collision hook on its object, or on the object of the rigid body it
+// belongs to.
+bool Listens(const ColliderEntry& e, bool trigger) {
+  auto any = [trigger](const GameObject& go) {
+    for (const auto& c : go.components())
+      if (trigger ? c->type().HasTriggerHooks() : c->type().HasCollisionHooks()) return true;
+    return false;
+  };
+  const GameObject& own = e.collider->gameObject();
+  if (any(own)) return true;
+  return e.attached && &e.attached->gameObject() != &own && any(e.attached->gameObject());
+}
+
 }  // namespace
 
 Vec3 PhysicsImpl::VelocityOf(const ColliderEntry& e) const {
@@ -36,12 +50,22 @@ void PhysicsImpl::GatherContacts() {
     auto* bodyA = static_cast<PhysicsBody*>(man->getBody0()->getUserPointer());
     auto* bodyB = static_cast<PhysicsBody*>(man->getBody1()->getUserPointer());
     if (!bodyA || !bodyB) continue;
+    // Pairs nobody listens to are not tracked (a crowd of bare bodies pressing together).
+    ColliderEntry* lastA = nullptr;
+    ColliderEntry* lastB = nullptr;
+    bool heard = false;
     for (int i = 0; i < points; ++i) {
       const btManifoldPoint& pt = man->getContactPoint(i);
       ColliderEntry* ea = bodyA->Resolve(pt.m_index0);
       ColliderEntry* eb = bodyB->Resolve(pt.m_index1);
       if (!ea || !eb || ea == eb) continue;
       const bool trigger = ea->collider->isTrigger || eb->collider->isTrigger;
+      if (ea != lastA || eb != lastB) {
+        lastA = ea;
+        lastB = eb;
+        heard = Listens(*ea, trigger) || Listens(*eb, trigger);
+      }
+      if (!heard) continue;
       if (pt.getDistance() > (trigger ? 0.0f : kTouchSlop)) continue;
       // Pairs are keyed by registration order so reports come out in the same order every run.
       const bool swap = ea->collider->serial_ > eb->collider->serial_;

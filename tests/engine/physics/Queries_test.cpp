@@ -160,3 +160,40 @@ TEST_F(QueriesTest, FacadeUsesTheCurrentWorld) {
 
 }  // namespace
 }  // namespace gorrim::test
+
+namespace gorrim::test {
+
+// Resting scenery is skipped by the per-step sync until something about it changes: a move of
+// an ancestor, an edited size, a new parent with a rigid body, a new layer.
+TEST_F(QueriesTest, RestingStaticCollidersFollowEveryLaterChange) {
+  Physics& p = physics();
+  GameObject& room = Object("room", {0, 0, 0});
+  GameObject& wallObject = Object("wall", {0, 0, 5}, &room.transform());
+  auto* wall = wallObject.AddComponent<BoxCollider>();
+  Steps(5);
+  auto distance = [&] {
+    auto hit = p.Raycast({0, 0, 0}, math::kForward, 20, kAllLayers);
+    return hit ? hit->distance : -1.0f;
+  };
+  EXPECT_NEAR(distance(), 4.5f, 1e-3f);
+  room.transform().SetPosition({0, 0, 2});  // the parent moves, not the wall
+  Steps(1);
+  EXPECT_NEAR(distance(), 6.5f, 1e-3f);
+  wall->size = {1, 1, 3};
+  Steps(1);
+  EXPECT_NEAR(distance(), 5.5f, 1e-3f);
+  wallObject.SetLayer(8);
+  Steps(1);
+  EXPECT_FALSE(p.Raycast({0, 0, 0}, math::kForward, 20, ~LayerMask::Bit(8)));
+  // Re-parented under a kinematic body, it becomes a part of that body.
+  GameObject& cart = Object("cart", {0, 0, 2});
+  cart.AddComponent<Rigidbody>()->isKinematic = true;
+  Steps(2);
+  wallObject.transform().SetParent(&cart.transform());
+  Steps(1);
+  auto hit = p.Raycast({0, 0, 0}, math::kForward, 20, kAllLayers);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->rigidbody, cart.GetComponent<Rigidbody>());
+}
+
+}  // namespace gorrim::test
