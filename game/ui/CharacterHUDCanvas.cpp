@@ -6,6 +6,8 @@
 #include "game/characters/MouseLock.h"
 #include "game/core/Fendrel.h"
 #include "game/core/PlayerManager.h"
+#include "game/items/CharacterInventory.h"
+#include "game/ui/GUIIStockItemLoader.h"
 #include "game/ui/LivingStats.h"
 
 namespace gorrim {
@@ -26,6 +28,7 @@ void CharacterHUDCanvas::OnUpdate() {
   }
   canvas->SetActive(true);
   InputStep();
+  if (CharacterInventory* inventory = player->inventory.get()) inventory->Toggle = IsPanelOpened(kInventory);
   if (!living) living = LivingStats::Find(player->gameObject());
 }
 
@@ -42,7 +45,7 @@ void CharacterHUDCanvas::OpenSecondInventory(CharacterInventory* inventory, cons
     ClosePanelByName(kInventoryTrade);
     return;
   }
-  InventoryLoader* loader = SecondItemLoader.get();
+  GUIIStockItemLoader* loader = SecondItemLoader.get();
   if (!loader) return;
   loader->OpenInventory(inventory, type);
   OpenPanelByName(kInventoryTrade);

@@ -3,17 +3,19 @@
 // playing character; the E key toggles "Inventory" and Escape "InGameMenu", and at the end
 // of each such frame the cursor is locked exactly when none of "InGameMenu", "Inventory",
 // "Craft" and "InventoryTrade" is open (a closing panel counts as open until its closing
-// animation ends). Reached through the registry: Fendrel::Hud().
+// animation ends). The playing character's inventory window flag (CharacterInventory::Toggle,
+// which shows the immediate-mode UIInventory) follows the "Inventory" panel: both open and
+// close together. Reached through the registry: Fendrel::Hud().
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "game/ui/InventoryLoader.h"
 #include "game/ui/PanelsManager.h"
 
 namespace gorrim {
 
 class CharacterInventory;
 class GameObject;
+class GUIIStockItemLoader;
 
 class CharacterHUDCanvas : public PanelsManager {
  public:
@@ -22,7 +24,7 @@ class CharacterHUDCanvas : public PanelsManager {
   static constexpr const char* kCraft = "Craft";
   static constexpr const char* kInventoryTrade = "InventoryTrade";
 
-  Ref<InventoryLoader> SecondItemLoader;
+  Ref<GUIIStockItemLoader> SecondItemLoader;  // fills "InventoryTrade"
   Ref<GameObject> Canvas;  // root object of the HUD's retained UI
 
   // Closes "InventoryTrade" when it is open; otherwise loads `inventory` into it through

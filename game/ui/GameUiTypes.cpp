@@ -2,11 +2,27 @@
 
 #include "engine/anim/AnimationTypes.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
 #include "game/characters/Crosshair.h"
 #include "game/characters/CharacterSystem.h"
 #include "game/ui/CharacterHUD.h"
+#include "game/items/CharacterInventory.h"
+#include "game/items/ItemData.h"
 #include "game/ui/CharacterHUDCanvas.h"
+#include "game/ui/DragItem.h"
+#include "game/ui/DragShortcut.h"
+#include "game/ui/DropShortcut.h"
+#include "game/ui/DropSwapItem.h"
+#include "game/ui/DropSwapShortcut.h"
+#include "game/ui/GUIIStockItemLoader.h"
+#include "game/ui/GUIItemCollector.h"
+#include "game/ui/GUIItemDataNeed.h"
+#include "game/ui/GUIPlayerItemLoader.h"
+#include "game/ui/UIInventory.h"
+#include "game/ui/UpdateInventory.h"
 #include "game/ui/GameMenu.h"
 #include "game/ui/StyleManager.h"
 
@@ -51,6 +67,53 @@ void RegisterGameUiTypes() {
       .Field("CrosshairZoomImg", &Crosshair::CrosshairZoomImg)
       .Field("CrosshairHit", &Crosshair::CrosshairHit)
       .Field("HitDuration", &Crosshair::HitDuration);
+  RegisterInventoryWindowTypes();
+}
+
+void RegisterInventoryWindowTypes() {
+  auto& r = TypeRegistry::Global();
+  r.Register<GUIItemCollector>("GUIItemCollector")
+      .Field("Icon", &GUIItemCollector::Icon)
+      .Field("Num", &GUIItemCollector::Num)
+      .Field("Name", &GUIItemCollector::Name)
+      .Field("UpdateEnabled", &GUIItemCollector::UpdateEnabled)
+      .Field("currentInventory", &GUIItemCollector::currentInventory)
+      .Field("Type", &GUIItemCollector::Type);
+  r.Register<GUIItemLoader>("GUIItemLoader")
+      .Field("Canvas", &GUIItemLoader::Canvas)
+      .Field("Item", &GUIItemLoader::Item)
+      .Field("Size", &GUIItemLoader::Size)
+      .Field("Spacing", &GUIItemLoader::Spacing)
+      .Field("Type", &GUIItemLoader::Type)
+      .Field("currentInventory", &GUIItemLoader::currentInventory)
+      .Method<&GUIItemLoader::UpdateGUIInventory>("UpdateGUIInventory")
+      .Method<&GUIItemLoader::Clear>("Clear");
+  r.Register<GUIPlayerItemLoader, GUIItemLoader>("GUIPlayerItemLoader");
+  r.Register<GUIIStockItemLoader, GUIItemLoader>("GUIIStockItemLoader");
+  r.Register<UpdateInventory>("UpdateInventory").Field("inventory", &UpdateInventory::inventory);
+  r.Register<DropSwapItem, UiBehaviour>("DropSwapItem").Field("GUIItem", &DropSwapItem::GUIItem);
+  r.Register<GUIItemData>("GUIItemData")
+      .Field("Icon", &GUIItemData::Icon)
+      .Field("Name", &GUIItemData::Name)
+      .Field("Num", &GUIItemData::Num)
+      .Field("Item", &GUIItemData::Item);
+  r.Register<GUIItemDataNeed, GUIItemData>("GUIItemDataNeed")
+      .Field("Ready", &GUIItemDataNeed::Ready)
+      .Field("NotReady", &GUIItemDataNeed::NotReady)
+      .Field("Inventory", &GUIItemDataNeed::Inventory)
+      .Field("Need", &GUIItemDataNeed::Need);
+  r.Register<UIInventory>("UIInventory")
+      .Field("inventory", &UIInventory::inventory)
+      .Field("Skin", &UIInventory::Skin)
+      .Field("size", &UIInventory::size);
+  r.Register<DragIconSource, UiBehaviour>("DragIconSource").Field("dragOnSurfaces", &DragIconSource::dragOnSurfaces);
+  r.Register<DragItem, DragIconSource>("DragItem").Field("GUIItem", &DragItem::GUIItem);
+  r.Register<DragShortcut, DragIconSource>("DragShortcut");
+  r.Register<DropShortcut, UiBehaviour>("DropShortcut")
+      .Field("ShortcutIndex", &DropShortcut::ShortcutIndex)
+      .Field("Key", &DropShortcut::Key)
+      .Method<&DropShortcut::UseItem>("UseItem");
+  r.Register<DropSwapShortcut, UiBehaviour>("DropSwapShortcut");
 }
 
 }  // namespace gorrim

@@ -15,6 +15,7 @@
 #include "game/core/PlayerManager.h"
 #include "game/ui/CharacterHUD.h"
 #include "game/ui/CharacterHUDCanvas.h"
+#include "game/ui/GUIIStockItemLoader.h"
 #include "game/ui/GameUiTypes.h"
 #include "game/ui/StyleManager.h"
 #include "tests/support/WorldFixture.h"
@@ -200,19 +201,17 @@ TEST_F(HudCanvasTest, KeyboardTogglesAndTheLockFollowsTheOpenPanels) {
 }
 
 TEST_F(HudCanvasTest, SecondInventoryNeedsALoaderAndClosesWhenAlreadyOpen) {
-  struct Loader : InventoryLoader {
-    int loads = 0;
-    void OpenInventory(CharacterInventory*, const std::string& type) override { loads += type == "Stock"; }
-  };
   hud->OpenSecondInventory(nullptr, "Stock");
   EXPECT_FALSE(hud->IsPanelOpened("InventoryTrade"));
-  auto* loader = world().CreateObject("Loader").AddComponent<Loader>();
+  auto* loader = world().CreateObject("Loader").AddComponent<GUIIStockItemLoader>();
   hud->SecondItemLoader = loader;
   hud->OpenSecondInventory(nullptr, "Stock");
   EXPECT_TRUE(hud->IsPanelOpened("InventoryTrade"));
+  EXPECT_EQ(loader->Type, "Stock");
+  loader->Type = "changed";
   hud->OpenSecondInventory(nullptr, "Stock");
   EXPECT_FALSE(hud->IsPanelOpened("InventoryTrade"));
-  EXPECT_EQ(loader->loads, 1);
+  EXPECT_EQ(loader->Type, "changed");  // closing does not reload
 }
 
 }  // namespace

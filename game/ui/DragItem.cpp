@@ -1,0 +1,17 @@
+#include "game/ui/DragItem.h"
+
+#include "engine/ui/Image.h"
+#include "game/items/ItemData.h"
+#include "game/ui/GUIItemCollector.h"
+
+namespace gorrim {
+
+void DragItem::OnCreate() {
+  if (!GUIItem) GUIItem = gameObject().GetComponent<GUIItemCollector>();
+  GUIItemCollector* slot = GUIItem.get();
+  if (slot && slot->Item) GUIItemCollector::ShowPicture(slot->Icon.get(), slot->Item->Item.get());
+}
+
+const Image* DragItem::SourceImage() const { return gameObject().GetComponent<Image>(); }
+
+}  // namespace gorrim

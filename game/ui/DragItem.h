@@ -1,0 +1,23 @@
+#pragma once
+// Drag source on an inventory slot: the slot is picked up as a floating icon (DragIconSource)
+// that copies the slot's own image. When created it takes the slot on its own object (unless
+// GUIItem is set) and, when that slot already shows a record, puts the item's picture on the
+// slot's icon.
+#include "engine/core/Ref.h"
+#include "game/ui/DragIconSource.h"
+
+namespace gorrim {
+
+class GUIItemCollector;
+
+class DragItem : public DragIconSource {
+ public:
+  Ref<GUIItemCollector> GUIItem;
+
+  void OnCreate() override;
+
+ protected:
+  const Image* SourceImage() const override;
+};
+
+}  // namespace gorrim

@@ -1,0 +1,19 @@
+#include "game/ui/GUIPlayerItemLoader.h"
+
+#include "game/characters/CharacterSystem.h"
+#include "game/core/Fendrel.h"
+#include "game/core/PlayerManager.h"
+#include "game/items/CharacterInventory.h"
+
+namespace gorrim {
+
+void GUIPlayerItemLoader::OnUpdate() {
+  PlayerManager* players = Fendrel::playerManager().get();
+  CharacterSystem* character = players ? players->playingCharacter.get() : nullptr;
+  CharacterInventory* inventory = character ? character->inventory.get() : nullptr;
+  if (!inventory) return;
+  currentInventory = inventory;
+  UpdateFunction();
+}
+
+}  // namespace gorrim

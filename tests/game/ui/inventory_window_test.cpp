@@ -1,0 +1,308 @@
+// The inventory window on the repository's HUD, driven by pointer and keyboard input through
+// the Input system: the grid of the "Inventory" panel, drags between its slots, drops outside
+// any slot, the shortcut bar and its keys, and the immediate-mode list opened with the panel.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/gui/Gui.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameTypes.h"
+#include "game/characters/CharacterSystem.h"
+#include "game/characters/MouseLock.h"
+#include "game/core/Fendrel.h"
+#include "game/core/PlayerManager.h"
+#include "game/items/CharacterInventory.h"
+#include "game/items/FPSItemThrow.h"
+#include "game/items/ItemData.h"
+#include "game/items/ItemManager.h"
+#include "game/ui/CharacterHUDCanvas.h"
+#include "game/ui/DragItem.h"
+#include "game/ui/GUIItemCollector.h"
+#include "game/ui/GUIPlayerItemLoader.h"
+#include "tests/support/WorldFixture.h"
+
+namespace gorrim {
+namespace {
+
+// Catalog of the landing scene: 0 key 1 (one slot per unit), 1 flask (stacks), 2 chair.
+constexpr int kKey = 0, kFlask = 1, kChair = 2;
+constexpr const char* kGrid = "HUD/HUD Canvas/Inventory/Items";
+
+class InventoryWindowTest : public test::WorldFixture {
+ protected:
+  void SetUp() override {
+    RegisterAllTypes();
+    UseRepositoryContent();
+    scope_ = std::make_unique<World::Scope>(world());
+    world().system<Gui>();
+    world().system<UiSystem>();
+    Load("landing");
+    AddScene("room", R"({"objects": [
+        {"name": "Ground", "layer": "Scene", "position": [0, -0.5, 0], "scale": [60, 1, 60],
+         "components": [{"type": "BoxCollider"}]},
+        {"template": "HUD", "name": "HUD"}]})");
+    Load("room");
+    GameObject* player = world().Instantiate("Character_Salary", Vec3(0, 1, 0));
+    ASSERT_TRUE(player);
+    character = player->GetComponent<CharacterSystem>();
+    bag = player->GetComponent<CharacterInventory>();
+    ASSERT_TRUE(character && bag);
+    Fendrel::playerManager()->playingCharacter = character;
+    Step(3);
+  }
+  void TearDown() override {
+    world_.reset();
+    scope_.reset();
+  }
+
+  Input& input() { return world().system<Input>(); }
+  UiSystem& ui() { return world().system<UiSystem>(); }
+  ItemData* Catalog(int i) { return ItemManager::Of(world())->GetItem(i); }
+  void Add(int item, int num) { ASSERT_TRUE(bag->AddItemByItemData(Catalog(item), num, -1, -1)); }
+  void Tap(KeyCode key) {
+    input().TapKey(key);
+    Step(2);
+  }
+  void OpenInventory() {
+    Tap(KeyCode::E);
+    ASSERT_TRUE(Get<CharacterHUDCanvas>("HUD")->IsPanelOpened("Inventory"));
+  }
+
+  std::vector<GameObject*> GridSlots() {
+    std::vector<GameObject*> out;
+    for (Transform* t : Find(kGrid)->transform().children())
+      if (t->gameObject().activeSelf()) out.push_back(&t->gameObject());
+    return out;
+  }
+  Vec2 Centre(const GameObject& go) {
+    const Rect r = ui().ScreenRect(go);
+    return {r.x + r.width / 2, r.y + r.height / 2};
+  }
+  void PointerTo(Vec2 p) { input().MovePointer(Gui::ToInputPosition(p)); }
+  // Presses at `from`, moves to `to` in a few frames, and releases there. `during` runs
+  // while the pointer is held over `to`.
+  template <class F>
+  void Drag(Vec2 from, Vec2 to, F&& during) {
+    PointerTo(from);
+    Step();
+    input().PressPointer();
+    Step();
+    for (int i = 1; i <= 4; ++i) {
+      PointerTo({from.x + (to.x - from.x) * i / 4.0f, from.y + (to.y - from.y) * i / 4.0f});
+      Step();
+    }
+    during();
+    input().ReleasePointer();
+    Step(2);
+  }
+  void Drag(Vec2 from, Vec2 to) {
+    Drag(from, to, [] {});
+  }
+  GameObject* Icon() {
+    for (Transform* t : Find("HUD/HUD Canvas")->transform().children())
+      if (t->gameObject().name == "icon") return &t->gameObject();
+    return nullptr;
+  }
+  std::vector<std::string> Order() {
+    std::vector<std::string> out;
+    for (const ItemCollectorPtr& r : bag->Items) out.push_back(r->ItemID() + "x" + std::to_string(r->Num));
+    return out;
+  }
+  GameObject* Shortcut(int n) { return Find("HUD/HUD Canvas/Shortcut Bar/Shortcut " + std::to_string(n)); }
+
+  std::unique_ptr<World::Scope> scope_;
+  CharacterSystem* character = nullptr;
+  CharacterInventory* bag = nullptr;
+};
+
+TEST_F(InventoryWindowTest, TheGridIsRebuiltWhenTheInventoryChanges) {
+  OpenInventory();
+  EXPECT_TRUE(GridSlots().empty());
+  EXPECT_FALSE(MouseLock::MouseLocked());
+  Add(kFlask, 3);
+  Add(kKey, 4);  // four slots of one
+  Step(2);
+  std::vector<GameObject*> slots = GridSlots();
+  ASSERT_EQ(slots.size(), 5u);
+  const Rect first = ui().ScreenRect(*slots[0]);
+  const Rect grid = ui().ScreenRect(*Find(kGrid));
+  EXPECT_EQ(first.x, grid.x + 3);
+  EXPECT_EQ(first.y, grid.y + 3);
+  EXPECT_EQ(ui().ScreenRect(*slots[4]).x, grid.x + 3 + 4 * (first.width + 3));
+  // Five slots fill the first row; the panel is already sized for two.
+  EXPECT_EQ(grid.height, (first.height + 3) * 2);
+  Step(3);  // the slots' own refresh
+  auto* flask = slots[0]->GetComponent<GUIItemCollector>();
+  EXPECT_EQ(flask->Num->text, "3");
+  EXPECT_EQ(flask->Name->text, "Flask");
+  EXPECT_EQ(flask->Icon->texture.name(), "items/flask");
+  EXPECT_EQ(flask->Type, "Inventory");
+
+  // The sixth record starts the second row; the old slot objects are gone.
+  Add(kChair, 1);
+  Step(2);
+  slots = GridSlots();
+  ASSERT_EQ(slots.size(), 6u);
+  EXPECT_EQ(ui().ScreenRect(*slots[5]).x, first.x);
+  EXPECT_EQ(ui().ScreenRect(*slots[5]).y, first.y + first.height + 3);
+  EXPECT_EQ(Find(kGrid)->transform().childCount(), 6);
+
+  // Records without units, without an item or without a catalog index get no slot.
+  bag->Items[0]->Num = 0;
+  bag->Items[1]->Index = -1;
+  bag->Items[2]->Item.reset();
+  ++bag->UpdateCount;
+  Step(2);
+  EXPECT_EQ(GridSlots().size(), 3u);
+}
+
+TEST_F(InventoryWindowTest, DraggingASlotOntoAnotherSwapsTheirRecords) {
+  Add(kFlask, 5);
+  Add(kChair, 1);
+  Add(kKey, 1);
+  OpenInventory();
+  std::vector<GameObject*> slots = GridSlots();
+  ASSERT_EQ(slots.size(), 3u);
+  EXPECT_EQ(Order(), (std::vector<std::string>{"FL1x5", "FL2x1", "FL0x1"}));
+
+  Drag(Centre(*slots[0]), Centre(*slots[2]), [&] {
+    // The floating icon is the canvas's last child, follows the pointer and lets it through.
+    GameObject* icon = Icon();
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon, &Find("HUD/HUD Canvas")->transform().children().back()->gameObject());
+    const Rect r = ui().ScreenRect(*icon);
+    EXPECT_NEAR(r.x + r.width / 2, Centre(*slots[2]).x, 0.01);
+    EXPECT_NEAR(r.y + r.height / 2, Centre(*slots[2]).y, 0.01);
+    EXPECT_EQ(r.width, ui().ScreenRect(*slots[0]).width);
+    EXPECT_EQ(slots[0]->GetComponent<DragItem>()->draggingPlane(), slots[2]);
+  });
+  EXPECT_FALSE(Icon());
+  EXPECT_EQ(Order(), (std::vector<std::string>{"FL0x1", "FL2x1", "FL1x5"}));
+  Step(3);
+  slots = GridSlots();
+  EXPECT_EQ(slots[0]->GetComponent<GUIItemCollector>()->Name->text, "Key 1");
+  EXPECT_EQ(slots[2]->GetComponent<GUIItemCollector>()->Num->text, "5");
+
+  // A slot dropped onto itself changes nothing.
+  Drag(Centre(*slots[1]), {Centre(*slots[1]).x + 12, Centre(*slots[1]).y + 12});
+  EXPECT_EQ(Order(), (std::vector<std::string>{"FL0x1", "FL2x1", "FL1x5"}));
+}
+
+TEST_F(InventoryWindowTest, ADropOutsideAnySlotChangesNothing) {
+  Add(kFlask, 2);
+  Add(kChair, 1);
+  OpenInventory();
+  std::vector<GameObject*> slots = GridSlots();
+  ASSERT_EQ(slots.size(), 2u);
+  const int32_t changes = bag->UpdateCount;
+  // Onto the panel's background, then onto the bare screen.
+  for (Vec2 to : {Vec2{Centre(*slots[0]).x, ui().ScreenRect(*Find("HUD/HUD Canvas/Inventory")).y + 300},
+                  Vec2{1000, 80}}) {
+    Drag(Centre(*slots[0]), to, [&] { EXPECT_TRUE(Icon()); });
+    EXPECT_FALSE(Icon());
+    EXPECT_EQ(Order(), (std::vector<std::string>{"FL1x2", "FL2x1"}));
+    EXPECT_EQ(bag->UpdateCount, changes);
+    EXPECT_EQ(GridSlots().size(), 2u);
+  }
+}
+
+TEST_F(InventoryWindowTest, TheShortcutBarTakesASlotAndItsKeyEquipsIt) {
+  Add(kFlask, 1);
+  ASSERT_TRUE(bag->AddItemByItemData(Catalog(kChair), 1, -1, 1));  // the chair answers to key 2
+  Add(kKey, 1);
+  Step(2);
+  auto* second = Shortcut(2)->GetComponent<GUIItemCollector>();
+  EXPECT_EQ(second->Item, bag->Items[1]);  // shown before the bar was touched
+
+  OpenInventory();
+  std::vector<GameObject*> slots = GridSlots();
+  ASSERT_EQ(slots.size(), 3u);
+  Drag(Centre(*slots[2]), Centre(*Shortcut(2)));
+  EXPECT_EQ(bag->Items[2]->Shortcut, 1);   // the key answers to index 1 (key 2) now
+  EXPECT_EQ(bag->Items[1]->Shortcut, -1);  // the chair took the key's former index
+  EXPECT_EQ(second->Item, bag->Items[2]);
+  Step(3);
+  EXPECT_EQ(second->Name->text, "Key 1");
+  EXPECT_TRUE(second->Icon->enabled());
+
+  // Keys of empty slots do nothing; key 2 puts the key 1 in the player's hands.
+  Tap(KeyCode::E);
+  EXPECT_TRUE(MouseLock::MouseLocked());
+  const int32_t changes = bag->UpdateCount;
+  Tap(KeyCode::Alpha1);
+  Tap(KeyCode::Alpha5);
+  EXPECT_EQ(bag->UpdateCount, changes);
+  EXPECT_FALSE(dynamic_cast<FPSItemThrow*>(bag->FPSEquipment.get()));
+  Tap(KeyCode::Alpha2);
+  EXPECT_TRUE(dynamic_cast<FPSItemThrow*>(bag->FPSEquipment.get()));
+  EXPECT_EQ(bag->collectorAttachedTemp, bag->Items[2]);
+}
+
+TEST_F(InventoryWindowTest, ShortcutSlotsExchangeTheirRecordsByDragging) {
+  ASSERT_TRUE(bag->AddItemByItemData(Catalog(kFlask), 2, -1, 0));
+  ASSERT_TRUE(bag->AddItemByItemData(Catalog(kChair), 1, -1, 3));
+  OpenInventory();
+  Drag(Centre(*Shortcut(1)), Centre(*Shortcut(4)), [&] {
+    GameObject* icon = Icon();
+    ASSERT_TRUE(icon);  // showing the slot's own picture
+    EXPECT_EQ(icon->GetComponent<Image>()->texture.name(), "items/flask");
+  });
+  EXPECT_EQ(bag->Items[0]->Shortcut, 3);
+  EXPECT_EQ(bag->Items[1]->Shortcut, 0);
+  Step();
+  EXPECT_EQ(Shortcut(1)->GetComponent<GUIItemCollector>()->Item, bag->Items[1]);
+  EXPECT_EQ(Shortcut(4)->GetComponent<GUIItemCollector>()->Item, bag->Items[0]);
+  // Onto an empty shortcut slot: the record moves there.
+  Drag(Centre(*Shortcut(1)), Centre(*Shortcut(3)));
+  EXPECT_EQ(bag->Items[1]->Shortcut, 2);
+  Step();
+  EXPECT_FALSE(Shortcut(1)->GetComponent<GUIItemCollector>()->Item);
+}
+
+TEST_F(InventoryWindowTest, TheListOpensWithThePanelAndItsButtonsUseAndDrop) {
+  Add(kFlask, 10);
+  Add(kChair, 1);
+  Add(kKey, 1);
+  bag->Items[1]->Index = -1;  // not listed: its row stays empty
+  OpenInventory();
+  EXPECT_TRUE(bag->Toggle);
+  Gui& gui = world().system<Gui>();
+  const GuiCommand* flask = gui.FindText("Flask x 10");
+  ASSERT_TRUE(flask);
+  const float top = 360 - 175;  // the list's group, centred on the 1280 x 720 screen
+  EXPECT_EQ(flask->rect, Rect(640 - 225 + 20, top, 200, 30));
+  EXPECT_EQ(flask->style.fontSize, 19);
+  const GuiCommand* key = gui.FindText("Key 1 x 1");
+  ASSERT_TRUE(key);
+  EXPECT_EQ(key->rect.y, top + 2 * 35);
+  EXPECT_FALSE(gui.FindText("Chair"));
+
+  // "X" drops the definition's Quantity (1) of the ten flasks at the player's feet.
+  gui.ClickRect(Rect(640 - 225 + 400, top, 30, 30));
+  Step(3);
+  EXPECT_EQ(bag->Items[0]->Num, 9);
+  EXPECT_TRUE(Find("flask(Clone)"));
+  // "Use" on the key's row puts it in the player's hands.
+  gui.ClickRect(Rect(640 - 225 + 340, top + 2 * 35, 50, 30));
+  Step(3);
+  EXPECT_TRUE(dynamic_cast<FPSItemThrow*>(bag->FPSEquipment.get()));
+
+  Tap(KeyCode::E);
+  EXPECT_FALSE(bag->Toggle);
+  Step();
+  EXPECT_FALSE(gui.FindText("Flask x"));
+}
+
+}  // namespace
+}  // namespace gorrim
