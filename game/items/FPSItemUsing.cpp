@@ -32,8 +32,9 @@ void FPSItemUsing::OnAction() {
   if (const GameObject* tmpl = Item.get()) {
     GameObject* copy = equipment::Spawn(world(), *tmpl, transform().position(), transform().rotation(), kUsedItemGroup);
     if (CharacterSystem* c = holder_.character(); copy && c) copy->transform().SetParent(&c->transform());
-    equipment::PlayOnce(audioSource.get(), SoundUse);
   }
+  // The sound has its own condition: a flask or binoculars with nothing to create still sound.
+  equipment::PlayOnce(audioSource.get(), SoundUse);
   holder_.Consume(ItemUsed.get(), InfinityAmmo);
 }
 

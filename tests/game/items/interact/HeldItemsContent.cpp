@@ -28,10 +28,14 @@ void AddHeldItemsContent(ContentLibrary& c) {
       "ItemIndicator": {"template": "CrateGhost"}, "KeyPair": ["crate"], "InfinityAmmo": true}]})");
   c.AddTemplateText("Crate", R"({"components": [{"type": "ItemData", "ItemName": "Crate",
       "ItemFPS": {"template": "CrateView"}}]})");
+  c.AddTemplateText("BinocularsView", R"({"components": [{"type": "AudioSource"},
+      {"type": "FPSItemUsing", "SoundUse": "shot", "InfinityAmmo": true}]})");
+  c.AddTemplateText("Binoculars", R"({"components": [{"type": "ItemData", "ItemName": "Binoculars",
+      "ItemFPS": {"template": "BinocularsView"}}]})");
   c.AddSceneText("landing", R"({"objects": [
     {"name": "Managers", "persistent": true, "components": [
       {"type": "ItemManager", "ItemsList": [{"template": "Ammo"}, {"template": "Rifle"}, {"template": "Flask"},
-                                            {"template": "Grenade"}, {"template": "Crate"}]},
+                                            {"template": "Grenade"}, {"template": "Crate"}, {"template": "Binoculars"}]},
       {"type": "FendrelManager"}]}]})");
   c.AddSceneText("level", R"({"objects": [
     {"name": "Hero", "components": [{"type": "CharacterSystem"},

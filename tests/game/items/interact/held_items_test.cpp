@@ -24,7 +24,7 @@
 namespace gorrim {
 namespace {
 
-enum Catalog { kAmmo = 0, kRifle = 1, kFlask = 2, kGrenade = 3, kCrate = 4 };
+enum Catalog { kAmmo = 0, kRifle = 1, kFlask = 2, kGrenade = 3, kCrate = 4, kBinoculars = 5 };
 
 class HeldItemTest : public test::WorldFixture {
  protected:
@@ -99,6 +99,15 @@ TEST_F(HeldItemTest, AnAnimatedUseActsOnlyAtTheAnimationsActionFrame) {
   Advance(0.6f);
   Hold(flask, 1);
   EXPECT_EQ(Find("Hero")->transform().childCount(), 2);  // the camera and the one earlier sip
+}
+
+// A usable item whose action creates nothing (binoculars: no Item template) still sounds.
+TEST_F(HeldItemTest, AUseWithNothingToCreateStillPlaysItsSound) {
+  auto& binoculars = Equip<FPSItemUsing>(kBinoculars);
+  Advance(0.2f);
+  Hold(binoculars, 1);
+  EXPECT_EQ(log().Count("Use item"), 1);
+  EXPECT_EQ(world().system<Audio>().CountPlays("shot"), 1);
 }
 
 TEST_F(HeldItemTest, PrimaryAndSecondaryThrowsUseTheirForces) {
