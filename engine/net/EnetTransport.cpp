@@ -5,11 +5,10 @@
 
 #include <chrono>
 
+#include "engine/net/UdpSocket.h"
+
 namespace gorrim::net {
 namespace {
-
-// ENet keeps process-wide state; start it with the first transport, stop it with the last.
-int gInstances = 0;
 
 // peer->data holds the peer number plus one, so that null means "not ours any more".
 int NumberOf(ENetPeer* p) { return static_cast<int>(reinterpret_cast<intptr_t>(p->data)) - 1; }
@@ -26,13 +25,11 @@ std::string IpOf(const ENetAddress& a) {
 
 }  // namespace
 
-EnetTransport::EnetTransport() {
-  if (gInstances++ == 0) enet_initialize();
-}
+EnetTransport::EnetTransport() { EnetAcquire(); }
 
 EnetTransport::~EnetTransport() {
   Shutdown(0);
-  if (--gInstances == 0) enet_deinitialize();
+  EnetRelease();
 }
 
 bool EnetTransport::CreateHost(const void* address, size_t peers, std::string& error) {

@@ -5,12 +5,25 @@
 #include "engine/net/LoopbackMasterServer.h"
 #include "engine/net/NetEvents.h"
 #include "engine/net/Network.h"
+#include "engine/net/UdpSocket.h"
 
 namespace gorrim {
 
+using namespace net::master;
+
+namespace {
+constexpr double kAnswerSeconds = 1.0;  // wait this long for an answer before asking again
+constexpr int kTries = 3;               // then give up and report the address
+}  // namespace
+
+MasterServer::MasterServer(World& world) : world_(world) {}
+
 MasterServer::~MasterServer() {
   if (registered_ && directory_) directory_->Unregister(this);
+  else if (registered_) UnregisterHost();
 }
+
+std::string MasterServer::Where() const { return fmt::format("{}:{}", ipAddress, port); }
 
 bool MasterServer::Reachable() { return directory_ && directory_->Reaches(ipAddress, port); }
 
@@ -33,35 +46,237 @@ HostData MasterServer::Entry() const {
   return h;
 }
 
+Message MasterServer::Registration() const {
+  HostData h = Entry();
+  Message m;
+  m.kind = Kind::Register;
+  m.entry.gameType = h.gameType;
+  m.entry.gameName = h.gameName;
+  m.entry.comment = h.comment;
+  m.entry.port = h.port;
+  m.entry.players = h.connectedPlayers;
+  m.entry.limit = h.playerLimit;
+  m.entry.useNat = h.useNat;
+  return m;
+}
+
 void MasterServer::RegisterHost(const std::string& gameType, const std::string& gameName, const std::string& comment) {
   auto event = [this](MasterServerEvent e) { Later([this, e] { world_.BroadcastToAll(net::kOnMasterServerEvent, e); }); };
   const Network* net = world_.findSystem<Network>();
   if (!net || !net->isServer()) return event(MasterServerEvent::RegistrationFailedNoServer);
   if (gameType.empty()) return event(MasterServerEvent::RegistrationFailedGameType);
   if (gameName.empty()) return event(MasterServerEvent::RegistrationFailedGameName);
-  if (!Reachable()) return Fail(fmt::format("Could not reach the master server at {}:{}", ipAddress, port));
   registration_ = HostData{};
   registration_.gameType = gameType;
   registration_.gameName = gameName;
   registration_.comment = comment;
+  if (directory_) {
+    if (!Reachable()) return Fail(fmt::format("Could not reach the master server at {}", Where()));
+    registered_ = true;
+    directory_->Register(this, Entry());
+    event(MasterServerEvent::RegistrationSucceeded);
+    return;
+  }
+  if (!EnsureSocket()) return;
   registered_ = true;
-  directory_->Register(this, Entry());
-  event(MasterServerEvent::RegistrationSucceeded);
+  awaitingRegistered_ = true;
+  registeredPort_ = Entry().port;  // the server may be gone by the time it unregisters
+  lastRefresh_ = RealClock::now();
+  Send(Registration());
 }
 
 void MasterServer::UnregisterHost() {
   if (!registered_) return;
   registered_ = false;
-  if (directory_) directory_->Unregister(this);
+  awaitingRegistered_ = false;
+  if (directory_) {
+    directory_->Unregister(this);
+    return;
+  }
+  std::erase_if(waiting_, [](const Message& m) { return m.kind == Kind::Register; });
+  // Sent at once (with the token this peer holds): a host that quits leaves no entry behind.
+  if (token_ != 0 && socket_) {
+    Message m;
+    m.kind = Kind::Unregister;
+    m.token = token_;
+    m.port = registeredPort_;
+    socket_->SendTo(masterIp_, port, Encode(m));
+  }
 }
 
 void MasterServer::RequestHostList(const std::string& gameType) {
-  if (!Reachable()) return Fail(fmt::format("Could not reach the master server at {}:{}", ipAddress, port));
-  Later([this, gameType] {
-    if (!Reachable()) return Fail(fmt::format("Could not reach the master server at {}:{}", ipAddress, port));
-    hostList_ = directory_->List(gameType);
-    world_.BroadcastToAll(net::kOnMasterServerEvent, MasterServerEvent::HostListReceived);
-  });
+  if (directory_) {
+    if (!Reachable()) return Fail(fmt::format("Could not reach the master server at {}", Where()));
+    Later([this, gameType] {
+      if (!Reachable()) return Fail(fmt::format("Could not reach the master server at {}", Where()));
+      hostList_ = directory_->List(gameType);
+      world_.BroadcastToAll(net::kOnMasterServerEvent, MasterServerEvent::HostListReceived);
+    });
+    return;
+  }
+  if (!EnsureSocket()) return;
+  Message m;
+  m.kind = Kind::ListRequest;
+  m.gameType = gameType;
+  listPending_ = true;
+  listTries_ = 1;
+  listType_ = gameType;
+  listSent_ = RealClock::now();
+  partial_.clear();
+  Send(m);
+}
+
+// ---------------------------------------------------------------- over UDP
+
+bool MasterServer::EnsureSocket() {
+  std::string target = Where();
+  if (socket_ && resolvedFrom_ == target) return true;
+  if (!socket_) {
+    socket_ = std::make_unique<net::UdpSocket>();
+    std::string error;
+    if (!socket_->Open(0, error)) {
+      socket_.reset();
+      Fail(fmt::format("Could not reach the master server at {}: {}", target, error));
+      return false;
+    }
+  }
+  // A new address starts over: its tokens are its own.
+  token_ = 0;
+  helloPending_ = false;
+  waiting_.clear();
+  masterIp_ = net::UdpSocket::Resolve(ipAddress);
+  if (masterIp_.empty() || port <= 0 || port > 65535) {
+    resolvedFrom_.clear();
+    Fail(fmt::format("Could not reach the master server at {}: the address cannot be resolved", target));
+    return false;
+  }
+  resolvedFrom_ = target;
+  return true;
+}
+
+void MasterServer::Send(Message m) {
+  if (token_ == 0) {
+    std::erase_if(waiting_, [&](const Message& w) { return w.kind == m.kind; });
+    waiting_.push_back(std::move(m));
+    SendHello();
+    return;
+  }
+  m.token = token_;
+  socket_->SendTo(masterIp_, port, Encode(m));
+}
+
+void MasterServer::SendHello() {
+  if (helloPending_) return;
+  helloPending_ = true;
+  helloTries_ = 1;
+  helloSent_ = RealClock::now();
+  Message h;
+  h.kind = Kind::Hello;
+  socket_->SendTo(masterIp_, port, Encode(h));
+}
+
+void MasterServer::Receive() {
+  std::string ip;
+  int from = 0;
+  std::vector<uint8_t> bytes;
+  while (socket_ && socket_->Receive(ip, from, bytes)) {
+    if (ip != masterIp_ || from != port) continue;  // only the master server answers here
+    Message m;
+    std::string error;
+    if (!Decode(bytes, m, error)) {
+      world_.log().Warning(fmt::format("Refused a datagram from the master server at {}: {}", Where(), error));
+      continue;
+    }
+    Handle(m);
+  }
+}
+
+void MasterServer::Handle(const Message& m) {
+  switch (m.kind) {
+    case Kind::Challenge: {
+      token_ = m.token;
+      helloPending_ = false;
+      std::vector<Message> held;
+      held.swap(waiting_);
+      for (Message& w : held) Send(std::move(w));
+      break;
+    }
+    case Kind::Registered:
+      refreshSeconds_ = std::max(1, m.refreshSeconds);
+      if (awaitingRegistered_ && registered_) {
+        awaitingRegistered_ = false;
+        world_.BroadcastToAll(net::kOnMasterServerEvent, MasterServerEvent::RegistrationSucceeded);
+      }
+      break;
+    case Kind::Refused:
+      if (m.refusal == Refusal::BadToken) {
+        // The token has run out: fetch a new one and ask again.
+        token_ = 0;
+        if (registered_) Send(Registration());
+        if (listPending_) {
+          Message l;
+          l.kind = Kind::ListRequest;
+          l.gameType = listType_;
+          Send(l);
+        }
+      } else if (m.refusal == Refusal::Full || m.refusal == Refusal::BadRequest) {
+        world_.log().Warning(fmt::format("The master server at {} refused the registration: {}", Where(),
+                                         m.refusal == Refusal::Full ? "its directory is full" : "a field is empty or too long"));
+        registered_ = awaitingRegistered_ = false;
+      }
+      break;
+    case Kind::List:
+      if (!listPending_ || m.first != static_cast<int>(partial_.size())) break;
+      for (const net::master::Entry& e : m.entries) {
+        HostData h;
+        h.gameType = listType_;
+        h.gameName = e.gameName;
+        h.comment = e.comment;
+        h.ip = {e.ip};
+        h.port = e.port;
+        h.connectedPlayers = e.players;
+        h.playerLimit = e.limit;
+        h.useNat = e.useNat;
+        h.guid = e.guid;
+        partial_.push_back(std::move(h));
+      }
+      if (static_cast<int>(partial_.size()) >= m.total) {
+        listPending_ = false;
+        hostList_ = std::move(partial_);
+        partial_.clear();
+        world_.BroadcastToAll(net::kOnMasterServerEvent, MasterServerEvent::HostListReceived);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void MasterServer::CheckTimeouts() {
+  auto giveUp = [&] {
+    helloPending_ = false;
+    waiting_.clear();
+    listPending_ = false;
+    Fail(fmt::format("Could not reach the master server at {}: no answer", Where()));
+  };
+  if (helloPending_ && Since(helloSent_) > kAnswerSeconds) {
+    if (helloTries_ >= kTries) return giveUp();
+    ++helloTries_;
+    helloSent_ = RealClock::now();
+    Message h;
+    h.kind = Kind::Hello;
+    socket_->SendTo(masterIp_, port, Encode(h));
+  }
+  if (listPending_ && token_ != 0 && Since(listSent_) > kAnswerSeconds) {
+    if (listTries_ >= kTries) return giveUp();
+    ++listTries_;
+    listSent_ = RealClock::now();
+    partial_.clear();
+    Message l;
+    l.kind = Kind::ListRequest;
+    l.gameType = listType_;
+    Send(l);
+  }
 }
 
 void MasterServer::OnFrameBegin() {
@@ -69,6 +284,14 @@ void MasterServer::OnFrameBegin() {
     const Network* net = world_.findSystem<Network>();
     if (!net || !net->isServer()) UnregisterHost();
     else if (directory_) directory_->Register(this, Entry());
+    else if (Since(lastRefresh_) >= refreshSeconds_) {
+      lastRefresh_ = RealClock::now();
+      Send(Registration());
+    }
+  }
+  if (!directory_ && socket_) {
+    Receive();
+    CheckTimeouts();
   }
   std::vector<std::function<void()>> due;
   due.swap(pending_);

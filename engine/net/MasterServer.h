@@ -2,32 +2,41 @@
 // Client of a master server: the directory where hosts list their games.
 //
 //   auto& ms = world.system<MasterServer>();
+//   ms.ipAddress = "203.0.113.5"; ms.port = 23466;          // where gorrim-master runs
 //   ms.RegisterHost("FL_coop", "World phone  Handheld", "");   // host, after InitializeServer
 //   ms.RequestHostList("FL_coop");                             // anyone
 //   ... OnMasterServerEvent(MasterServerEvent::HostListReceived) ...
 //   for (const HostData& h : ms.PollHostList()) ...
 //
-// Answers arrive as named messages to every active scene object at the start of a later
-// frame: OnMasterServerEvent(MasterServerEvent) for results, and
-// OnFailedToConnectToMasterServer(std::string) naming the address that failed. While
-// registered, the entry follows the server's player count; it is withdrawn when the server
-// goes offline. Players can always connect by address: the list is a convenience.
+// It speaks the datagrams of MasterProtocol.h over UDP to `ipAddress`:`port` (a token first,
+// then the requests), or, for tests, to an in-process directory (UseLoopback). Answers arrive
+// as named messages to every active scene object at the start of a later frame:
+// OnMasterServerEvent(MasterServerEvent) for results, and
+// OnFailedToConnectToMasterServer(std::string) naming the address that failed (no answer
+// within about three seconds, or a name that does not resolve). While registered, the entry
+// is refreshed at the pace the master server asks for and follows the server's player
+// count; it is withdrawn when the server goes offline or this world ends. Players can always
+// connect by address: the list is a convenience.
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/net/MasterProtocol.h"
 #include "engine/net/NetTypes.h"
 
 namespace gorrim {
 
 namespace net {
 class LoopbackMasterServer;
-}
+class UdpSocket;
+}  // namespace net
 
 class MasterServer : public WorldSystem {
  public:
-  explicit MasterServer(World& world) : world_(world) {}
+  explicit MasterServer(World& world);
   ~MasterServer() override;
   int order() const override { return -90; }
 
@@ -49,10 +58,22 @@ class MasterServer : public WorldSystem {
   void OnFrameBegin() override;
 
  private:
+  using RealClock = std::chrono::steady_clock;
   bool Reachable();
   HostData Entry() const;
   void Later(std::function<void()> fn) { pending_.push_back(std::move(fn)); }
   void Fail(std::string error);
+  std::string Where() const;
+
+  // --- over UDP
+  bool EnsureSocket();
+  void Send(net::master::Message m);
+  void SendHello();
+  void Receive();
+  void Handle(const net::master::Message& m);
+  void CheckTimeouts();
+  net::master::Message Registration() const;
+  double Since(RealClock::time_point t) const { return std::chrono::duration<double>(RealClock::now() - t).count(); }
 
   World& world_;
   net::LoopbackMasterServer* directory_ = nullptr;
@@ -60,6 +81,24 @@ class MasterServer : public WorldSystem {
   HostData registration_;
   std::vector<HostData> hostList_;
   std::vector<std::function<void()>> pending_;
+
+  std::unique_ptr<net::UdpSocket> socket_;
+  std::string masterIp_;        // ipAddress resolved
+  std::string resolvedFrom_;    // the ipAddress:port it was resolved for
+  uint64_t token_ = 0;
+  bool helloPending_ = false;
+  int helloTries_ = 0;
+  RealClock::time_point helloSent_;
+  std::vector<net::master::Message> waiting_;  // requests held until a token arrives
+  bool awaitingRegistered_ = false;
+  int registeredPort_ = 0;
+  int refreshSeconds_ = 5;
+  RealClock::time_point lastRefresh_;
+  bool listPending_ = false;
+  int listTries_ = 0;
+  RealClock::time_point listSent_;
+  std::string listType_;
+  std::vector<HostData> partial_;
 };
 
 }  // namespace gorrim

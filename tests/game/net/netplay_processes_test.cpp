@@ -12,6 +12,8 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/net/MasterProtocol.h"
+#include "engine/net/UdpSocket.h"
 #include "tests/game/net/ChildProcess.h"
 
 namespace gorrim {
@@ -74,18 +76,32 @@ class NetPlayProcesses : public ::testing::Test {
   bool Run(ChildProcess& p, const std::string& name, std::vector<std::string> args) {
     return p.Start(GORRIM_EXE, Game(name, std::move(args)), dir_ / (name + ".log"));
   }
+  // Starts gorrim-master on a free port; the port, or 0.
+  int RunMaster(ChildProcess& p, std::vector<std::string> args = {}) {
+    args.insert(args.begin(), {"--port", "0"});
+    if (!p.Start(GORRIM_MASTER_EXE, args, dir_ / "master.log")) return 0;
+    return p.WaitForNumberAfter("Master server listening on port ", 10s).value_or(0);
+  }
 
   fs::path dir_;
 };
 
 TEST_F(NetPlayProcesses, ADedicatedHostAndTwoClientsSeeEachOtherMoveAndTheRosterFollows) {
-  ChildProcess host, ann, bea;
-  ASSERT_TRUE(Run(host, "host", {"--host", "0", "--lan", "--status", "0.5", "--seed", "3"}));
+  ChildProcess master, host, ann, bea;
+  const int masterPort = RunMaster(master);
+  ASSERT_GT(masterPort, 0) << master.Output();
+  const std::string masterAddress = "127.0.0.1:" + std::to_string(masterPort);
+  ASSERT_TRUE(Run(host, "host", {"--host", "0", "--master", masterAddress, "--status", "0.5", "--seed", "3"}));
   std::optional<int> port = host.WaitForNumberAfter("Hosting sandbox on port ", 15s);
   ASSERT_TRUE(port) << host.Output();
+  ASSERT_TRUE(host.WaitFor("Server registered", 10s)) << host.Output();
   const std::string address = "127.0.0.1:" + std::to_string(*port);
-  ASSERT_TRUE(Run(ann, "ann", {"--connect", address, "--name", "Ann", "--status", "0.5", "--input", (dir_ / "walk.json").string()}));
-  ASSERT_TRUE(ann.WaitFor("Joined " + address + " as peer 1", 15s)) << ann.Output();
+  // Ann finds the host through the master server's list, Bea by its address.
+  ASSERT_TRUE(Run(ann, "ann", {"--join-first", "--master", masterAddress, "--name", "Ann", "--status", "0.5", "--input",
+                               (dir_ / "walk.json").string()}));
+  ASSERT_TRUE(ann.WaitFor("found on the master server", 15s)) << ann.Output();
+  EXPECT_NE(ann.Output().find(address + ", found on the master server"), std::string::npos) << ann.Output();
+  ASSERT_TRUE(ann.WaitFor("as peer 1", 15s)) << ann.Output();
   ASSERT_TRUE(Run(bea, "bea", {"--connect", address, "--name", "Bea", "--status", "0.5", "--input", (dir_ / "walk.json").string()}));
   ASSERT_TRUE(bea.WaitFor("Joined " + address + " as peer 2", 15s)) << bea.Output();
   ASSERT_TRUE(ann.WaitFor("your character has been spawn on a server side", 10s));
@@ -115,6 +131,73 @@ TEST_F(NetPlayProcesses, ADedicatedHostAndTwoClientsSeeEachOtherMoveAndTheRoster
   host.Signal(SIGINT);
   EXPECT_EQ(host.Wait(10s), 0) << host.Output();
   EXPECT_NE(host.Output().find("Kill Server"), std::string::npos);
+  // The host that quit left the master server's list.
+  EXPECT_TRUE(master.WaitFor("Unregistered \"World ", 5s)) << master.Output();
+  master.Signal(SIGTERM);
+  EXPECT_EQ(master.Wait(10s), 0) << master.Output();
+}
+
+// Asks the master server at 127.0.0.1:port, from `socket`, and returns its first answer.
+std::optional<net::master::Message> Ask(net::UdpSocket& socket, int port, const net::master::Message& request) {
+  socket.SendTo("127.0.0.1", port, net::master::Encode(request));
+  std::string ip;
+  int from = 0;
+  std::vector<uint8_t> bytes;
+  for (int i = 0; i < 50; ++i) {
+    if (socket.Wait(100) && socket.Receive(ip, from, bytes)) {
+      net::master::Message m;
+      std::string error;
+      if (from == port && net::master::Decode(bytes, m, error)) return m;
+    }
+  }
+  return std::nullopt;
+}
+
+TEST_F(NetPlayProcesses, TheMasterListsOnlyForItsTokenAndForgetsAHostKilledOutright) {
+  using namespace net::master;
+  ChildProcess master, host;
+  const int masterPort = RunMaster(master, {"--expire", "2"});
+  ASSERT_GT(masterPort, 0) << master.Output();
+  ASSERT_TRUE(Run(host, "host", {"--host", "0", "--master", "127.0.0.1:" + std::to_string(masterPort)}));
+  std::optional<int> port = host.WaitForNumberAfter("Hosting sandbox on port ", 15s);
+  ASSERT_TRUE(port);
+  ASSERT_TRUE(host.WaitFor("Server registered", 10s)) << host.Output();
+
+  net::UdpSocket socket;
+  std::string error;
+  ASSERT_TRUE(socket.Open(0, error)) << error;
+  Message list;
+  list.kind = Kind::ListRequest;
+  list.gameType = "FL_coop";
+  for (uint64_t forged : {uint64_t(0), uint64_t(0x1234)}) {
+    list.token = forged;
+    std::optional<Message> answer = Ask(socket, masterPort, list);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->kind, Kind::Refused);
+    EXPECT_EQ(answer->refusal, Refusal::BadToken);
+  }
+  Message hello;
+  hello.kind = Kind::Hello;
+  std::optional<Message> challenge = Ask(socket, masterPort, hello);
+  ASSERT_TRUE(challenge && challenge->kind == Kind::Challenge);
+  list.token = challenge->token;
+  std::optional<Message> answer = Ask(socket, masterPort, list);
+  ASSERT_TRUE(answer && answer->kind == Kind::List);
+  ASSERT_EQ(answer->entries.size(), 1u);
+  EXPECT_EQ(answer->entries[0].ip, "127.0.0.1");
+  EXPECT_EQ(answer->entries[0].port, *port);
+  EXPECT_EQ(answer->entries[0].players, 1);
+  EXPECT_EQ(answer->entries[0].limit, 32);
+
+  // Killed outright, the host cannot say goodbye: its entry goes once it stops refreshing.
+  host.Signal(SIGKILL);
+  host.Wait(10s);
+  EXPECT_TRUE(master.WaitFor("Expired \"World ", 10s)) << master.Output();
+  answer = Ask(socket, masterPort, list);
+  ASSERT_TRUE(answer && answer->kind == Kind::List);
+  EXPECT_TRUE(answer->entries.empty());
+  master.Signal(SIGTERM);
+  EXPECT_EQ(master.Wait(10s), 0);
 }
 
 TEST_F(NetPlayProcesses, AClientOfferedNoHostNamesTheAddressAndGivesUpAfterTheConnectionTimeout) {
