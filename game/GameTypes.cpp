@@ -14,6 +14,7 @@
 #include "game/items/InteractTypes.h"
 #include "game/items/ItemTypes.h"
 #include "game/net/GameClient.h"
+#include "game/save/PlayerSave.h"
 #include "game/scenario/ScenarioTypes.h"
 #include "game/ui/GameUiTypes.h"
 #include "game/vehicles/VehicleTypes.h"
@@ -31,6 +32,7 @@ void RegisterAllTypes() {
   RegisterPhysicsTypes();
   RegisterSessionTypes();
   RegisterNetSessionTypes();
+  RegisterSaveTypes();
   RegisterAiTypes();
   RegisterScenarioTypes();
   RegisterVehicleTypes();

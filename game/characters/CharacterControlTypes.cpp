@@ -58,6 +58,7 @@ void ExtendCharacterSystem(TypeRegistry& r) {
       .Method<&C::PlayDamageSound>("PlayDamageSound")
       .Method<&C::MoveAnimation>("MoveAnimation")
       .Method<&C::ApplyData>("ApplyData")
+      .Rpc<&C::ApplyData>("ApplyData", RpcFrom::Host)
       .Rpc<&C::receiveTransform>(C::kUpdateTransformRpc, RpcFrom::Any)
       .Rpc<&C::attackAnimation>(C::kAttackAnimationRpc, RpcFrom::Any)
       .Rpc<&C::attackTo>(C::kAttackToRpc, RpcFrom::Any)

@@ -18,8 +18,10 @@ void CharacterSystem::ReceivePlayerInfo(std::string id, std::string team, std::s
   // Buffered, so that peers joining later learn whose body it is too; the entry goes with
   // the body's identity when the body is destroyed through the network.
   const Network* net = world().findSystem<Network>();
+  // The account identity stays on the host: the others take only ID and key, and a player
+  // identity seen by every peer could be claimed by any of them to reach its saved records.
   if (networkViewer && net && net->isServer())
-    networkViewer->RPC(kReceivePlayerInfoRpc, RpcTarget::OthersBuffered, ID, Team, CharacterKey, UserName, UserID);
+    networkViewer->RPC(kReceivePlayerInfoRpc, RpcTarget::OthersBuffered, ID, Team, CharacterKey, UserName, std::string());
 }
 
 // The other peers take only what identifies the body; team and account stay the host's

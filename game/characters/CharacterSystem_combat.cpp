@@ -14,6 +14,7 @@
 #include "game/characters/FPSRayActive.h"
 #include "game/core/Fendrel.h"
 #include "game/items/CharacterInventory.h"
+#include "game/save/PlayerSave.h"
 
 namespace gorrim {
 
@@ -131,10 +132,7 @@ void CharacterSystem::PlayIdleSound() { PlayRandom(SoundIdle); }
 void CharacterSystem::PlayDamageSound() { PlayRandom(DamageSound); }
 
 void CharacterSystem::ApplyData(std::string text) {
-  // Saved records are decoded and applied by the player save store; without one there is
-  // nothing to apply them with.
-  if (!Fendrel::playerSave()) return;
-  (void)text;
+  if (PlayerSave* save = Fendrel::playerSave().get()) save->ReceiveDataAndApply(text, this);
 }
 
 std::string CharacterSystem::ConvertArrayToString(const std::vector<Vec3>& list) {

@@ -5,16 +5,19 @@
 #include "engine/net/NetworkView.h"
 #include "game/characters/CharacterMotor.h"
 #include "game/characters/CharacterAnimatorStates.h"
+#include "engine/net/Network.h"
 #include "game/core/Fendrel.h"
+#include "game/save/PlayerSave.h"
 
 namespace gorrim {
 
 void CharacterDeathCleanup(CharacterSystem& character) {
-  // The saved record (player save store) and the carried items (item dropper) are handed
-  // on here by those services; without them a body leaves nothing behind but its dead
-  // replacement.
-  if (!Fendrel::playerSave()) return;
-  (void)character;
+  // A dead character starts its level again: its record goes back to starter items and full
+  // vitals. The carried items (item dropper) are handed on here by that service once it is
+  // part of the program.
+  const Network* net = character.world().findSystem<Network>();
+  if (net && net->isClient()) return;
+  if (PlayerSave* save = Fendrel::playerSave().get()) save->DeleteSave(character.UserID, character.CharacterKey, character.UserName);
 }
 
 void PlayerCharacter::OnStart() {

@@ -15,6 +15,7 @@
 #include "game/net/GameClient.h"
 #include "game/net/GameServer.h"
 #include "game/net/PlayersManager.h"
+#include "game/save/SceneSave.h"
 
 namespace gorrim {
 
@@ -162,8 +163,7 @@ void GameManager::OnSceneLoaded(std::string_view sceneName) {
     if (!pm->ManualSpawn) pm->RequestSpawnPlayer();
   if (world().system<Network>().isServer())
     if (auto* server = Fendrel::gameServer().get()) server->isActive = true;
-  // The placed-object save joins here (it restores the level's placed objects) once it is
-  // part of the program; until then the registry slot stays absent.
+  if (SceneSave* save = Fendrel::sceneSave().get()) save->LevelLoaded();
   prefs::SetString("StartScene", PlayingLevel);
 }
 

@@ -17,6 +17,7 @@
 #include "game/core/FendrelManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerSpawner.h"
+#include "game/save/PlayerSave.h"
 #include "game/ui/StyleManager.h"
 
 namespace gorrim {
@@ -59,9 +60,7 @@ void CharacterManager::Select() {
 void CharacterManager::SelectCreateCharacter(int index) { characterCreate_ = CharacterSaveData{"", "", index}; }
 
 void CharacterManager::RemoveCharacter(const CharacterSaveData& character) {
-  // The saved characters live in the player save store; without one there is nothing to remove.
-  if (!Fendrel::playerSave()) return;
-  (void)character;
+  if (PlayerSave* save = Fendrel::playerSave().get()) save->RemoveCharacter(character);
 }
 
 // ---- PlayerSpawner -----------------------------------------------------------------------
@@ -126,6 +125,7 @@ void PlayerManager::RequestSpawnWithTeamSpawner(std::string team, int spawner) {
 }
 
 void PlayerManager::SpawnLocal(int spawner) {
+  if (PlayerSave* save = Fendrel::playerSave().get()) save->ResolveIdentity();
   auto* gm = Fendrel::gameManager().get();
   auto* cm = Fendrel::characterManager().get();
   std::string playerID = gm ? gm->PlayerID : "", userID = gm ? gm->UserID : "", userName = gm ? gm->UserName : "";
@@ -163,7 +163,8 @@ bool PlayerManager::InstantiatePlayerObject(const std::string& playerID, const s
     return false;
   }
   character->ReceivePlayerInfo(playerID, team, characterKey, userName, userID);
-  // The player save store applies the saved record here once it is part of the program.
+  if (PlayerSave* save = Fendrel::playerSave().get())
+    save->InstantiateCharacter(character, PlayerSave::SaveKey(userID, world().activeSceneName(), characterKey, userName));
   auto* gm = Fendrel::gameManager().get();
   if (gm && playerID == gm->PlayerID) playingCharacter = character;
   world().log().Info("Instantiate character : " + character->CharacterKey);
@@ -179,6 +180,10 @@ void PlayerManager::RequestSpawn(std::string playerID, std::string userID, std::
     world().log().Warning(fmt::format("Refused \"RequestSpawn\" from peer {}: it claims the id \"{}\".", info.sender, playerID));
     return;
   }
+  // The identity a client spawns with is the one its records are kept under; one that
+  // another player holds would hand it that player's progress.
+  if (PlayerSave* save = Fendrel::playerSave().get())
+    if (!save->BindPeerIdentity(info.sender, userID)) return;
   if (InstantiatePlayerObject(playerID, userID, userName, characterKey, index, team, spawner) && netView_)
     netView_->RPC(kSpawnedCallback, info.sender);
 }
@@ -217,9 +222,12 @@ void PlayerManager::OnUpdate() {
     findPlayerCharacter();
     return;
   }
-  // Automatic saving needs the player save store; without one there is nothing to do.
-  if (!Fendrel::playerSave()) return;
-  if (world().time() >= timeTemp_ + SaveInterval) timeTemp_ = world().time();
+  PlayerSave* save = Fendrel::playerSave().get();
+  if (!save) return;
+  if (world().time() >= timeTemp_ + SaveInterval) {
+    timeTemp_ = world().time();
+    if (SavePlayer) save->SavePlayer(playingCharacter.get());
+  }
 }
 
 void PlayerManager::OnGui() {

@@ -94,13 +94,13 @@ void ItemManager::placingObject(const std::string& itemID, Vec3 position, Vec3 n
   world().system<Network>().Instantiate(*tmpl, position, rotation, kPlacedGroup);
 }
 
-void ItemManager::DirectPlacingObject(const std::string& itemID, const std::string& /*itemUID*/, Vec3 position,
-                                      Quat rotation) {
+GameObject* ItemManager::DirectPlacingObject(const std::string& itemID, const std::string& /*itemUID*/, Vec3 position,
+                                             Quat rotation) {
   GameObject* tmpl = PlaceableTemplate(itemID);
-  if (!tmpl) return;
+  if (!tmpl) return nullptr;
   Network& net = world().system<Network>();
-  if (net.isOffline()) world().Instantiate(*tmpl, position, rotation);
-  else net.Instantiate(*tmpl, position, rotation, kPlacedGroup);
+  if (net.isOffline()) return &world().Instantiate(*tmpl, position, rotation);
+  return net.Instantiate(*tmpl, position, rotation, kPlacedGroup);
 }
 
 }  // namespace gorrim

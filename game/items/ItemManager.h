@@ -55,9 +55,9 @@ class ItemManager : public Component {
   // the identifier, the first-person item, its placing component or its template is missing.
   void placingObject(const std::string& itemID, Vec3 position, Vec3 normal);
   // The same lookup; the object is created at `position` and `rotation`: here offline, on
-  // every peer (group 2) in network play. `itemUID` is not used here (the placed-object save
-  // hands it to the object itself).
-  void DirectPlacingObject(const std::string& itemID, const std::string& itemUID, Vec3 position, Quat rotation);
+  // every peer (group 2) in network play. Returns this peer's copy, or null when nothing was
+  // made. `itemUID` is not used here (the placed-object save hands it to the object itself).
+  GameObject* DirectPlacingObject(const std::string& itemID, const std::string& itemUID, Vec3 position, Quat rotation);
 
   void OnCreate() override;
 

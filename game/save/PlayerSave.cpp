@@ -1,0 +1,382 @@
+#include "game/save/PlayerSave.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/net/Network.h"
+#include "engine/net/NetworkView.h"
+#include "engine/prefs/KeyValueStore.h"
+#include "engine/prefs/Prefs.h"
+#include "game/characters/CharacterLiving.h"
+#include "game/characters/CharacterSystem.h"
+#include "game/core/Fendrel.h"
+#include "game/core/GameManager.h"
+#include "game/items/CharacterInventory.h"
+#include "game/items/ItemText.h"
+#include "game/save/SaveText.h"
+
+namespace gorrim {
+
+namespace {
+
+// Store keys. The first five are joined to the save key with "_", the others without.
+constexpr std::string_view kPlayerPrefix = "PLAYER_";
+constexpr std::string_view kNamePrefix = "NAME_";
+constexpr std::string_view kCharacterKeyPrefix = "CHARACTERKEY_";
+constexpr std::string_view kItemPrefix = "ITEM_";
+constexpr std::string_view kEquipPrefix = "EQUIP_";
+constexpr std::string_view kFpsIndexPrefix = "FPSINDEX";
+constexpr std::string_view kPositionPrefix = "POS";
+constexpr std::string_view kLevelNamePrefix = "LEVELNAME";
+constexpr std::string_view kFoodPrefix = "FOOD";
+constexpr std::string_view kWaterPrefix = "WATER";
+constexpr std::string_view kHealthPrefix = "HEALTH";
+constexpr std::string_view kLongestPrefix = kCharacterKeyPrefix;
+
+constexpr std::string_view kUidKey = "UID";
+constexpr std::string_view kPlayersKey = "PLAYERS";
+constexpr std::string_view kCharactersKey = "CHARACTERS";
+constexpr std::string_view kCharacterNamePrefix = "CHARACTER_";
+constexpr std::string_view kCharacterIndexPrefix = "CharacterIndex_";
+
+std::string Key(std::string_view prefix, std::string_view k) {
+  std::string key(prefix);
+  key.append(k);
+  return key;
+}
+
+}  // namespace
+
+// ---- set-up ------------------------------------------------------------------------------
+
+void PlayerSave::OnStart() {
+  netView_ = gameObject().GetComponent<NetworkView>();
+  ResolveIdentity();
+}
+
+void PlayerSave::ResolveIdentity() {
+  GameManager* gm = Fendrel::gameManager().get();
+  if (!gm || !gm->UserID.empty()) return;
+  world().log().Info("UID is not assigned");
+  gm->UserID = prefs::GetString(kUidKey);
+  if (gm->UserID.empty()) {
+    gm->UserID = GetUniqueID();
+    prefs::SetString(kUidKey, gm->UserID);
+    // The identity names every record this installation makes: it must outlast a crash
+    // from the first minute on.
+    Flush(std::string(kUidKey));
+    world().log().Info("UID is generated " + gm->UserID);
+  } else {
+    world().log().Info("UID is " + gm->UserID);
+  }
+}
+
+bool PlayerSave::Authoritative() const { return !world().system<Network>().isClient(); }
+
+bool PlayerSave::Flush(const std::string& key) {
+  if (prefs::Save()) return true;
+  world().log().Error("The save of " + item_text::Clip(key) + " is not on disk yet; it is kept and written with the next save.");
+  return false;
+}
+
+// ---- the list of identities --------------------------------------------------------------
+
+bool PlayerSave::PlayersRegister(const std::string& uid) {
+  const std::string list = prefs::GetString(kPlayersKey);
+  for (std::string_view entry : item_text::Split(list, ','))
+    if (!entry.empty() && entry == uid) return false;
+  return prefs::SetString(kPlayersKey, list + uid + ",");
+}
+
+// ---- records -----------------------------------------------------------------------------
+
+bool PlayerSave::Storable(const PlayerSaveData& r, const std::string& key) const {
+  const size_t bytes = r.UID.size() + r.ItemData.size() + r.EquipData.size() + r.PlayerName.size() +
+                       r.CharacterKey.size() + r.Position.size() + r.LevelName.size();
+  if (bytes > kMaxRecordBytes) {
+    world().log().Error(fmt::format("Refused the save of {}: the record holds {} bytes, at most {} are kept.",
+                                    item_text::Clip(key), bytes, kMaxRecordBytes));
+    return false;
+  }
+  if (kLongestPrefix.size() + key.size() > KeyValueStore::kMaxKeyBytes) {
+    world().log().Error(fmt::format("Refused the save of {}: its save key is {} bytes long, at most {} fit a store key.",
+                                    item_text::Clip(key), key.size(), KeyValueStore::kMaxKeyBytes - kLongestPrefix.size()));
+    return false;
+  }
+  return true;
+}
+
+bool PlayerSave::WriteData(const PlayerSaveData& r) {
+  const std::string k = SaveKey(r.UID, world().activeSceneName(), r.CharacterKey, r.PlayerName);
+  // Checked whole before the first key is set: a refusal halfway would leave a record mixed
+  // from two saves.
+  if (!Storable(r, k)) return false;
+  prefs::SetString(Key(kPlayerPrefix, k), r.UID);
+  prefs::SetString(Key(kNamePrefix, k), r.PlayerName);
+  prefs::SetString(Key(kCharacterKeyPrefix, k), r.CharacterKey);
+  prefs::SetString(Key(kItemPrefix, k), r.ItemData);
+  prefs::SetString(Key(kEquipPrefix, k), r.EquipData);
+  prefs::SetInt(Key(kFpsIndexPrefix, k), r.FPSItemIndex);
+  prefs::SetString(Key(kPositionPrefix, k), r.Position);
+  prefs::SetString(Key(kLevelNamePrefix, k), r.LevelName);
+  prefs::SetInt(Key(kFoodPrefix, k), r.Food);
+  prefs::SetInt(Key(kWaterPrefix, k), r.Water);
+  prefs::SetInt(Key(kHealthPrefix, k), r.Health);
+  return Flush(k);
+}
+
+PlayerSaveData PlayerSave::ReadData(const std::string& k) const {
+  PlayerSaveData r;
+  r.UID = prefs::GetString(Key(kPlayerPrefix, k));
+  r.PlayerName = prefs::GetString(Key(kNamePrefix, k));
+  r.CharacterKey = prefs::GetString(Key(kCharacterKeyPrefix, k));
+  r.ItemData = prefs::GetString(Key(kItemPrefix, k));
+  r.EquipData = prefs::GetString(Key(kEquipPrefix, k));
+  r.FPSItemIndex = prefs::GetInt(Key(kFpsIndexPrefix, k));
+  r.Position = prefs::GetString(Key(kPositionPrefix, k));
+  r.LevelName = prefs::GetString(Key(kLevelNamePrefix, k));
+  r.Food = prefs::GetInt(Key(kFoodPrefix, k));
+  r.Water = prefs::GetInt(Key(kWaterPrefix, k));
+  r.Health = prefs::GetInt(Key(kHealthPrefix, k));
+  return r;
+}
+
+void PlayerSave::SavePlayer(CharacterSystem* character) {
+  GameManager* gm = Fendrel::gameManager().get();
+  if (!gm || !character || gm->UserID.empty()) return;
+  // A body on its way out (dead, caught, removed this frame) is not the player's progress:
+  // its death already reset the record, and saving it now would bring the death back.
+  if (!character->isAlive || character->gameObject().destroyPending()) return;
+  PlayerSaveData r;
+  r.UID = gm->UserID;
+  if (CharacterInventory* inv = character->inventory.get()) {
+    r.ItemData = inv->GetItemDataText();
+    r.EquipData = inv->GenStickerTextData();
+    r.FPSItemIndex = inv->GetCollectorFPSindex();
+  }
+  r.PlayerName = gm->UserName;
+  r.CharacterKey = character->CharacterKey;
+  r.Position = save_text::FormatVector(character->transform().position());
+  r.LevelName = world().activeSceneName();
+  if (const auto* living = character->gameObject().GetComponent<CharacterLiving>()) {
+    r.Food = living->Hungry;
+    r.Water = living->Water;
+  }
+  r.Health = character->HP;
+  if (Authoritative()) {
+    PlayersRegister(r.UID);
+    WriteData(r);
+    return;
+  }
+  // A client keeps no play records of its own: the host's store holds them.
+  if (!netView_) return;
+  if (auto text = PlayerSaveDataText(r)) {
+    netView_->RPC(kSaveToServer, RpcTarget::Server, *text);
+  } else {
+    world().log().Error("The record of " + item_text::Clip(r.PlayerName) +
+                        " cannot be sent: a name holds \"^\" or the record is larger than 64 KiB.");
+  }
+}
+
+void PlayerSave::LoadPlayer(CharacterSystem* character) {
+  GameManager* gm = Fendrel::gameManager().get();
+  if (!gm || !character) return;
+  MainCharacter = character;
+  const std::string k = SaveKey(gm->UserID, world().activeSceneName(), character->CharacterKey, gm->UserName);
+  if (Authoritative()) {
+    ApplyPlayerData(ReadData(k), character);
+  } else if (netView_) {
+    netView_->RPC(kRequestLoadFromServer, RpcTarget::Server, k);
+  }
+}
+
+void PlayerSave::InstantiateCharacter(CharacterSystem* character, const std::string& hasKey) {
+  world().log().Info("Instantiat Character save : " + hasKey);
+  if (!character || !Authoritative()) return;  // a client's copy gets the record through "ApplyData"
+  const PlayerSaveData r = ReadData(hasKey);
+  ApplyPlayerData(r, character);
+  NetworkView* view = character->networkViewer.get();
+  if (!view || !world().system<Network>().isServer()) return;
+  if (auto text = PlayerSaveDataText(r)) view->RPC(kApplyData, RpcTarget::Others, *text);
+}
+
+void PlayerSave::ApplyPlayerData(const PlayerSaveData& r, CharacterSystem* character) {
+  if (!character) return;
+  CharacterInventory* inv = character->inventory.get();
+  if (!inv) return;
+  inv->SetupStarterItem();
+  // A record never written holds no item texts: the starter items stay as they are.
+  if (!r.ItemData.empty()) inv->SetItemsFromText(r.ItemData);
+  if (!r.EquipData.empty()) inv->UpdateOtherInventory(r.EquipData);
+  if (r.FPSItemIndex >= 0 && r.FPSItemIndex < static_cast<int32_t>(inv->Items.size()))
+    inv->EquipItemByCollector(inv->Items[static_cast<size_t>(r.FPSItemIndex)]);
+
+  const std::vector<std::string_view> parts = item_text::Split(r.Position, ',');
+  if (parts.size() >= 3)
+    character->transform().SetPosition(Vec3(save_text::ParseFloatOrZero(parts[0]), save_text::ParseFloatOrZero(parts[1]),
+                                            save_text::ParseFloatOrZero(parts[2])));
+
+  character->HP = r.Health;
+  auto* living = character->gameObject().GetComponent<CharacterLiving>();
+  if (living) {
+    living->Hungry = r.Food;
+    living->Water = r.Water;
+  }
+  // No vitals at all: a record never written, or one reset by a death. A record with hit
+  // points 0 but food or water left keeps its 0.
+  if (r.Health <= 0 && r.Food <= 0 && r.Water <= 0) {
+    character->HP = character->HPmax;
+    if (living) {
+      living->Hungry = living->HungryMax;
+      living->Water = living->WaterMax;
+    }
+  }
+  character->InitializeData();
+}
+
+void PlayerSave::ApplyPlayerData(const PlayerSaveData& r) { ApplyPlayerData(r, MainCharacter.get()); }
+
+void PlayerSave::ReceiveDataAndApply(const std::string& datatext, CharacterSystem* character) {
+  std::optional<PlayerSaveData> r = GetSaveDataFromText(datatext);
+  if (!r) {
+    world().log().Warning(fmt::format("Refused a saved record: it needs exactly {} parts separated by \"^\" and at most {} bytes "
+                                      "(\"{}\").",
+                                      kRecordParts, kMaxRecordBytes, item_text::Clip(datatext, 60)));
+    return;
+  }
+  ApplyPlayerData(*r, character);
+}
+
+void PlayerSave::DeleteSave(const std::string& userID, const std::string& characterKey, const std::string& userName) {
+  if (userID.empty()) return;
+  PlayerSaveData r;
+  r.UID = userID;
+  r.PlayerName = userName;
+  r.CharacterKey = characterKey;
+  if (Authoritative()) {
+    PlayersRegister(userID);
+    WriteData(r);
+    return;
+  }
+  if (!netView_) return;
+  if (auto text = PlayerSaveDataText(r)) netView_->RPC(kSaveToServer, RpcTarget::Server, *text);
+}
+
+void PlayerSave::DeleteSave() {
+  if (GameManager* gm = Fendrel::gameManager().get()) DeleteSave(gm->UserID, gm->CharacterKey, gm->UserName);
+}
+
+// ---- character catalog -------------------------------------------------------------------
+
+bool PlayerSave::SaveCharacter(const CharacterSaveData& c) {
+  // A key with "," could never be listed in "CHARACTERS", and an empty one names nobody.
+  if (c.CharacterKey.empty() || c.CharacterKey.find(',') != std::string::npos) return false;
+  const std::string nameKey = Key(kCharacterNamePrefix, c.CharacterKey);
+  if (prefs::HasKey(nameKey)) return false;
+  const std::string indexKey = Key(kCharacterIndexPrefix, c.CharacterKey);
+  if (indexKey.size() > KeyValueStore::kMaxKeyBytes || !prefs::SetString(nameKey, c.PlayerName)) return false;
+  if (!prefs::SetInt(indexKey, c.CharacterIndex)) {
+    prefs::DeleteKey(nameKey);
+    return false;
+  }
+  Flush(nameKey);
+  return true;
+}
+
+CharacterSaveData PlayerSave::LoadCharacter(const std::string& key) const {
+  const std::string nameKey = Key(kCharacterNamePrefix, key);
+  if (!prefs::HasKey(nameKey)) return {};
+  return CharacterSaveData{prefs::GetString(nameKey), key, prefs::GetInt(Key(kCharacterIndexPrefix, key))};
+}
+
+std::vector<CharacterSaveData> PlayerSave::LoadAllCharacters() const {
+  std::vector<CharacterSaveData> out;
+  const std::string list = prefs::GetString(kCharactersKey);
+  for (std::string_view entry : item_text::Split(list, ',')) {
+    if (entry.empty()) continue;
+    CharacterSaveData c = LoadCharacter(std::string(entry));
+    if (!c.PlayerName.empty()) out.push_back(std::move(c));
+  }
+  return out;
+}
+
+void PlayerSave::RemoveCharacter(const CharacterSaveData& c) {
+  std::string list;
+  for (std::string_view entry : item_text::Split(prefs::GetString(kCharactersKey), ','))
+    if (!entry.empty() && entry != c.CharacterKey) list.append(",").append(entry);
+  prefs::SetString(kCharactersKey, list);
+  prefs::DeleteKey(Key(kCharacterNamePrefix, c.CharacterKey));
+  prefs::DeleteKey(Key(kCharacterIndexPrefix, c.CharacterKey));
+  if (GameManager* gm = Fendrel::gameManager().get()) DeleteSave(gm->UserID, c.CharacterKey, c.PlayerName);
+  Flush(std::string(kCharactersKey));
+}
+
+// ---- identities of the clients (host) ----------------------------------------------------
+
+std::string PlayerSave::PeerIdentity(int peer) const {
+  if (peer == 0) {
+    const GameManager* gm = Fendrel::gameManager().get();
+    return gm ? gm->UserID : std::string();
+  }
+  auto it = peerIdentities_.find(peer);
+  return it == peerIdentities_.end() ? std::string() : it->second;
+}
+
+bool PlayerSave::BindPeerIdentity(int peer, const std::string& uid) {
+  if (peer == 0) return uid == PeerIdentity(0) || uid.empty();
+  auto refuse = [&](std::string_view why) {
+    world().log().Warning(fmt::format("Refused the identity \"{}\" for peer {}: {}.", item_text::Clip(uid, 64), peer, why));
+    return false;
+  };
+  if (auto it = peerIdentities_.find(peer); it != peerIdentities_.end())
+    return it->second == uid ? true : refuse("it plays as another identity");
+  if (uid.empty()) return true;
+  if (!ValidIdentity(uid)) return refuse("an identity is letters, digits and \"-\", at most 64");
+  if (uid == PeerIdentity(0)) return refuse("it is the host's");
+  for (const auto& [other, id] : peerIdentities_)
+    if (id == uid) return refuse(fmt::format("peer {} plays with it", other));
+  peerIdentities_[peer] = uid;
+  return true;
+}
+
+void PlayerSave::OnPlayerDisconnected(const int& peer) { peerIdentities_.erase(peer); }
+
+void PlayerSave::OnServerInitialized() { peerIdentities_.clear(); }
+
+// ---- remote calls ------------------------------------------------------------------------
+
+void PlayerSave::SaveToServer(std::string text, const MessageInfo& info) {
+  if (!world().system<Network>().isServer()) return;
+  std::optional<PlayerSaveData> r = GetSaveDataFromText(text);
+  if (!r) {
+    world().log().Warning(fmt::format("Refused \"SaveToServer\" from peer {}: not one whole record ({} parts separated by \"^\", "
+                                      "at most {} bytes).",
+                                      info.sender, kRecordParts, kMaxRecordBytes));
+    return;
+  }
+  const std::string own = PeerIdentity(info.sender);
+  if (own.empty() || r->UID != own) {
+    world().log().Warning(fmt::format("Refused \"SaveToServer\" from peer {}: the record is not under its own identity.",
+                                      info.sender));
+    return;
+  }
+  PlayersRegister(own);
+  WriteData(*r);
+}
+
+void PlayerSave::RequestLoadFromServer(std::string key, const MessageInfo& info) {
+  if (!world().system<Network>().isServer()) return;
+  const std::string own = PeerIdentity(info.sender);
+  if (own.empty() || key.size() <= own.size() || key.compare(0, own.size(), own) != 0 || key[own.size()] != '_') {
+    world().log().Warning(fmt::format("Refused \"RequestLoadFromServer\" from peer {}: the key is not under its own identity.",
+                                      info.sender));
+    return;
+  }
+  if (!netView_) return;
+  if (auto text = PlayerSaveDataText(ReadData(key))) netView_->RPC(kReceiveFromServer, info.sender, *text);
+}
+
+void PlayerSave::ReceiveFromServer(std::string text) { ReceiveDataAndApply(text, MainCharacter.get()); }
+
+}  // namespace gorrim

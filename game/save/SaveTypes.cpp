@@ -1,0 +1,32 @@
+// Registration of the save components.
+#include "engine/core/TypeRegistry.h"
+#include "engine/net/NetEvents.h"
+#include "game/characters/CharacterSystem.h"
+#include "game/save/PlayerSave.h"
+#include "game/save/SceneSave.h"
+
+namespace gorrim {
+
+void RegisterSaveTypes() {
+  auto& r = TypeRegistry::Global();
+  // "SaveToServer" and "RequestLoadFromServer" come from any client; their handlers accept
+  // only records and keys under the sender's own identity.
+  r.Register<PlayerSave>("PlayerSave")
+      .Field("MainCharacter", &PlayerSave::MainCharacter)
+      .Method<static_cast<void (PlayerSave::*)()>(&PlayerSave::DeleteSave)>("DeleteSave")
+      .Message<&PlayerSave::OnPlayerDisconnected>(net::kOnPlayerDisconnected)
+      .Message<&PlayerSave::OnServerInitialized>(net::kOnServerInitialized)
+      .Rpc<&PlayerSave::SaveToServer>(PlayerSave::kSaveToServer, RpcFrom::Any)
+      .Rpc<&PlayerSave::RequestLoadFromServer>(PlayerSave::kRequestLoadFromServer, RpcFrom::Any)
+      .Rpc<&PlayerSave::ReceiveFromServer>(PlayerSave::kReceiveFromServer, RpcFrom::Host);
+  r.Register<SceneSave>("SceneSave")
+      .Field("AutoSave", &SceneSave::AutoSave)
+      .Field("SaveInterval", &SceneSave::SaveInterval)
+      .Field("ClearEveryplay", &SceneSave::ClearEveryplay)
+      .Method<&SceneSave::SaveObjectPlacing>("SaveObjectPlacing")
+      .Method<&SceneSave::LoadObjectPlacing>("LoadObjectPlacing")
+      .Method<&SceneSave::ClearObjectPlacing>("ClearObjectPlacing")
+      .Method<&SceneSave::LevelLoaded>("LevelLoaded");
+}
+
+}  // namespace gorrim
