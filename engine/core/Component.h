@@ -16,6 +16,11 @@
 //   OnApplicationQuit when the program is asked to quit
 // A class takes part in the per-frame, fixed, late, GUI and after-load passes only when it
 // overrides the matching hook; an idle component costs nothing in those passes.
+//
+// Inside any hook a component may add components and objects, destroy (at the end of the
+// frame) and ask for scene loads: the world never walks a list that a hook can change.
+// Components cannot be added to an object that is being destroyed (refused with a log line,
+// null returned), and LoadSceneNow from a hook loads at the start of the next frame.
 #include <array>
 #include <cstdint>
 #include <string_view>

@@ -82,6 +82,11 @@ GameObject& World::CreateObjectHeld(std::string name, Transform* parent) { retur
 GameObject& World::CreateTemplateObject(std::string name, Transform* parent) { return NewObject(std::move(name), parent, false, true); }
 
 Component* World::AddComponentTo(GameObject& go, const TypeDescriptor& type) {
+  if (go.destroyPending_ || go.destroying_) {
+    // It would be created and destroyed in one breath, or freed under a hook that still runs.
+    log_.Error(fmt::format("Component {} cannot be added to \"{}\": the object is being destroyed.", type.name(), go.name));
+    return nullptr;
+  }
   Component* c = type.Create();
   if (!c) {
     log_.Error(fmt::format("Component type {} is abstract and cannot be added to \"{}\".", type.name(), go.name));
@@ -172,12 +177,19 @@ void World::SetHierarchyActive(GameObject& go, bool nowActive) {
     CreateAndEnable(go);
     return;
   }
-  for (auto& c : go.components_) {
+  DisableAll(go);
+  std::vector<Transform*> kids = go.transform_.children();
+  for (Transform* k : kids) SetHierarchyActive(k->gameObject(), false);
+}
+
+void World::DisableAll(GameObject& go) {
+  // By index: OnDisable may add components to the object (appended; they start disabled
+  // here as the object is inactive) and a longer list may move in memory.
+  for (size_t i = 0; i < go.components_.size(); ++i) {
+    Component* c = go.components_[i].get();
     DisableHooks(*c);
     scheduler_.StopAll(*c);
   }
-  std::vector<Transform*> kids = go.transform_.children();
-  for (Transform* k : kids) SetHierarchyActive(k->gameObject(), false);
 }
 
 void World::OnActiveChanged(GameObject& go) {
@@ -188,10 +200,7 @@ void World::OnActiveChanged(GameObject& go) {
     CreateAndEnable(go);
   } else {
     // go.activeSelf_ is already false: walk it explicitly.
-    for (auto& c : go.components_) {
-      DisableHooks(*c);
-      scheduler_.StopAll(*c);
-    }
+    DisableAll(go);
     std::vector<Transform*> kids = go.transform_.children();
     for (Transform* k : kids) SetHierarchyActive(k->gameObject(), false);
   }
@@ -339,9 +348,16 @@ void World::Quit() {
   if (quitting_) return;
   Scope scope(*this);
   quitting_ = true;
+  // The components as they are now: a hook may add components or objects (they are not
+  // asked) and may destroy others (those still pending are asked, freed ones are skipped).
+  std::vector<std::pair<Component*, TokenPtr>> targets;
   for (GameObject* o : AllObjects())
     for (auto& c : o->components_)
-      if (c->created_) c->OnApplicationQuit();
+      if (c->created_) targets.emplace_back(c.get(), c->lifeToken());
+  blockedLoads_++;
+  for (auto& [c, token] : targets)
+    if (token.alive()) c->OnApplicationQuit();
+  blockedLoads_--;
   for (size_t si = 0; si < systemOrder_.size(); ++si) systemOrder_[si]->OnApplicationQuit();
   quitRequested_ = true;
 }
@@ -381,6 +397,7 @@ void World::ProcessDestroys() {
 }
 
 void World::DestroyComponentNow(Component& c) {
+  if (c.gameObject_->destroying_) return;  // goes with its object, whose destruction is under way
   Scope scope(*this);
   DisableHooks(c);
   if (c.created_) c.OnDestroy();
@@ -396,6 +413,7 @@ void World::DestroyComponentNow(Component& c) {
 }
 
 void World::DestroyNow(GameObject& root) {
+  if (root.destroying_) return;  // asked again from one of its own hooks
   Scope scope(*this);
   std::vector<GameObject*> order;
   std::vector<GameObject*> stack{&root};
@@ -404,21 +422,29 @@ void World::DestroyNow(GameObject& root) {
     stack.pop_back();
     order.push_back(g);
     g->destroyPending_ = true;
+    g->destroying_ = true;
     auto& kids = g->transform_.children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
   }
+  // The hierarchy is fixed from here on: components cannot be added to its objects, and scene
+  // loads asked for by its hooks wait for the next frame. By index all the same, so that no
+  // hook can leave a loop holding a moved list.
+  blockedLoads_++;
   for (GameObject* g : order)
-    for (auto& c : g->components_) {
+    for (size_t i = 0; i < g->components_.size(); ++i) {
+      Component* c = g->components_[i].get();
       c->destroyPending_ = true;
       DisableHooks(*c);
     }
   for (GameObject* g : order)
-    for (auto& c : g->components_) {
+    for (size_t i = 0; i < g->components_.size(); ++i) {
+      Component* c = g->components_[i].get();
       if (c->created_) c->OnDestroy();
       scheduler_.StopAll(*c);
       scheduler_.CancelInvoke(*c);
       RemoveFromPasses(*c);
     }
+  blockedLoads_--;
   for (auto it = order.rbegin(); it != order.rend(); ++it)
     for (size_t si = 0; si < systemOrder_.size(); ++si) systemOrder_[si]->OnObjectDestroyed(**it);
   root.transform_.SetParent(nullptr, false);
@@ -627,11 +653,20 @@ int World::activeSceneBuildIndex() const { return provider_ ? provider_->BuildIn
 
 void World::UnloadSceneObjects() {
   for (size_t si = 0; si < systemOrder_.size(); ++si) systemOrder_[si]->OnSceneUnloading();
-  for (GameObject* root : RootObjects())
-    if (!root->persistent_) DestroyNow(*root);
+  std::vector<std::pair<GameObject*, TokenPtr>> roots;
+  for (GameObject* root : RootObjects()) roots.emplace_back(root, root->lifeToken());
+  for (auto& [root, token] : roots)
+    if (token.alive() && !root->persistent_ && !root->transform_.parent()) DestroyNow(*root);
 }
 
 bool World::LoadSceneNow(std::string_view name) {
+  if (blockedLoads_ > 0 || (stepping_ && !completingLoad_)) {
+    // Asked for from a hook: building and unloading now would free objects under the hooks
+    // still running. The load completes at the start of the next frame instead.
+    log_.Warning(fmt::format("Scene '{}' is loaded at the start of the next frame: LoadSceneNow was called from a hook.", name));
+    pendingScene_ = std::string(name);
+    return false;
+  }
   Scope scope(*this);
   if (!provider_) {
     log_.Error(fmt::format("Scene '{}' couldn't be loaded: no content is attached to this world.", name));
@@ -676,7 +711,9 @@ bool World::LoadSceneNow(std::string_view name) {
 void World::CompleteSceneLoad() {
   std::string name = std::move(*pendingScene_);
   pendingScene_.reset();
+  completingLoad_ = true;
   LoadSceneNow(name);
+  completingLoad_ = false;
 }
 
 }  // namespace gorrim

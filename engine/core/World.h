@@ -207,7 +207,9 @@ class World {
   void LoadScene(std::string_view name);
   bool LoadScene(int buildIndex);
   // Loads now (tests, the runner's first scene). Returns false and keeps the current scene
-  // when the scene cannot be built.
+  // when the scene cannot be built. Called from a hook (inside a frame, while objects are
+  // destroyed or the program quits) it loads at the start of the next frame instead, with a
+  // warning, and returns false.
   bool LoadSceneNow(std::string_view name);
   const std::string& activeSceneName() const { return sceneName_; }
   int activeSceneBuildIndex() const;
@@ -264,6 +266,7 @@ class World {
   void DestroyNow(GameObject& root);
   void DestroyComponentNow(Component& c);
   void CreateAndEnable(GameObject& go);
+  void DisableAll(GameObject& go);
   void EnableHooks(Component& c);
   void DisableHooks(Component& c);
   void SetHierarchyActive(GameObject& go, bool wasActive);
@@ -302,6 +305,8 @@ class World {
   bool quitting_ = false;
   bool tearingDown_ = false;
   bool stepping_ = false;
+  bool completingLoad_ = false;  // the frame's own scene load is running
+  int blockedLoads_ = 0;         // > 0 while objects are destroyed or quit hooks run
   bool systemsUnsorted_ = false;
 };
 
