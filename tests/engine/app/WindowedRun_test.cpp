@@ -3,15 +3,7 @@
 // at the centre in the colour the GUI recorded for it.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <set>
-
-#include <stb_image.h>
 
 #include "engine/app/Runner.h"
 #include "engine/gui/Gui.h"
@@ -19,50 +11,12 @@
 #include "game/characters/Crosshair.h"
 #include "game/core/Fendrel.h"
 #include "game/core/GameManager.h"
+#include "tests/engine/app/GameRun.h"
 
 namespace gorrim {
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Result {
-  int code = -1;
-  std::string output;
-};
-
-Result RunCommand(const std::string& command) {
-  Result r;
-  FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-fs::path FreshDir(const std::string& name) {
-  fs::path d = fs::temp_directory_path() / ("gorrim_window_test_" + name + "_" + std::to_string(::getpid()));
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
-}
-
-std::string GameCommand(const fs::path& data, const std::string& args) {
-  return std::string("'") + GORRIM_EXE + "' --content '" + GORRIM_SOURCE_DIR + "/content' --data-dir '" + data.string() +
-         "' " + args;
-}
-
-bool HaveXvfb() { return RunCommand("command -v xvfb-run").code == 0; }
-
-struct Image {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgba;
-  std::array<int, 3> At(int x, int y) const {
-    const uint8_t* p = rgba.data() + (static_cast<size_t>(y) * width + x) * 4;
-    return {p[0], p[1], p[2]};
-  }
-};
+using namespace test;
 
 // One windowed run for the suite: 120 frames of the sandbox, then a screenshot.
 class WindowedRun : public ::testing::Test {
@@ -71,16 +25,8 @@ class WindowedRun : public ::testing::Test {
     if (!HaveXvfb()) return;
     fs::path dir = FreshDir("shot");
     shotPath_ = (dir / "shot.png").string();
-    // Leak checking stays off for the windowed child under sanitizer builds: the X and GL
-    // driver libraries keep allocations until exit, outside our code.
-    run_ = RunCommand("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' " +
-               GameCommand(dir / "data", "--play sandbox --frames 120 --screenshot '" + shotPath_ + "'"));
-    int n = 0;
-    unsigned char* px = stbi_load(shotPath_.c_str(), &shot_.width, &shot_.height, &n, 4);
-    if (px) {
-      shot_.rgba.assign(px, px + static_cast<size_t>(shot_.width) * shot_.height * 4);
-      stbi_image_free(px);
-    }
+    run_ = RunCommand(WindowedGameCommand(dir / "data", "--play sandbox --frames 120 --screenshot '" + shotPath_ + "'"));
+    shot_ = LoadPng(shotPath_);
   }
   void SetUp() override {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
