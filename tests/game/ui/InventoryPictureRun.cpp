@@ -1,0 +1,49 @@
+// The game run behind the inventory picture test: `--play sandbox` with the game's own
+// options, plus a bag for the player (three flasks on shortcut 1, key 1 without a shortcut)
+// and the inventory opened with its key, E, once the player plays. Everything else (window,
+// screenshot, frame count) is the executable's command line.
+#include "engine/app/AppOptions.h"
+#include "engine/app/Runner.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameTypes.h"
+#include "game/characters/CharacterSystem.h"
+#include "game/core/Fendrel.h"
+#include "game/core/GameManager.h"
+#include "game/core/PlayerManager.h"
+#include "game/items/CharacterInventory.h"
+#include "game/items/ItemManager.h"
+
+using namespace gorrim;
+
+int main(int argc, char** argv) {
+  AppOptions options;
+  int code = 0;
+  if (ParseAppOptions(argc, argv, options, code) == ParseOutcome::Exit) return code;
+  RunHooks hooks;
+  hooks.registerTypes = [] { RegisterAllTypes(); };
+  hooks.started = [level = options.play](World& world) {  // what the game's --play does
+    if (GameManager* gm = Fendrel::gameManager().get(); gm && !level.empty()) {
+      gm->CreateGame(level, false);
+      gm->StartGame(level);
+    }
+  };
+  int stage = 0;
+  hooks.afterFrame = [&stage](World& world) {
+    world.system<UiSystem>();
+    PlayerManager* players = Fendrel::playerManager().get();
+    CharacterSystem* player = players ? players->playingCharacter.get() : nullptr;
+    CharacterInventory* bag = player ? player->inventory.get() : nullptr;
+    ItemManager* catalog = ItemManager::Of(world);
+    if (stage == 0 && bag && catalog) {
+      bag->AddItemByItemData(catalog->GetItem(1), 3, -1, 0);   // flask x3, shortcut 1
+      bag->AddItemByItemData(catalog->GetItem(0), 1, -1, -1);  // key 1
+      stage = 1;
+    } else if (stage >= 1 && stage < 20 && ++stage == 20) {
+      world.system<Input>().TapKey(KeyCode::E);
+    }
+    return true;
+  };
+  return RunGame(options, hooks);
+}
