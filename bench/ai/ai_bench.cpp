@@ -17,13 +17,19 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/CharacterController.h"
+#include "game/GameTypes.h"
+#include "game/ai/AICharacterController.h"
 #include "game/ai/AiTypes.h"
+#include "game/ai/MassiveAIController.h"
+#include "game/characters/CharacterMotor.h"
+#include "game/characters/CharacterSystem.h"
 #include "game/ai/node_AIMovement.h"
 
 namespace gorrim {
 namespace {
 
-enum class Mode { Bare, Patrol, Chase };
+enum class Mode { Bare, Patrol, Chase, Crowd };
 
 struct Arena {
   std::unique_ptr<World> world;
@@ -32,7 +38,7 @@ struct Arena {
 };
 
 Arena Build(int n, Mode mode) {
-  RegisterAiTypes();
+  RegisterAllTypes();
   Layers::SetName(9, "Scene");
   Layers::SetName(10, "Player");
   Layers::SetName(11, "Enemy");
@@ -63,6 +69,19 @@ Arena Build(int n, Mode mode) {
     go.tag = "Enemy";
     go.SetLayer(11);
     go.transform().SetPosition({x, 0, z});
+    if (mode == Mode::Crowd) {
+      // The kit's crowd character, decided by the scene's MassiveAIController: every one
+      // hunts the player from wherever it stands.
+      auto* cc = go.AddComponent<CharacterController>();
+      cc->center = {0, 1, 0};
+      go.AddComponent<CharacterMotor>();
+      go.AddComponent<CharacterSystem>();
+      auto* ai = go.AddComponent<AICharacterController>();
+      ai->DistanceMoveTo = 1000;
+      ai->SetEnabled(false);
+      w.Activate(go);
+      continue;
+    }
     auto* nav = go.AddComponent<NavMeshAgent>();
     if (mode == Mode::Bare) {
       // Bare agents walk 40 m down their lane: they keep walking for the whole run (a minute
@@ -88,7 +107,8 @@ Arena Build(int n, Mode mode) {
     ai->detectionSettings.normalVisionDistance = mode == Mode::Chase ? 1000.0f : 1.0f;
     w.Activate(go);
   }
-  player.transform().SetPosition(mode == Mode::Chase ? Vec3(0, 0, 0) : Vec3(190, 0, 190));
+  if (mode == Mode::Crowd) w.CreateObject("Crowd").AddComponent<MassiveAIController>();
+  player.transform().SetPosition(mode == Mode::Chase || mode == Mode::Crowd ? Vec3(0, 0, 0) : Vec3(190, 0, 190));
   w.StepFrames(2);
   if (mode == Mode::Chase)
     for (auto* ai : w.FindObjectsOfType<node_AIMovement>()) ai->pursuePlayer(true);
@@ -108,10 +128,12 @@ void Run(benchmark::State& state, Mode mode) {
 void BM_BareNavAgents(benchmark::State& s) { Run(s, Mode::Bare); }
 void BM_AiAgentsPatrolling(benchmark::State& s) { Run(s, Mode::Patrol); }
 void BM_AiAgentsChasing(benchmark::State& s) { Run(s, Mode::Chase); }
+void BM_CrowdCharactersHunting(benchmark::State& s) { Run(s, Mode::Crowd); }
 
 BENCHMARK(BM_BareNavAgents)->Arg(1)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AiAgentsPatrolling)->Arg(1)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AiAgentsChasing)->Arg(1)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrowdCharactersHunting)->Arg(1)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace gorrim

@@ -10,7 +10,12 @@
 #include "engine/nav/NavTypes.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/RenderTypes.h"
+#include "game/ai/AICharacterController.h"
+#include "game/ai/AICharacterControllerNav.h"
+#include "game/ai/AIManager.h"
 #include "game/ai/AIStateLog.h"
+#include "game/ai/MassiveAIController.h"
+#include "game/ai/NavAgent.h"
 #include "game/ai/ScriptedWalker.h"
 #include "game/ai/node_AIAnimation.h"
 #include "game/ai/node_AIHealth.h"
@@ -55,6 +60,30 @@ void RegisterAiTypes() {
       .Routine<&node_AIMovement::updatePlayerPos>(kUpdatePlayerPos)
       .Routine<&node_AIMovement::wakeUpTimeOut>(kWakeUpTimeOut)
       .Method<&node_AIMovement::alertOthers>(kAlertOthers);
+
+  r.Register<AICharacterController>("AICharacterController")
+      .Field("TargetTag", &AICharacterController::TargetTag)
+      .Field("ObjectTarget", &AICharacterController::ObjectTarget)
+      .Field("PositionTarget", &AICharacterController::PositionTarget)
+      .Field("DistanceAttack", &AICharacterController::DistanceAttack)
+      .Field("DistanceMoveTo", &AICharacterController::DistanceMoveTo)
+      .Field("TurnSpeed", &AICharacterController::TurnSpeed)
+      .Field("BrutalMode", &AICharacterController::BrutalMode)
+      .Field("RushMode", &AICharacterController::RushMode)
+      .Field("PatrolRange", &AICharacterController::PatrolRange)
+      .Field("aiState", &AICharacterController::aiState)
+      .Field("AttackDelay", &AICharacterController::AttackDelay)
+      .Field("LifeTime", &AICharacterController::LifeTime)
+      .Field("IdleSoundDelay", &AICharacterController::IdleSoundDelay)
+      .Field("JumpRate", &AICharacterController::JumpRate)
+      .Method<&AICharacterController::AIDoAttack>("AIDoAttack");
+  r.Register<AICharacterControllerNav, AICharacterController>("AICharacterControllerNav")
+      .Field("NavObject", &AICharacterControllerNav::NavObject);
+  r.Register<NavAgent>("NavAgent")
+      .Field("Owner", &NavAgent::Owner)
+      .Field("DistanceLimit", &NavAgent::DistanceLimit);
+  r.Register<MassiveAIController>("MassiveAIController");
+  r.Register<AIManager>("AIManager").Field("LoopInterval", &AIManager::LoopInterval);
 
   r.Register<node_NodeManager>("node_NodeManager")
       .Field("nodesAreChildren", &node_NodeManager::nodesAreChildren)

@@ -36,6 +36,8 @@ class CharacterSystem : public DamageManager {
   static constexpr Name kUpdateAnimationRpc = "updateAnimation";
   static constexpr Name kDoDamageRpc = "doDamage";
   static constexpr Name kDoOverlapDamageRpc = "doOverlapDamage";
+  // The deciding peer's step of a computer-driven character, run on every peer (host only).
+  static constexpr Name kMoveToPositionRpc = "MoveToPosition";
 
   std::string CharacterKey;  // key of the saved character
   Ref<CharacterInventory> inventory;  // the companions below are found on this object when created

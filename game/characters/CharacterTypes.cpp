@@ -47,7 +47,8 @@ void RegisterCharacterTypes() {
   registry.Register<CharacterSystem, DamageManager>("CharacterSystem")
       .Field("CharacterKey", &CharacterSystem::CharacterKey)
       .Message<&CharacterSystem::OnThisThingDead>(DamageManager::kOnThisThingDead)
-      .Rpc<&CharacterSystem::receivePlayerInfo>(CharacterSystem::kReceivePlayerInfoRpc, RpcFrom::Host);
+      .Rpc<&CharacterSystem::receivePlayerInfo>(CharacterSystem::kReceivePlayerInfoRpc, RpcFrom::Host)
+      .Rpc<&CharacterSystem::MoveToPosition>(CharacterSystem::kMoveToPositionRpc, RpcFrom::Host);
 
   registry.Register<FPSRayActive>("FPSRayActive")
       .Field("IgnoreTag", &FPSRayActive::IgnoreTag)

@@ -1,0 +1,178 @@
+#include "game/ai/AICharacterController.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/World.h"
+#include "engine/net/Network.h"
+#include "engine/net/NetworkView.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
+#include "game/characters/CharacterMotor.h"
+#include "game/characters/CharacterSystem.h"
+
+namespace gorrim {
+
+bool AICharacterController::Decides() const {
+  const Network* net = world().findSystem<Network>();
+  return !net || !net->isClient();
+}
+
+void AICharacterController::OnCreate() {
+  World& w = world();
+  character = gameObject().GetComponent<CharacterSystem>();
+  positionTemp = transform().position();
+  aiState = 0;
+  const float now = w.time();
+  attackTemp = lifeTimeTemp = jumpTemp = soundTime = now;
+  soundTimeDuration = w.random().Range(0.0f, IdleSoundDelay);
+  if (CharacterSystem* c = character.get()) c->ID.clear();
+}
+
+void AICharacterController::OnUpdate() {
+  CharacterSystem* c = character.get();
+  if (!c) return;
+  World& w = world();
+  const float now = w.time();
+  if (now > soundTime + soundTimeDuration) {
+    c->PlayIdleSound();
+    soundTimeDuration = w.random().Range(0.0f, IdleSoundDelay);
+    soundTime = now;
+  }
+  if (!Decides()) return;
+  if (now > lifeTimeTemp + LifeTime) {
+    c->HP = 0;
+    c->dieByLifeTime = true;
+  }
+  Decide(true);
+}
+
+void AICharacterController::Turn(Vec3 direction, bool evenIfZero) {
+  const bool zero = glm::dot(direction, direction) < 1e-12f;
+  if (zero && !evenIfZero) return;
+  // The factor grows with the time since the game started, so after the first tenth of a
+  // second (at the default speed) the character faces its goal at once.
+  const float t = std::min(1.0f, TurnSpeed * world().time());
+  const Quat look = zero ? math::kIdentity : math::LookRotation(direction);
+  transform().SetRotation(math::Lerp(transform().rotation(), look, t));
+}
+
+void AICharacterController::NewPatrolPoint() {
+  Random& r = world().random();
+  const float dx = r.Range(-PatrolRange, PatrolRange);
+  const float dz = r.Range(-PatrolRange, PatrolRange);
+  PositionTarget = positionTemp + Vec3(dx, 0, dz);
+}
+
+void AICharacterController::Decide(bool own) {
+  CharacterSystem* c = character.get();
+  if (!c) return;
+  World& w = world();
+  Random& r = w.random();
+  DistanceAttack = c->PrimaryWeaponDistance;
+  const Vec3 position = transform().position();
+  const float d = glm::distance(PositionTarget, position);
+  const Vec3 direction = PositionTarget - position;
+  if (own) targetDirectiom = direction;
+  Turn(direction, !own);
+  if (own) FrontObstacleChecker();
+
+  if (!ObjectTarget) {
+    float best = std::numeric_limits<float>::max();
+    for (const std::string& tag : TargetTag)
+      for (GameObject* candidate : w.FindGameObjectsWithTag(tag)) {
+        const float e = glm::distance(candidate->transform().position(), position);
+        if (e <= best && (e <= DistanceMoveTo || e <= DistanceAttack || RushMode) && candidate != ObjectTarget.get()) {
+          ObjectTarget = candidate;
+          best = e;
+        }
+      }
+    if (aiState == 0) {
+      aiState = 1;
+      aiTime = r.Range(10, 200);
+      NewPatrolPoint();
+    }
+    if (aiTime < 1) {
+      aiState = r.Range(0, 4);
+      aiTime = r.Range(10, 200);
+    } else {
+      --aiTime;
+    }
+  } else {
+    if (own) lifeTimeTemp = w.time();
+    PositionTarget = ObjectTarget->transform().position();
+    if (aiTime < 1) {
+      aiState = r.Range(0, 4);
+      aiTime = r.Range(10, 100);
+    } else {
+      --aiTime;
+    }
+    if (d <= DistanceAttack) {
+      if (aiState == 0 || BrutalMode) Attack(direction);
+    } else if (d <= DistanceMoveTo) {
+      Turn(direction, !own);
+    } else {
+      ObjectTarget = nullptr;
+      if (aiState == 0) {
+        aiState = 1;
+        aiTime = r.Range(10, 500);
+        NewPatrolPoint();
+      }
+    }
+  }
+  Move(MovePosition());
+}
+
+Vec3 AICharacterController::MovePosition() { return PositionTarget; }
+
+void AICharacterController::Move(Vec3 position) {
+  CharacterSystem* c = character.get();
+  if (!c) return;
+  if (c->NetworkRunning() && c->networkViewer) {
+    c->networkViewer->RPC(CharacterSystem::kMoveToPositionRpc, RpcTarget::All, position);
+  } else {
+    c->MoveToPosition(position);
+  }
+}
+
+void AICharacterController::Attack(Vec3 direction) {
+  CharacterSystem* c = character.get();
+  if (!c) return;
+  const float now = world().time();
+  if (!(now > attackTemp + AttackDelay)) return;
+  c->DoDamage(transform().position() + c->DamageOffset, {math::Normalized(direction)}, c->Damage, c->DamageLength,
+              c->Penetrate, "", c->Team);
+  c->AttackAnimation();
+  attackTemp = now;
+}
+
+void AICharacterController::AIDoAttack() { Attack(targetDirectiom); }
+
+void AICharacterController::FrontObstacleChecker() {
+  CharacterSystem* c = character.get();
+  CharacterMotor* motor = c ? c->Motor.get() : nullptr;
+  Physics* physics = world().findSystem<Physics>();
+  if (!motor || !physics) return;
+  // The ray leaves from the middle of the body (the controller's centre), not from the feet
+  // where it would graze the floor, and passes over the character's own colliders.
+  Vec3 origin = transform().position();
+  if (const CharacterController* cc = c->controller.get()) origin = transform().TransformPoint(cc->center);
+  const Vec3 forward = transform().forward();
+  bool hit = false;
+  for (const RaycastHit& h : physics->RaycastAll(origin, forward, 1.0f, kAllLayers, QueryTriggers::Ignore))
+    if (!h.transform->IsChildOf(transform()) && h.transform != &transform()) {
+      hit = true;
+      break;
+    }
+  if (!hit) return;
+  const float now = world().time();
+  if (now >= jumpTemp + jumpTime) {
+    motor->inputJump = true;
+    jumpTime = static_cast<float>(world().random().Range(0, std::max(1, JumpRate))) * 0.1f;
+    jumpTemp = now;
+  } else {
+    motor->inputJump = false;
+  }
+}
+
+}  // namespace gorrim
