@@ -9,6 +9,7 @@
 #include "game/items/ItemManager.h"
 #include "game/items/ItemText.h"
 #include "game/items/ObjectPlacing.h"
+#include "game/items/ObjectSpawn.h"
 #include "game/save/SaveText.h"
 
 namespace gorrim {
@@ -108,9 +109,13 @@ void SceneSave::LoadObjectPlacing() {
     const std::string id(idList[i]);
     GameObject* made = catalog->DirectPlacingObject(id, uid, position, rotation);
     if (!made) continue;
-    // The object's own marker keeps who it is: the unique identifier names the storage of a
-    // box built on it, and the next save writes it again.
-    if (auto* placed = made->GetComponent<ObjectPlacing>()) {
+    // The object keeps who it is: the unique identifier names the storage of a box built on
+    // it, and the next save writes it again. A catalog item whose placing makes a spawn
+    // marker hands both to the object the marker turns into.
+    if (auto* marker = made->GetComponent<ObjectSpawn>()) {
+      marker->SetItemID(id);
+      marker->SetItemUID(uid);
+    } else if (auto* placed = made->GetComponent<ObjectPlacing>()) {
       placed->SetItemID(id);
       placed->SetItemUID(uid);
     }

@@ -1,0 +1,217 @@
+// The player save store between a host and a client over the loopback transport, on the
+// repository's content: the host keeps every record, a client reaches only its own, and a
+// player who joins later learns the host's body.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/net/LoopbackHub.h"
+#include "engine/net/Network.h"
+#include "engine/net/NetworkView.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/ContentLibrary.h"
+#include "game/GameTypes.h"
+#include "game/characters/CharacterSystem.h"
+#include "game/core/Fendrel.h"
+#include "game/core/GameManager.h"
+#include "game/core/PlayerManager.h"
+#include "game/items/CharacterInventory.h"
+#include "game/net/GameServer.h"
+#include "game/save/PlayerSave.h"
+#include "tests/engine/prefs/TempDir.h"
+
+namespace gorrim {
+namespace {
+
+class SaveNetworkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterAllTypes();
+    host_ = MakeWorld("host");
+    client_ = MakeWorld("client1", clientStore());
+  }
+  // The client keeps its store in a file: a later run of it is the same installation.
+  std::string clientStore() const { return dir_.File("client.db"); }
+  std::unique_ptr<World> MakeWorld(const char* name, const std::string& storePath = "") {
+    WorldSettings s;
+    s.name = name;
+    auto w = std::make_unique<World>(s);
+    std::string error;
+    auto lib = ContentLibrary::FromDirectory(ContentLibrary::DefaultRoot(), error);
+    EXPECT_TRUE(lib) << error;
+    EXPECT_TRUE(ContentLibrary::Attach(*w, std::move(lib), error)) << error;
+    if (!storePath.empty()) {
+      auto store = KeyValueStore::Open(storePath, error);
+      EXPECT_TRUE(store) << error;
+      w->system<Prefs>().Attach(std::move(store));
+    }
+    w->system<Network>().UseLoopback(hub_);
+    EXPECT_TRUE(w->LoadSceneNow("landing"));
+    w->Step();
+    return w;
+  }
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      host_->Step();
+      client_->Step();
+    }
+  }
+  template <class F>
+  auto On(World& w, F f) {
+    World::Scope s(w);
+    return f();
+  }
+  void HostTheSandbox() {
+    On(*host_, [] {
+      Fendrel::gameServer()->LanOnly = true;
+      Fendrel::gameManager()->CreateGame("sandbox", true);
+      Fendrel::gameManager()->StartGame("sandbox");
+    });
+    Step(4);
+  }
+  void Join() {
+    On(*client_, [] {
+      auto& gm = *Fendrel::gameManager().get();
+      gm.UserName = "Bo";
+      gm.CreateGame("", false);
+      gm.OfflineMode = false;
+      gm.StartGame("");
+    });
+    Step(12);
+  }
+  void Leave() {
+    On(*client_, [] { Fendrel::gameManager()->QuitGame(); });
+    Step(4);
+  }
+  static std::string Uid(World& w) {
+    World::Scope s(w);
+    return Fendrel::gameManager()->UserID;
+  }
+  static CharacterSystem* Playing(World& w) {
+    World::Scope s(w);
+    return Fendrel::playerManager()->playingCharacter.get();
+  }
+  static bool HasKeyWithPrefix(World& w, const std::string& prefix) {
+    for (const std::string& key : w.system<Prefs>().store().Keys())
+      if (key.rfind(prefix, 0) == 0) return true;
+    return false;
+  }
+  static std::string Get(World& w, const std::string& key) { return w.system<Prefs>().store().GetString(key); }
+
+  test::TempDir dir_;
+  net::LoopbackHub hub_;
+  std::unique_ptr<World> host_, client_;
+};
+
+TEST_F(SaveNetworkTest, TheClientsRecordIsKeptByTheHostAndComesBackAtTheNextJoin) {
+  HostTheSandbox();
+  Join();
+  CharacterSystem* mine = Playing(*client_);
+  ASSERT_TRUE(mine);
+  ASSERT_EQ(mine->ID, "1");
+  const std::string uid = Uid(*client_);
+  ASSERT_NE(uid, Uid(*host_));
+  const std::string key = PlayerSave::SaveKey(uid, "sandbox", "", "Bo");
+  On(*client_, [&] {
+    mine->inventory->AddItemByIndex(0, 1, -1);
+    mine->transform().SetPosition(Vec3(6, 1, 6));
+  });
+  const std::string items = mine->inventory->GetItemDataText();
+  On(*client_, [&] { Fendrel::playerManager()->SaveInterval = 0.5f; });
+  Step(40);  // automatic saves from the client reach the host
+
+  const std::string saved = Get(*host_, "POS" + key);
+  EXPECT_EQ(saved.substr(0, 2), "6,") << saved;  // standing at x 6, z 6 on the ground
+  EXPECT_EQ(saved.substr(saved.size() - 2), ",6") << saved;
+  EXPECT_EQ(Get(*host_, "ITEM_" + key), items);
+  EXPECT_EQ(Get(*host_, "PLAYER_" + key), uid);
+  EXPECT_NE(Get(*host_, "PLAYERS").find(uid + ","), std::string::npos);
+  EXPECT_FALSE(HasKeyWithPrefix(*client_, "POS")) << "a client keeps no play records";
+  EXPECT_FALSE(HasKeyWithPrefix(*client_, "PLAYERS"));
+
+  // The client quits and later starts again on the same installation.
+  Leave();
+  client_.reset();
+  client_ = MakeWorld("client1", clientStore());
+  ASSERT_EQ(Uid(*client_), uid);
+  Join();
+  mine = Playing(*client_);
+  ASSERT_TRUE(mine);
+  EXPECT_EQ(mine->ID, "2");
+  EXPECT_TRUE(host_->log().Contains("Instantiat Character save : " + key));
+  const Vec3 at = mine->transform().position();
+  EXPECT_NEAR(at.x, 6, 0.05f);
+  EXPECT_NEAR(at.z, 6, 0.05f);
+  EXPECT_EQ(mine->inventory->GetItemDataText(), items);
+}
+
+TEST_F(SaveNetworkTest, AClientReachesOnlyRecordsUnderItsOwnIdentity) {
+  HostTheSandbox();
+  Join();
+  const std::string hostUid = Uid(*host_), clientUid = Uid(*client_);
+  const std::string hostKey = PlayerSave::SaveKey(hostUid, "sandbox", "", "");
+  On(*host_, [&] {
+    Playing(*host_)->transform().SetPosition(Vec3(-5, 1, -5));
+    Fendrel::playerSave()->SavePlayer(Playing(*host_));
+  });
+  ASSERT_EQ(Get(*host_, "POS" + hostKey), "-5,1,-5");
+  NetworkView* view = On(*client_, [] { return Fendrel::playerSave()->gameObject().GetComponent<NetworkView>(); });
+  auto send = [&](Name call, const std::string& text) { On(*client_, [&] { view->RPC(call, RpcTarget::Server, text); }); };
+
+  // Overwriting the host's record, or a record of an identity that is not the client's.
+  send(PlayerSave::kSaveToServer, hostUid + "^^|||^^0^0,0,0^sandbox^1^1^1^");
+  send(PlayerSave::kSaveToServer, "ABC-1-2^Bo^|||^^0^0,0,0^sandbox^1^1^1^");
+  send(PlayerSave::kSaveToServer, clientUid + "^Bo^|||^^0^0,0,0^sandbox^1^1^1");  // ten parts
+  // Reading the host's record.
+  send(PlayerSave::kRequestLoadFromServer, hostKey);
+  send(PlayerSave::kRequestLoadFromServer, clientUid + "X_sandbox__Bo");
+  Step(3);
+  EXPECT_EQ(Get(*host_, "POS" + hostKey), "-5,1,-5");
+  EXPECT_EQ(host_->system<Prefs>().store().GetInt("HEALTH" + hostKey), 100);
+  EXPECT_FALSE(HasKeyWithPrefix(*host_, "POSABC-1-2"));
+  EXPECT_EQ(host_->log().Count("Refused \"SaveToServer\" from peer 1: the record is not under its own identity."), 2);
+  EXPECT_TRUE(host_->log().ContainsFragment("Refused \"SaveToServer\" from peer 1: not one whole record"));
+  EXPECT_EQ(host_->log().Count("Refused \"RequestLoadFromServer\" from peer 1: the key is not under its own identity."), 2);
+
+  // Its own record it may write and read back; the answer goes to it alone.
+  send(PlayerSave::kSaveToServer, clientUid + "^Bo^|||^^0^3,1,3^sandbox^50^40^30^");
+  Step(3);
+  const std::string clientKey = PlayerSave::SaveKey(clientUid, "sandbox", "", "Bo");
+  EXPECT_EQ(Get(*host_, "POS" + clientKey), "3,1,3");
+  CharacterSystem* mine = Playing(*client_);
+  ASSERT_TRUE(mine);
+  On(*client_, [&] { Fendrel::playerSave()->LoadPlayer(mine); });
+  Step(3);
+  EXPECT_NEAR(mine->transform().position().x, 3, 0.05f);  // the client moves its own body
+  EXPECT_NEAR(mine->transform().position().z, 3, 0.05f);
+
+  // A spawn request with another player's identity gets no body (and no record).
+  On(*client_, [&] {
+    Fendrel::playerManager()->gameObject().GetComponent<NetworkView>()->RPC(
+        "RequestSpawn", RpcTarget::Server, std::string("1"), hostUid, std::string("Eve"), std::string(), int32_t(0), std::string(),
+        int32_t(-1));
+  });
+  Step(3);
+  EXPECT_TRUE(host_->log().ContainsFragment("for peer 1: it plays as another identity"));
+  EXPECT_EQ(On(*host_, [] { return World::Current()->FindObjectsOfType<CharacterSystem>().size(); }), 2u);
+}
+
+TEST_F(SaveNetworkTest, ALateJoinerSeesTheHostsBodyWithItsIdAndHitPoints) {
+  HostTheSandbox();
+  CharacterSystem* hostBody = Playing(*host_);
+  ASSERT_TRUE(hostBody);
+  On(*host_, [&] { hostBody->HP = 77; });
+  Step(30);  // the host's body has played a while before anyone joins
+  Join();
+  CharacterSystem* copy = nullptr;
+  for (CharacterSystem* c : On(*client_, [] { return World::Current()->FindObjectsOfType<CharacterSystem>(); }))
+    if (c != Playing(*client_)) copy = c;
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->ID, "0");
+  EXPECT_EQ(copy->HP, 77);
+  EXPECT_TRUE(copy->UserID.empty()) << "the account identity stays on the host";
+  EXPECT_EQ(Playing(*client_)->ID, "1");
+}
+
+}  // namespace
+}  // namespace gorrim
