@@ -40,6 +40,16 @@ void DragIconSource::OnBeginDrag(PointerEventData& data) {
     image->texture = from->texture;
   }
   icon.AddComponent<CanvasGroup>()->blocksRaycasts = false;
+  if (const Image* from = ItemPicture(); from && from->isActiveAndEnabled()) {
+    GameObject& picture = world().CreateObject("picture", &icon.transform());
+    auto* prt = picture.AddComponent<RectTransform>();
+    const Rect r = ui ? ui->ScreenRect(from->gameObject()) : Rect();
+    prt->sizeDelta = {r.width, r.height};
+    auto* image = picture.AddComponent<Image>();
+    image->raycastTarget = false;
+    image->color = from->color;
+    image->texture = from->texture;
+  }
   m_DraggingIcon = &icon;
   m_DraggingPlane = dragOnSurfaces ? &gameObject() : canvas;
   SetDraggedPosition(data);

@@ -36,6 +36,8 @@ class DragIconSource : public UiBehaviour {
  protected:
   // The image whose colour and picture the icon copies; may be null.
   virtual const Image* SourceImage() const = 0;
+  // The shown picture of the dragged item, drawn over the icon; null for none.
+  virtual const Image* ItemPicture() const { return nullptr; }
 
  private:
   void SetDraggedPosition(const PointerEventData& data);

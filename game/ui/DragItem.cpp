@@ -15,3 +15,12 @@ void DragItem::OnCreate() {
 const Image* DragItem::SourceImage() const { return gameObject().GetComponent<Image>(); }
 
 }  // namespace gorrim
+
+namespace gorrim {
+
+const Image* DragItem::ItemPicture() const {
+  const GUIItemCollector* slot = GUIItem.get();
+  return slot ? slot->Icon.get() : nullptr;
+}
+
+}  // namespace gorrim

@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -19,10 +20,12 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "game/characters/CharacterSystem.h"
+#include "game/characters/FPSController.h"
 #include "game/characters/MouseLock.h"
 #include "game/core/Fendrel.h"
 #include "game/core/PlayerManager.h"
 #include "game/items/CharacterInventory.h"
+#include "game/items/DoorOpener.h"
 #include "game/items/FPSItemThrow.h"
 #include "game/items/ItemData.h"
 #include "game/items/ItemManager.h"
@@ -186,6 +189,8 @@ TEST_F(InventoryWindowTest, DraggingASlotOntoAnotherSwapsTheirRecords) {
     EXPECT_NEAR(r.y + r.height / 2, Centre(*slots[2]).y, 0.01);
     EXPECT_EQ(r.width, ui().ScreenRect(*slots[0]).width);
     EXPECT_EQ(slots[0]->GetComponent<DragItem>()->draggingPlane(), slots[2]);
+    ASSERT_EQ(icon->transform().childCount(), 1);  // the flask's picture over the slot's image
+    EXPECT_EQ(icon->transform().GetChild(0)->gameObject().GetComponent<Image>()->texture.name(), "items/flask");
   });
   EXPECT_FALSE(Icon());
   EXPECT_EQ(Order(), (std::vector<std::string>{"FL0x1", "FL2x1", "FL1x5"}));
@@ -215,6 +220,11 @@ TEST_F(InventoryWindowTest, ADropOutsideAnySlotChangesNothing) {
     EXPECT_EQ(bag->UpdateCount, changes);
     EXPECT_EQ(GridSlots().size(), 2u);
   }
+  // Without dragOnSurfaces the icon stays in the canvas's plane whatever it passes over.
+  slots[0]->GetComponent<DragItem>()->dragOnSurfaces = false;
+  Drag(Centre(*slots[0]), Centre(*slots[1]), [&] {
+    EXPECT_EQ(slots[0]->GetComponent<DragItem>()->draggingPlane(), Find("HUD/HUD Canvas"));
+  });
 }
 
 TEST_F(InventoryWindowTest, TheShortcutBarTakesASlotAndItsKeyEquipsIt) {
@@ -302,6 +312,43 @@ TEST_F(InventoryWindowTest, TheListOpensWithThePanelAndItsButtonsUseAndDrop) {
   EXPECT_FALSE(bag->Toggle);
   Step();
   EXPECT_FALSE(gui.FindText("Flask x"));
+}
+
+// The whole road with the controls alone: take key 1 with the use key, bind it to shortcut 1
+// in the inventory window by dragging, hold it with key 1 and throw it at its lock (Fire1).
+TEST_F(InventoryWindowTest, ThePlayerTakesAKeyBindsItToAShortcutAndThrowsItAtItsLock) {
+  auto* fps = character->gameObject().GetComponent<FPSController>();
+  ASSERT_TRUE(fps && fps->FPSCamera);
+  const Transform& eye = fps->FPSCamera->transform();
+  const Vec3 ahead = math::Normalized(Vec3(eye.forward().x, 0.0f, eye.forward().z));
+  ASSERT_TRUE(world().Instantiate("Key1_Drop", eye.position() + ahead * 1.2f));
+  Tap(KeyCode::F);
+  Step(5);
+  ASSERT_EQ(bag->GetItemNum(Catalog(kKey)), 1);
+
+  OpenInventory();
+  std::vector<GameObject*> slots = GridSlots();
+  ASSERT_EQ(slots.size(), 1u);
+  Drag(Centre(*slots[0]), Centre(*Shortcut(1)));
+  Tap(KeyCode::E);
+  Tap(KeyCode::Alpha1);
+  ASSERT_TRUE(dynamic_cast<FPSItemThrow*>(bag->FPSEquipment.get()));
+
+  // The locked door 2 units on, its lock where the thrown key flies (as in the locked door run).
+  const Vec3 view = bag->FPSEquipment->transform().position();
+  const Vec3 lockAt = (eye.position() + view) * 0.5f + ahead * 2.0f;
+  ASSERT_TRUE(world().Instantiate("Door_Locked", lockAt - Vec3(1.15f, 1.0f, 0.1f)));
+  auto* opener = Get<DoorOpener>("Door_Locked(Clone)/DoorKey1");
+  ASSERT_TRUE(opener && opener->locked);
+  Advance(0.5f);  // the key comes up into the view
+  input().PressKey(KeyCode::LeftControl);
+  Step(6);
+  input().ReleaseKey(KeyCode::LeftControl);
+  Advance(1.5f);
+  EXPECT_FALSE(opener->locked);
+  EXPECT_EQ(bag->GetItemNum(Catalog(kKey)), 0);
+  Step(3);
+  EXPECT_FALSE(Shortcut(1)->GetComponent<GUIItemCollector>()->Item);  // the key is gone from the bar
 }
 
 }  // namespace
