@@ -13,6 +13,7 @@
 #include "game/core/PlayerManager.h"
 #include "game/items/InteractTypes.h"
 #include "game/items/ItemTypes.h"
+#include "game/items/StorageTypes.h"
 #include "game/net/GameClient.h"
 #include "game/save/PlayerSave.h"
 #include "game/scenario/ScenarioTypes.h"
@@ -40,6 +41,7 @@ void RegisterAllTypes() {
   RegisterCharacterControlTypes();
   RegisterItemTypes();
   RegisterInteractTypes();
+  RegisterStorageTypes();
   RegisterGameUiTypes();
 }
 

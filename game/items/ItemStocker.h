@@ -1,0 +1,69 @@
+#pragma once
+// A storage box: a use point with its own CharacterInventory. Using it opens its contents
+// in the HUD's second inventory panel ("InventoryTrade", slots of type "Stock") next to the
+// player's inventory; walking away closes it.
+//
+// The contents live in the key-value store under StockID (default "mybox"; a box placed by
+// a player uses its placed object's unique identifier), as the item list text. They are
+// loaded the first time the box is opened where the game is decided (offline or on the
+// host) and saved after every change from then on. In network play the host sends them to
+// the others with "getStockData": to a client that opens the box (it asks with
+// "getSyncStock"), and to everyone after each change.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Name.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeRegistry.h"
+#include "game/items/ObjectTrigger.h"
+
+namespace gorrim {
+
+class CharacterInventory;
+class NetworkView;
+class ObjectPlacing;
+struct ItemCollector;
+
+class ItemStocker : public ObjectTrigger {
+ public:
+  static constexpr Name kGetSyncStockRpc = "getSyncStock";
+  static constexpr Name kGetStockDataRpc = "getStockData";
+  static constexpr const char* kStockSlots = "Stock";
+
+  std::string StockID = "mybox";
+  Ref<CharacterInventory> inventory;
+
+  // Loads (where the game is decided), then asks the host for the contents (a client).
+  void OpenStock();
+  // Replaces the contents with the stored text, or stores the current contents when the key
+  // is new.
+  void LoadStock();
+  void SaveStock();
+  // Host: sends the contents to every other peer.
+  void SyncStock();
+  // Client: asks the host for the contents.
+  void GetSyncStock();
+  // Adds a slot's units to the box.
+  void SaveItem(const ItemCollector* collector);
+  bool stockLoaded() const { return stockLoaded_; }
+
+  // --- remote-call handlers ---
+  // From a client to the host: the contents go back to that client only.
+  void getSyncStock(const MessageInfo& info);
+  // From the host: the contents replace this copy's.
+  void getStockData(std::string text, const MessageInfo& info);
+
+  void Pickup(CharacterSystem* character) override;
+  void OnExit() override;
+  void OnStart() override;
+  void OnUpdate() override;
+
+ private:
+  bool Decides() const;  // offline or the host
+  int32_t updateTemp_ = 0;
+  Ref<NetworkView> networkViewer_;
+  bool stockLoaded_ = false;
+  Ref<ObjectPlacing> placing_;
+};
+
+}  // namespace gorrim

@@ -1,0 +1,44 @@
+#include "game/items/SpawnPlacement.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+
+namespace gorrim::spawn {
+
+namespace {
+
+int Draw(Random& random, float scale) {
+  const int half = static_cast<int>(std::trunc(scale / 2.0f));
+  if (half <= 0) return 0;
+  return random.Range(-half, half);  // the upper end is excluded: -half .. half - 1
+}
+
+}  // namespace
+
+Vec3 RandomOffset(Random& random, const Vec3& localScale) {
+  const float dx = static_cast<float>(Draw(random, localScale.x));
+  const float dz = static_cast<float>(Draw(random, localScale.z));
+  return {dx, 0.0f, dz};
+}
+
+std::optional<Vec3> GroundBelow(World& world, const Vec3& p, const Transform* ignore) {
+  Physics* physics = world.findSystem<Physics>();
+  if (!physics) return std::nullopt;
+  std::optional<Vec3> best;
+  float nearest = std::numeric_limits<float>::max();
+  for (const RaycastHit& h : physics->RaycastAll(p, -math::kUp, 1000.0f, kDefaultRaycastLayers, QueryTriggers::Ignore)) {
+    if (ignore && h.transform && h.transform->IsChildOf(*ignore)) continue;
+    if (h.distance < nearest) {
+      nearest = h.distance;
+      best = h.point;
+    }
+  }
+  return best;
+}
+
+}  // namespace gorrim::spawn
