@@ -108,6 +108,9 @@ int main(int argc, char** argv) {
   if (bot) {
     // The routes start in the game's menu.
     if (options.scene.empty()) options.scene = "mainmenu";
+    // A scripted player neither starts from the player's saved progress nor leaves its own
+    // in the player's store; with --data-dir it uses that folder (the tests check the store).
+    if (options.dataDir.empty()) options.memoryStore = true;
     hooks.afterFrame = [&bot](World& world) { return bot->AfterFrame(world); };
     hooks.exitCode = [&bot](World& world) {
       bot->Report(world);

@@ -16,6 +16,7 @@ struct AppOptions {
   std::optional<double> seconds;  // stop after this much game time
   uint64_t seed = 1;
   std::string dataDir;         // empty: the default data folder
+  bool memoryStore = false;    // keep the saved data in memory only (nothing read or written on disk)
   std::string contentDir;      // empty: the default content folder
   std::string logLevel = "info";
   bool freshStore = false;     // start with a new store beside an unreadable one

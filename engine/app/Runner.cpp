@@ -31,6 +31,7 @@ constexpr int kFramesAfterStop = 3;
 std::unique_ptr<KeyValueStore> OpenStore(const AppOptions& o, World& world, bool& failed) {
   failed = false;
   std::string error;
+  if (o.memoryStore) return KeyValueStore::Open(std::string(KeyValueStore::kMemoryPath), error);
   std::string dir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
   if (!EnsureDirectory(dir, error)) {
     world.log().Error(error);

@@ -230,6 +230,12 @@ void PlayerManager::OnUpdate() {
   }
 }
 
+void PlayerManager::OnApplicationQuit() {
+  auto* gm = Fendrel::gameManager().get();
+  PlayerSave* save = Fendrel::playerSave().get();
+  if (gm && gm->IsPlaying && save && SavePlayer && playingCharacter) save->SavePlayer(playingCharacter.get());
+}
+
 void PlayerManager::OnGui() {
   if (GuiSkin* s = Skin()) gui::SetSkin(s);
   auto* gm = Fendrel::gameManager().get();

@@ -41,6 +41,8 @@ class PlayerManager : public Component {
   void OnStart() override;
   void OnUpdate() override;
   void OnGui() override;
+  // Quitting saves the playing character once more, so the last seconds of play are kept.
+  void OnApplicationQuit() override;
 
  private:
   void SpawnLocal(int spawner);

@@ -123,7 +123,9 @@ bool PlayerSave::WriteData(const PlayerSaveData& r) {
   prefs::SetInt(Key(kFoodPrefix, k), r.Food);
   prefs::SetInt(Key(kWaterPrefix, k), r.Water);
   prefs::SetInt(Key(kHealthPrefix, k), r.Health);
-  return Flush(k);
+  if (!Flush(k)) return false;
+  world().log().Debug("Saved the player record " + item_text::Clip(k) + " at " + r.Position);
+  return true;
 }
 
 PlayerSaveData PlayerSave::ReadData(const std::string& k) const {
