@@ -31,6 +31,7 @@
 #include "game/items/ItemManager.h"
 #include "game/ui/CharacterHUDCanvas.h"
 #include "game/ui/DragItem.h"
+#include "game/ui/GUIIStockItemLoader.h"
 #include "game/ui/GUIItemCollector.h"
 #include "game/ui/GUIPlayerItemLoader.h"
 #include "tests/support/WorldFixture.h"
@@ -313,6 +314,48 @@ TEST_F(InventoryWindowTest, TheListOpensWithThePanelAndItsButtonsUseAndDrop) {
   Step();
   EXPECT_FALSE(gui.FindText("Flask x"));
 }
+
+// A second grid beside the player's (as a storage box or a shop shows one), filled through
+// OpenInventory: which drags between the two grids exchange records.
+struct TypeCase {
+  const char* second;  // the second grid's slot type
+  bool fromSecond;     // dragged from the second grid onto the player's, else the reverse
+  bool exchanged;
+};
+
+class SecondGridTest : public InventoryWindowTest, public ::testing::WithParamInterface<TypeCase> {};
+
+TEST_P(SecondGridTest, DropsExchangeRecordsUnlessTheyComeFromAShopOrGoToAnotherType) {
+  const TypeCase c = GetParam();
+  Add(kFlask, 4);
+  CharacterInventory* box = world().CreateObject("Box").AddComponent<CharacterInventory>();
+  ASSERT_TRUE(box->AddItemByItemData(Catalog(kChair), 1, -1, -1));
+  GameObject& grid = world().CreateObject("Second Grid", &Find("HUD/HUD Canvas")->transform());
+  auto* rt = grid.AddComponent<RectTransform>();
+  rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+  rt->anchoredPosition = {700, 100};
+  rt->sizeDelta = {360, 71};
+  auto* loader = grid.AddComponent<GUIIStockItemLoader>();
+  loader->Canvas = rt;
+  loader->Item = world().Template("InventorySlot")->GetComponent<RectTransform>();
+  loader->OpenInventory(box, c.second);
+  OpenInventory();
+  ASSERT_EQ(GridSlots().size(), 1u);
+  ASSERT_EQ(grid.transform().childCount(), 1);
+  GameObject* mine = GridSlots()[0];
+  GameObject* theirs = &grid.transform().GetChild(0)->gameObject();
+  if (c.fromSecond) Drag(Centre(*theirs), Centre(*mine));
+  else Drag(Centre(*mine), Centre(*theirs));
+  EXPECT_EQ(bag->Items[0]->ItemID(), c.exchanged ? "FL2" : "FL1") << c.second;
+  EXPECT_EQ(box->Items[0]->ItemID(), c.exchanged ? "FL1" : "FL2") << c.second;
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, SecondGridTest,
+                         ::testing::Values(TypeCase{"Stock", true, true},    // a storage slot onto the player's: exchanged
+                                           TypeCase{"Stock", false, true},   // and back
+                                           TypeCase{"Shop", true, false},    // never dragged out of a shop
+                                           TypeCase{"Shop", false, false},   // a shop slot takes no drop
+                                           TypeCase{"Trade", false, false}));  // nor does a slot of another type
 
 // The whole road with the controls alone: take key 1 with the use key, bind it to shortcut 1
 // in the inventory window by dragging, hold it with key 1 and throw it at its lock (Fire1).
