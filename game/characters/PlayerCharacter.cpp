@@ -13,8 +13,8 @@ namespace gorrim {
 
 void CharacterDeathCleanup(CharacterSystem& character) {
   // A dead character starts its level again: its record goes back to starter items and full
-  // vitals. The carried items (item dropper) are handed on here by that service once it is
-  // part of the program.
+  // vitals. The carried items are left by the body's CharacterItemDroper, which answers the
+  // same message.
   const Network* net = character.world().findSystem<Network>();
   if (net && net->isClient()) return;
   if (PlayerSave* save = Fendrel::playerSave().get()) save->DeleteSave(character.UserID, character.CharacterKey, character.UserName);

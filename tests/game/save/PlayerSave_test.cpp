@@ -5,6 +5,7 @@
 #include <locale>
 #include <regex>
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/prefs/Prefs.h"
 #include "game/characters/CharacterLiving.h"
 #include "game/core/CharacterManager.h"
@@ -13,6 +14,7 @@
 #include "game/items/ItemManager.h"
 #include "game/save/PlayerSave.h"
 #include "game/save/SaveText.h"
+#include "game/scenario/attacpl.h"
 #include "tests/engine/prefs/TempDir.h"
 #include "tests/game/save/SaveWorld.h"
 
@@ -235,6 +237,46 @@ TEST_F(PlayerSaveTest, ADeathResetsTheRecordAndTheNextBodyStartsFresh) {
   EXPECT_EQ(next->inventory->GetItemDataText(), "FL1,|1,|-1,|0,");
   EXPECT_EQ(next->HP, next->HPmax);
   EXPECT_GT(glm::distance(next->transform().position(), Vec3(9, 1, 9)), 1.0f);
+}
+
+TEST_F(PlayerSaveTest, ACatchByTheGorrimResetsTheRecordLikeADeath) {
+  Boot();
+  Play("sandbox");
+  CharacterSystem* player = Player();
+  ASSERT_TRUE(player);
+  player->inventory->AddItemByIndex(0, 1, -1);
+  Save().SavePlayer(player);
+  ASSERT_EQ(prefs::GetString("ITEM_" + KeyIn("sandbox")), "FL0,|1,|-1,|-1,");
+  // A catch volume around the player: the body goes at once, with no damage.
+  GameObject& catcher = world().CreateObject("Catch");
+  catcher.transform().SetPosition(player->transform().position());
+  catcher.transform().SetLocalScale(Vec3(3, 3, 3));
+  catcher.AddComponent<BoxCollider>()->isTrigger = true;
+  catcher.AddComponent<attacpl>();
+  Step(2);
+  EXPECT_EQ(prefs::GetString("ITEM_" + KeyIn("sandbox")), "");
+  EXPECT_EQ(prefs::GetString("POS" + KeyIn("sandbox")), "");
+  EXPECT_EQ(prefs::GetInt("HEALTH" + KeyIn("sandbox")), 0) << "not saved again on its way out";
+}
+
+TEST_F(PlayerSaveTest, ALevelThatStartsInPlayKeysItsFirstBodyWithTheIdentity) {
+  test::TempDir dir;
+  Boot(dir.File("prefs.db"));
+  const std::string uid = Session().UserID;
+  // The house brings its own session, already in play: its body spawns while the level
+  // loads, before any first-frame set-up.
+  world_.reset();
+  scope_.reset();
+  UseRepositoryContent();
+  std::string error;
+  auto store = KeyValueStore::Open(dir.File("prefs.db"), error);
+  ASSERT_TRUE(store) << error;
+  world().system<Prefs>().Attach(std::move(store));
+  scope_ = std::make_unique<World::Scope>(world());
+  Load("house");
+  Step(2);
+  EXPECT_TRUE(log().Contains("Instantiat Character save : " + uid + "_house__")) << "the first body of the house";
+  EXPECT_EQ(log().Count("UID is " + uid), 1);
 }
 
 TEST_F(PlayerSaveTest, RecordsThatCannotBeStoredWholeAreRefusedWhole) {
