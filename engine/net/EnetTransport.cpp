@@ -3,6 +3,7 @@
 #include <enet/enet.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/net/UdpSocket.h"
@@ -23,6 +24,26 @@ std::string IpOf(const ENetAddress& a) {
   return buf;
 }
 
+void PutLength(std::vector<uint8_t>& out, size_t n) {
+  do {
+    uint8_t b = n & 0x7f;
+    n >>= 7;
+    out.push_back(static_cast<uint8_t>(b | (n ? 0x80 : 0)));
+  } while (n);
+}
+
+// Reads one length; false when it is cut short, longer than five bytes or past `max`.
+bool GetLength(const uint8_t*& at, const uint8_t* end, size_t& n) {
+  n = 0;
+  for (int shift = 0; shift < 35; shift += 7) {
+    if (at == end) return false;
+    uint8_t b = *at++;
+    n |= static_cast<size_t>(b & 0x7f) << shift;
+    if (!(b & 0x80)) return n > 0 && n <= static_cast<size_t>(end - at);
+  }
+  return false;
+}
+
 }  // namespace
 
 EnetTransport::EnetTransport() { EnetAcquire(); }
@@ -33,7 +54,7 @@ EnetTransport::~EnetTransport() {
 }
 
 bool EnetTransport::CreateHost(const void* address, size_t peers, std::string& error) {
-  host_ = enet_host_create(static_cast<const ENetAddress*>(address), peers, 1, 0, 0);
+  host_ = enet_host_create(static_cast<const ENetAddress*>(address), peers, kChannels, 0, 0);
   if (!host_) {
     error = "ENet could not create a host (port in use?)";
     return false;
@@ -79,7 +100,7 @@ bool EnetTransport::Connect(const std::string& address, int port, std::string& e
   if (enet_address_set_host(&addr, address.c_str()) != 0) return fail("the address cannot be resolved");
   addr.port = static_cast<enet_uint16>(port);
   if (!CreateHost(nullptr, 1, error)) return false;
-  ENetPeer* p = enet_host_connect(host_, &addr, 1, 0);
+  ENetPeer* p = enet_host_connect(host_, &addr, kChannels, 0);
   if (!p) {
     Shutdown(0);
     return fail("no free connection slot");
@@ -89,19 +110,122 @@ bool EnetTransport::Connect(const std::string& address, int port, std::string& e
   return true;
 }
 
+void EnetTransport::SendBundle(ENetPeer* p, int channel, bool reliable, Bundle& b) {
+  if (b.bytes.empty()) return;
+  enet_uint32 flags = reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT;
+  ENetPacket* packet = enet_packet_create(b.bytes.data(), b.bytes.size(), flags);
+  b.bytes.clear();
+  if (!packet) return;
+  if (enet_peer_send(p, static_cast<enet_uint8>(channel), packet) != 0) {
+    enet_packet_destroy(packet);
+    return;
+  }
+  ++stats_.packetsSent;
+}
+
 void EnetTransport::Send(int peer, std::span<const uint8_t> bytes, bool reliable, int channel) {
   auto it = peers_.find(peer);
-  if (it == peers_.end() || !host_) return;
+  if (it == peers_.end() || !host_ || bytes.empty()) return;
   if (!listening_ && !connected_) return;
-  ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-  if (!packet) return;
-  if (enet_peer_send(it->second, static_cast<enet_uint8>(channel), packet) != 0) enet_packet_destroy(packet);
+  channel = std::clamp(channel, 0, kChannels - 1);
+  Bundle& b = outgoing_[peer][static_cast<size_t>(channel * 2 + (reliable ? 1 : 0))];
+  const size_t cap = reliable ? kReliableBundle : kUnreliableBundle;
+  if (!b.bytes.empty() && b.bytes.size() + bytes.size() + 5 > cap) SendBundle(it->second, channel, reliable, b);
+  PutLength(b.bytes, bytes.size());
+  b.bytes.insert(b.bytes.end(), bytes.begin(), bytes.end());
+  ++stats_.messagesSent;
+  stats_.messageBytesSent += bytes.size();
+}
+
+void EnetTransport::FlushPeer(int peer) {
+  auto out = outgoing_.find(peer);
+  auto p = peers_.find(peer);
+  if (out == outgoing_.end()) return;
+  if (p != peers_.end())
+    for (int i = 0; i < kChannels * 2; ++i) SendBundle(p->second, i / 2, (i % 2) == 1, out->second[static_cast<size_t>(i)]);
+  outgoing_.erase(out);
+}
+
+void EnetTransport::Flush() {
+  if (!host_) return;
+  while (!outgoing_.empty()) FlushPeer(outgoing_.begin()->first);
+  enet_host_flush(host_);
 }
 
 void EnetTransport::Forget(ENetPeer* p) {
   int n = NumberOf(p);
-  if (n >= 0) peers_.erase(n);
+  if (n >= 0) {
+    peers_.erase(n);
+    outgoing_.erase(n);
+  }
   p->data = nullptr;
+}
+
+void EnetTransport::Handle(const ENetEvent& ev, std::vector<TransportEvent>& out) {
+  TransportEvent te;
+  switch (ev.type) {
+    case ENET_EVENT_TYPE_CONNECT:
+      if (listening_) {
+        SetNumber(ev.peer, nextPeer_);
+        peers_[nextPeer_] = ev.peer;
+        te.peer = nextPeer_++;
+      } else {
+        connected_ = true;
+        te.peer = 0;
+      }
+      te.kind = TransportEvent::Kind::Connected;
+      out.push_back(std::move(te));
+      break;
+    case ENET_EVENT_TYPE_RECEIVE:
+      if (ev.peer->data) {
+        ++stats_.packetsReceived;
+        const int from = NumberOf(ev.peer);
+        const uint8_t* at = ev.packet->data;
+        const uint8_t* end = at + ev.packet->dataLength;
+        size_t n = 0;
+        const size_t before = out.size();
+        while (at < end) {
+          if (!GetLength(at, end, n)) {
+            // A broken bundle is refused whole: the facade's decoder reports it.
+            out.resize(before);
+            TransportEvent bad;
+            bad.kind = TransportEvent::Kind::Received;
+            bad.peer = from;
+            bad.data.assign(static_cast<const uint8_t*>(ev.packet->data), std::min<const uint8_t*>(end, ev.packet->data + 16));
+            out.push_back(std::move(bad));
+            break;
+          }
+          TransportEvent msg;
+          msg.kind = TransportEvent::Kind::Received;
+          msg.peer = from;
+          msg.data.assign(at, at + n);
+          at += n;
+          ++stats_.messagesReceived;
+          stats_.messageBytesReceived += n;
+          out.push_back(std::move(msg));
+        }
+      }
+      enet_packet_destroy(ev.packet);
+      break;
+    case ENET_EVENT_TYPE_DISCONNECT: {
+      if (!ev.peer->data) break;  // one we dropped ourselves
+      int n = NumberOf(ev.peer);
+      Forget(ev.peer);
+      if (!listening_ && !connected_) {
+        te.kind = TransportEvent::Kind::ConnectFailed;
+        te.error = fmt::format("Connection to {} failed: no answer", target_);
+      } else {
+        te.kind = TransportEvent::Kind::Disconnected;
+        te.peer = n;
+        te.reason = ev.data == kGoodbye ? DisconnectReason::Disconnected : DisconnectReason::LostConnection;
+      }
+      if (!listening_) connected_ = false;
+      out.push_back(std::move(te));
+      break;
+    }
+    case ENET_EVENT_TYPE_NONE:
+      break;
+  }
 }
 
 void EnetTransport::Poll(std::vector<TransportEvent>& out) {
@@ -110,50 +234,14 @@ void EnetTransport::Poll(std::vector<TransportEvent>& out) {
     pending_.pop_front();
   }
   if (!host_) return;
+  // What the last frame sent goes out first; then one pass over the socket (send, receive,
+  // time-outs) and the events it queued, without touching the socket again per event.
+  while (!outgoing_.empty()) FlushPeer(outgoing_.begin()->first);
   ENetEvent ev;
-  while (host_ && enet_host_service(host_, &ev, 0) > 0) {
-    TransportEvent te;
-    switch (ev.type) {
-      case ENET_EVENT_TYPE_CONNECT:
-        if (listening_) {
-          SetNumber(ev.peer, nextPeer_);
-          peers_[nextPeer_] = ev.peer;
-          te.peer = nextPeer_++;
-        } else {
-          connected_ = true;
-          te.peer = 0;
-        }
-        te.kind = TransportEvent::Kind::Connected;
-        out.push_back(std::move(te));
-        break;
-      case ENET_EVENT_TYPE_RECEIVE:
-        if (ev.peer->data) {
-          te.kind = TransportEvent::Kind::Received;
-          te.peer = NumberOf(ev.peer);
-          te.data.assign(ev.packet->data, ev.packet->data + ev.packet->dataLength);
-          out.push_back(std::move(te));
-        }
-        enet_packet_destroy(ev.packet);
-        break;
-      case ENET_EVENT_TYPE_DISCONNECT: {
-        if (!ev.peer->data) break;  // one we dropped ourselves
-        int n = NumberOf(ev.peer);
-        Forget(ev.peer);
-        if (!listening_ && !connected_) {
-          te.kind = TransportEvent::Kind::ConnectFailed;
-          te.error = fmt::format("Connection to {} failed: no answer", target_);
-        } else {
-          te.kind = TransportEvent::Kind::Disconnected;
-          te.peer = n;
-          te.reason = ev.data == kGoodbye ? DisconnectReason::Disconnected : DisconnectReason::LostConnection;
-        }
-        if (!listening_) connected_ = false;
-        out.push_back(std::move(te));
-        break;
-      }
-      case ENET_EVENT_TYPE_NONE:
-        break;
-    }
+  int r = enet_host_service(host_, &ev, 0);
+  while (host_ && r > 0) {
+    Handle(ev, out);
+    r = host_ ? enet_host_check_events(host_, &ev) : 0;
   }
   if (host_) enet_host_flush(host_);
 }
@@ -161,10 +249,11 @@ void EnetTransport::Poll(std::vector<TransportEvent>& out) {
 void EnetTransport::Disconnect(int peer, bool notify) {
   auto it = peers_.find(peer);
   if (it == peers_.end()) return;
+  if (notify) FlushPeer(peer);  // what was said before the goodbye still arrives
   ENetPeer* p = it->second;
   Forget(p);
   if (notify) {
-    enet_peer_disconnect(p, kGoodbye);
+    enet_peer_disconnect_later(p, kGoodbye);
     enet_host_flush(host_);
   } else {
     enet_peer_reset(p);
@@ -174,9 +263,13 @@ void EnetTransport::Disconnect(int peer, bool notify) {
 
 void EnetTransport::Shutdown(int timeoutMs) {
   if (!host_) return;
+  if (timeoutMs > 0)
+    while (!outgoing_.empty()) FlushPeer(outgoing_.begin()->first);
+  outgoing_.clear();
   for (auto& [n, p] : peers_) {
     p->data = nullptr;
-    enet_peer_disconnect(p, kGoodbye);
+    if (timeoutMs > 0) enet_peer_disconnect_later(p, kGoodbye);
+    else enet_peer_disconnect(p, kGoodbye);
   }
   size_t waiting = peers_.size();
   peers_.clear();
@@ -221,6 +314,17 @@ PeerInfo EnetTransport::Info(int peer) const {
 int EnetTransport::AveragePing(int peer) const {
   auto it = peers_.find(peer);
   return it == peers_.end() ? -1 : static_cast<int>(it->second->roundTripTime);
+}
+
+TransportStats EnetTransport::Stats() const {
+  TransportStats s = stats_;
+  if (host_) {
+    s.wireBytesSent = host_->totalSentData;
+    s.wireBytesReceived = host_->totalReceivedData;
+    s.datagramsSent = host_->totalSentPackets;
+    s.datagramsReceived = host_->totalReceivedPackets;
+  }
+  return s;
 }
 
 int EnetTransport::boundPort() const { return host_ ? host_->address.port : 0; }

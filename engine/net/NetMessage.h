@@ -1,7 +1,15 @@
 #pragma once
 // The messages peers exchange and their wire encoding.
 //
-// Every packet is one message:
+// A remote call, the message of every frame, has its own compact form:
+//   0xC1 levelPrefix(zz) origin(zz) viewID(zz) target(u8) [targetPeer(zz) when target is a
+//   peer] named(u8) { 1: callId(u32, from the declared names) | 0: name(varint length,
+//   bytes) } timestampMs(varint) argc(varint) { tag(u8) payload }*
+//   payloads: string varint length + bytes, int zigzag varint, float f32, bool u8,
+//   vector 3 f32, rotation 6 bytes (largest component's index and the other three in 15
+//   bits each: within 5e-5 of what was sent)
+//   (zz: zigzag varint of an int32)
+// Every other message:
 //   header   'G' 'N' version(u8) kind(u8) levelPrefix(i32)
 //   Welcome      peer(i32) hostTime(f64)
 //   Rpc          origin(i32) viewID(i32) target(u8) targetPeer(i32) name(str) timestamp(f64)
@@ -35,6 +43,7 @@ inline constexpr size_t kMaxArgs = 256;
 inline constexpr size_t kMaxNameBytes = 256;  // remote-call and template names
 inline constexpr size_t kMaxViewsPerCreation = 256;
 inline constexpr uint8_t kWireVersion = 1;
+inline constexpr uint8_t kCallTag = 0xC1;  // first byte of a remote call
 
 enum class MessageKind : uint8_t { Welcome = 1, Rpc = 2, Instantiate = 3, Destroy = 4 };
 

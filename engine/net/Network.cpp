@@ -203,6 +203,12 @@ void Network::OnFrameBegin() {
   HandleTransportEvents();
 }
 
+void Network::OnFrameEnd() {
+  if (transport_) transport_->Flush();
+}
+
+net::TransportStats Network::transportStats() const { return transport_ ? transport_->Stats() : net::TransportStats{}; }
+
 void Network::HandleTransportEvents() {
   if (!transport_) return;
   std::vector<net::TransportEvent> events;
@@ -278,6 +284,12 @@ void Network::HandleReceived(int sender, std::span<const uint8_t> bytes) {
     world_.log().Warning(fmt::format("Network: refused a packet from peer {}: {}", sender, error));
     return;
   }
+  if (countTraffic)
+    if (auto* rpc = std::get_if<net::RpcMsg>(&packet.message)) {
+      Traffic& t = traffic_[rpc->name];
+      ++t.calls;
+      t.bytes += bytes.size();
+    }
   if (auto* w = std::get_if<net::WelcomeMsg>(&packet.message)) {
     if (!connecting_ || sender != 0) {
       world_.log().Warning(fmt::format("Network: refused a welcome from peer {}: not expected", sender));

@@ -31,6 +31,7 @@
 // log line naming the call, the peer and the reason, and changes nothing.
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -44,6 +45,7 @@
 #include "engine/net/NetMessage.h"
 #include "engine/net/NetTypes.h"
 #include "engine/net/NetworkView.h"
+#include "engine/net/Transport.h"
 
 namespace gorrim {
 
@@ -155,11 +157,23 @@ class Network : public WorldSystem {
   // Host: lets clients create objects through the network (default true).
   bool allowClientInstantiate = true;
 
+  // --- measurements ---
+  net::TransportStats transportStats() const;
+  // While set, the calls received are counted by name (calls and message bytes).
+  bool countTraffic = false;
+  struct Traffic {
+    uint64_t calls = 0;
+    uint64_t bytes = 0;
+  };
+  const std::map<std::string, Traffic>& traffic() const { return traffic_; }
+  void ClearTraffic() { traffic_.clear(); }
+
   // --- identities ---
   NetworkView* FindView(int viewID) const;
 
   // --- world hooks ---
   void OnFrameBegin() override;
+  void OnFrameEnd() override;  // sends what the frame queued
   void OnSceneUnloading() override;
   void OnSceneBuilt() override;
 
@@ -232,6 +246,7 @@ class Network : public WorldSystem {
   std::deque<Held> held_;
   std::vector<Buffered> buffer_;
   std::vector<std::function<void()>> localEvents_;
+  std::map<std::string, Traffic> traffic_;
 };
 
 // Facade through the current world (valid inside a world's step or World::Scope).

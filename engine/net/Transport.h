@@ -4,8 +4,9 @@
 //
 // A listening end numbers its connections 1, 2, 3, ... in order of arrival and never reuses
 // a number while it listens; a connecting end calls its one connection (the host) 0.
-// Packets on one channel arrive in the order they were sent; every packet the facade sends
-// is reliable and on channel 0, so calls and creations arrive in order.
+// Reliable packets on one channel arrive in the order they were sent; unreliable ones are
+// sequenced (an older one arriving after a newer one is dropped). A transport may gather the
+// packets of a frame and send them at Flush or at the next Poll.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -24,6 +25,15 @@ struct TransportEvent {
   DisconnectReason reason = DisconnectReason::Disconnected;
 };
 
+// What a transport has moved so far, for measurements.
+struct TransportStats {
+  uint64_t messagesSent = 0, messagesReceived = 0;
+  uint64_t messageBytesSent = 0, messageBytesReceived = 0;  // the messages themselves
+  uint64_t packetsSent = 0, packetsReceived = 0;            // bundles of messages
+  uint64_t wireBytesSent = 0, wireBytesReceived = 0;        // datagram payloads, headers included
+  uint64_t datagramsSent = 0, datagramsReceived = 0;
+};
+
 class Transport {
  public:
   virtual ~Transport() = default;
@@ -34,6 +44,8 @@ class Transport {
   virtual bool Connect(const std::string& address, int port, std::string& error) = 0;
   // Queues a packet; unknown peers are ignored.
   virtual void Send(int peer, std::span<const uint8_t> bytes, bool reliable, int channel) = 0;
+  // Sends what was queued since the last flush (the facade calls it at the end of a frame).
+  virtual void Flush() {}
   // Appends what happened since the last poll.
   virtual void Poll(std::vector<TransportEvent>& out) = 0;
   // Drops one connection; `notify` tells the other end, otherwise it learns by timing out.
@@ -45,6 +57,7 @@ class Transport {
   virtual PeerInfo Info(int peer) const = 0;
   // Mean round-trip time in milliseconds, or -1 when unknown.
   virtual int AveragePing(int peer) const = 0;
+  virtual TransportStats Stats() const { return {}; }
 };
 
 }  // namespace gorrim::net

@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Math.h"
+#include "game/net/SendPacer.h"
 
 namespace gorrim {
 
@@ -28,6 +29,10 @@ class CharacterAnimation : public Component {
  private:
   Ref<Animator> animator_;
   Ref<CharacterSystem> character_;
+  // "UpdateHeadRotation" goes out when the head turned, at most 15 times a second, and once
+  // a second while it stays still.
+  SendPacer headPacer_;
+  Quat sentRotation_{1, 0, 0, 0};
 };
 
 }  // namespace gorrim

@@ -150,6 +150,18 @@ class CharacterSystem : public DamageManager {
   void PlayRandom(const std::vector<AudioClipRef>& clips);
 
  private:
+  // "UpdateTransform" goes out at most 15 times a second while the body moves or turns, and
+  // once a second while it rests; the other peers' motors carry it on between updates.
+  SendPacer transformPacer_;
+  Vec3 sentPosition_{0.0f}, sentVelocity_{0.0f};
+  Quat sentRotation_{1, 0, 0, 0};
+  // On the peers that receive it: the last reported pose, followed every frame (halfway
+  // toward where it has got to since, at the reported velocity) between the updates.
+  void FollowReportedTransform();
+  bool following_ = false;
+  Vec3 reportedPosition_{0.0f}, reportedVelocity_{0.0f};
+  Quat reportedRotation_{1, 0, 0, 0};
+  double reportedAt_ = 0;
   void RunDamage(Vec3 origin, const std::vector<Vec3>& directions, int32_t damage, float distance, int32_t penetrate,
                  const std::string& id, const std::string& team);
   void RunOverlapDamage(Vec3 origin, Vec3 direction, int32_t damage, float distance, float dot, const std::string& id,

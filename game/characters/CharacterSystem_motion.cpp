@@ -2,6 +2,9 @@
 // transform on the other peers.
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -14,6 +17,15 @@
 #include "game/items/CharacterInventory.h"
 
 namespace gorrim {
+
+namespace {
+// Closer than a millimetre (or a millimetre a second), and about a quarter of a degree, is
+// the same pose.
+constexpr float kSamePosition = 0.001f;
+constexpr float kSameRotation = 0.999998f;
+// A reported pose is carried on at its velocity for at most this long (a lost update).
+constexpr double kLongestGuess = 0.25;
+}  // namespace
 
 void CharacterSystem::OnCreate() {
   DamageManager::OnCreate();
@@ -31,6 +43,7 @@ void CharacterSystem::OnUpdate() { UpdateFunction(); }
 
 void CharacterSystem::UpdateFunction() {
   if (CharacterMotor* motor = Motor.get()) motor->characterID = ID;
+  FollowReportedTransform();
   UpdatePosition();
   DamageUpdate();
 }
@@ -88,11 +101,35 @@ void CharacterSystem::UpdatePosition() {
   if (!view || !NetworkRunning()) return;
   if (!IsMine && !(ID.empty() && view->isMine())) return;
   const CharacterMotor* motor = Motor.get();
-  view->RPC(kUpdateTransformRpc, RpcTarget::Others, transform().position(), transform().rotation(),
-            motor ? motor->velocity : Vec3(0.0f));
+  const Vec3 position = transform().position(), velocity = motor ? motor->velocity : Vec3(0.0f);
+  const Quat rotation = transform().rotation();
+  const bool moved = glm::length(position - sentPosition_) > kSamePosition || glm::length(velocity - sentVelocity_) > kSamePosition ||
+                     std::abs(glm::dot(rotation, sentRotation_)) < kSameRotation;
+  if (!transformPacer_.Due(world().time(), moved)) return;
+  sentPosition_ = position;
+  sentVelocity_ = velocity;
+  sentRotation_ = rotation;
+  view->RPC(kUpdateTransformRpc, RpcTarget::Others, position, rotation, velocity);
+}
+
+void CharacterSystem::FollowReportedTransform() {
+  if (!following_ || reportedAt_ >= world().time()) return;  // the frame of a report has moved already
+  if (!NetworkRunning() || IsMine) {
+    following_ = false;
+    return;
+  }
+  const float ahead = static_cast<float>(std::min(world().time() - reportedAt_, kLongestGuess));
+  if (!transform().parent())
+    transform().SetPosition(math::Lerp(transform().position(), reportedPosition_ + reportedVelocity_ * ahead, 0.5f));
+  transform().SetRotation(math::Slerp(transform().rotation(), reportedRotation_, 0.5f));
 }
 
 void CharacterSystem::UpdateTransform(Vec3 position, Quat rotation, Vec3 velocity) {
+  following_ = true;
+  reportedPosition_ = position;
+  reportedRotation_ = rotation;
+  reportedVelocity_ = velocity;
+  reportedAt_ = world().time();
   if (!transform().parent()) transform().SetPosition(math::Lerp(transform().position(), position, 0.5f));
   transform().SetRotation(math::Slerp(transform().rotation(), rotation, 0.5f));
   if (CharacterMotor* motor = Motor.get()) motor->velocity = velocity;

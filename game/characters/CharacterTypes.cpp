@@ -1,3 +1,4 @@
+#include "engine/net/NetEvents.h"
 #include "game/characters/CharacterTypes.h"
 
 #include "engine/audio/AudioSource.h"
@@ -40,6 +41,7 @@ void RegisterCharacterTypes() {
       .Field("time", &DamageManager::time)
       .Field("PhysicsDie", &DamageManager::PhysicsDie)
       .Method<&DamageManager::InitializeData>("InitializeData")
+      .Message<&DamageManager::OnPlayerConnected>(net::kOnPlayerConnected)
       .Rpc<&DamageManager::applyDamage>(DamageManager::kApplyDamageRpc, RpcFrom::Host)
       .Rpc<&DamageManager::updateData>(DamageManager::kUpdateDataRpc, RpcFrom::Host)
       .Rpc<&DamageManager::initializeData>(DamageManager::kInitializeDataRpc, RpcFrom::Host);

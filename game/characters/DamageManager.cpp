@@ -110,8 +110,15 @@ void DamageManager::DamageUpdate() {
 void DamageManager::UpdateData() {
   // A host's dead object has already left the network: its identity no longer reaches anyone.
   if (!initialized || !networkViewer || !IsHost(world()) || gameObject().destroyPending()) return;
+  const bool changed = HP != sentHP_ || ID != sentID_ || Team != sentTeam_;
+  if (!dataPacer_.Due(world().time(), changed)) return;
+  sentHP_ = HP;
+  sentID_ = ID;
+  sentTeam_ = Team;
   networkViewer->RPC(kUpdateDataRpc, RpcTarget::Others, ID, Team, HP);
 }
+
+void DamageManager::OnPlayerConnected(const int&) { dataPacer_.Reset(); }
 
 void DamageManager::updateData(std::string id, std::string team, int32_t hp) {
   ID = std::move(id);

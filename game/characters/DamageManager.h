@@ -26,6 +26,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 #include "game/characters/DamagePackage.h"
+#include "game/net/SendPacer.h"
 
 namespace gorrim {
 
@@ -98,6 +99,8 @@ class DamageManager : public Component {
   void OnUpdate() override;
   void OnDestroy() override;
   void OnApplicationQuit() override;
+  // Host: a peer joined; the next frame publishes the hit points again, for it.
+  void OnPlayerConnected(const int& peer);
 
  protected:
   // True offline and on the host: the peer that decides damage and death.
@@ -115,6 +118,10 @@ class DamageManager : public Component {
   int32_t Armormax = 100;
   bool initialized = false;
   Vec3 directionHit{0.0f};
+  // "updateData" goes out when ID, Team or HP changed, and once a second as a refresh.
+  SendPacer dataPacer_{0.0, SendPacer::kKeepAlive};
+  std::string sentID_, sentTeam_;
+  int32_t sentHP_ = 0;
   bool isQuitting = false;
 };
 

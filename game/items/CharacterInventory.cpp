@@ -42,7 +42,14 @@ void CharacterInventory::OnUpdate() {
   if (IsReady) {
     CharacterSystem* owner = character.get();
     NetworkView* view = networkViewer.get();
-    if (owner && owner->IsMine && view && NetworkRunning()) view->RPC(kUpdateOtherInventory, RpcTarget::Others, GenStickerTextData());
+    if (owner && owner->IsMine && view && NetworkRunning()) {
+      // The attachments go out when they change, and once a second for peers that joined since.
+      std::string text = GenStickerTextData();
+      if (stickerPacer_.Due(world().time(), text != sentStickers_)) {
+        view->RPC(kUpdateOtherInventory, RpcTarget::Others, text);
+        sentStickers_ = std::move(text);
+      }
+    }
   }
   IsReady = true;
 }

@@ -35,6 +35,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/items/ItemCollector.h"
 #include "game/items/ItemDataPackage.h"
+#include "game/net/SendPacer.h"
 
 namespace gorrim {
 
@@ -159,6 +160,8 @@ class CharacterInventory : public Component {
   void OnLateUpdate() override;
 
  private:
+  SendPacer stickerPacer_{SendPacer::kStateInterval, SendPacer::kKeepAlive};
+  std::string sentStickers_;
   ItemManager* Catalog() const;
   bool AddTemplate(ItemData* tmpl, int32_t index, bool matchByIndex, int32_t num, int32_t numtag, int32_t shortcut,
                    bool limited);

@@ -52,8 +52,14 @@ void GameClient::PingRequest() {
 void GameClient::OnUpdate() {
   if (isConnecting && world().time() > timeConnecting_ + ConnectionTimeOut) isConnecting = false;
   auto* gm = Fendrel::gameManager().get();
-  if (netView_ && gm && gm->IsPlaying && world().system<Network>().isClient())
-    netView_->RPC(netcalls::kUpdateMyInfo, RpcTarget::Server, gm->PlayerID, gm->UserName, gm->Team, true);
+  if (netView_ && gm && gm->IsPlaying && world().system<Network>().isClient()) {
+    // Sent when it changes and once a second, not every frame: the host keeps the entry.
+    std::string report = gm->PlayerID + '\n' + gm->UserName + '\n' + gm->Team;
+    if (infoPacer_.Due(world().time(), report != sentInfo_)) {
+      netView_->RPC(netcalls::kUpdateMyInfo, RpcTarget::Server, gm->PlayerID, gm->UserName, gm->Team, true);
+      sentInfo_ = std::move(report);
+    }
+  }
 }
 
 void GameClient::OnConnectedToServer() {
@@ -143,7 +149,8 @@ void RegisterNetSessionTypes() {
   r.Register<PlayersManager>("PlayersManager")
       .Field("PlayerList", &PlayersManager::PlayerList)
       .Rpc<&PlayersManager::RpcUpdatePlayerInfo>(netcalls::kUpdatePlayerInfo, RpcFrom::Any)
-      .Rpc<&PlayersManager::RpcUpdateMyInfo>(netcalls::kUpdateMyInfo, RpcFrom::Any);
+      .Rpc<&PlayersManager::RpcUpdateMyInfo>(netcalls::kUpdateMyInfo, RpcFrom::Any)
+      .Message<&PlayersManager::OnPlayerConnected>(net::kOnPlayerConnected);
   r.Register<GameServer>("GameServer")
       .Field("ServerName", &GameServer::ServerName)
       .Field("Port", &GameServer::Port)

@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/net/NetTypes.h"
+#include "game/net/SendPacer.h"
 
 namespace gorrim {
 
@@ -40,6 +41,8 @@ class GameClient : public Component {
   float timeConnecting_ = 0;
   bool leaving_ = false;  // this peer ended the connection itself
   bool joined_ = false;   // this peer was connected to a host as a client
+  SendPacer infoPacer_{0.0, SendPacer::kKeepAlive};
+  std::string sentInfo_;
 };
 
 // Shows, on the landing page a client returns to, why its session ended; it survives the

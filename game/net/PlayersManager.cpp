@@ -70,6 +70,13 @@ void PlayersManager::RpcUpdateMyInfo(std::string id, std::string name, std::stri
   UpdateMyInfo(std::move(id), std::move(name), std::move(team), isconnected);
 }
 
+bool PlayersManager::SameReport(const PlayerData& a, const PlayerData& b) {
+  return a.ID == b.ID && a.Score == b.Score && a.Dead == b.Dead && a.Name == b.Name && a.Team == b.Team && a.GameKey == b.GameKey &&
+         a.IsConnected == b.IsConnected;
+}
+
+void PlayersManager::OnPlayerConnected(const int&) { resendAll_ = true; }
+
 void PlayersManager::OnStart() {
   ClearPlayers();
   netView_ = gameObject().GetComponent<NetworkView>();
@@ -79,9 +86,19 @@ void PlayersManager::OnUpdate() {
   Network& net = world().system<Network>();
   auto* server = Fendrel::gameServer().get();
   if (!netView_ || !net.isServer() || !server || !server->isActive) return;
-  for (const PlayerData& p : PlayerList)
+  // An entry goes out when it changed since it was last sent, and every entry once more
+  // after a peer joined (the newcomer learns the whole roster); the clients' rosters mirror
+  // the host's all the same, without 33 calls a frame to every peer.
+  if (sent_.size() > PlayerList.size()) sent_.resize(PlayerList.size());
+  for (size_t i = 0; i < PlayerList.size(); ++i) {
+    const PlayerData& p = PlayerList[i];
+    if (!resendAll_ && i < sent_.size() && SameReport(sent_[i], p)) continue;
     netView_->RPC(netcalls::kUpdatePlayerInfo, RpcTarget::Others, p.ID, int32_t(p.Score), int32_t(p.Dead), p.Name, p.Team,
                   p.GameKey, p.IsConnected);
+    if (i < sent_.size()) sent_[i] = p;
+    else sent_.push_back(p);
+  }
+  resendAll_ = false;
   if (auto* gm = Fendrel::gameManager().get()) UpdateMyInfo("0", gm->UserName, gm->Team, true);
   for (PlayerData& p : PlayerList) p.IsConnected = p.ID == "0";
   const std::string& hostKey = Fendrel::GameKeyVersion();

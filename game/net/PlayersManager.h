@@ -32,6 +32,7 @@ class PlayersManager : public Component {
 
   void OnStart() override;
   void OnUpdate() override;
+  void OnPlayerConnected(const int& peer);
 
   // Remote-call handlers. A client may only report about itself; the host's broadcast is
   // accepted only from the host.
@@ -40,6 +41,9 @@ class PlayersManager : public Component {
   void RpcUpdateMyInfo(std::string id, std::string name, std::string team, bool isconnected, const MessageInfo& info);
 
  private:
+  static bool SameReport(const PlayerData& a, const PlayerData& b);
+  std::vector<PlayerData> sent_;  // host: each entry as last sent to the clients
+  bool resendAll_ = true;
   bool SenderMayReport(const std::string& id, const MessageInfo& info, const char* call);
   Ref<NetworkView> netView_;
 };
