@@ -221,8 +221,11 @@ void UiSystem::OnInput() {
 
   Pointer& mouse = pointers_[kMousePointer];
   mouse.data.pointerId = kMousePointer;
-  UpdatePointer(mouse, Gui::FromInputPosition(in->mousePosition()), in->GetMouseButtonDown(0), in->GetMouseButtonUp(0),
-                targets);
+  // A captured pointer (hidden, turning the view) is over no UI: its presses fire the held
+  // item, not whatever button lies under the place where it was captured.
+  const bool captured = in->cursorLocked();
+  const Vec2 at = captured ? Vec2(-1e6f, -1e6f) : Gui::FromInputPosition(in->mousePosition());
+  UpdatePointer(mouse, at, !captured && in->GetMouseButtonDown(0), in->GetMouseButtonUp(0), targets);
 
   std::vector<int> live;
   for (const Touch& t : in->touches()) {
