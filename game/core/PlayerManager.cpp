@@ -181,9 +181,14 @@ void PlayerManager::RequestSpawn(std::string playerID, std::string userID, std::
     return;
   }
   // The identity a client spawns with is the one its records are kept under; one that
-  // another player holds would hand it that player's progress.
-  if (PlayerSave* save = Fendrel::playerSave().get())
-    if (!save->BindPeerIdentity(info.sender, userID)) return;
+  // another player holds would hand it that player's progress. Such a client still plays
+  // (two copies of one installation, host and client, share an identity), without records;
+  // one that already plays as another identity gets no second body.
+  if (PlayerSave* save = Fendrel::playerSave().get(); save && !save->BindPeerIdentity(info.sender, userID)) {
+    if (!save->PeerIdentity(info.sender).empty()) return;
+    world().log().Warning(fmt::format("Peer {} plays without saved records.", info.sender));
+    userID.clear();
+  }
   if (InstantiatePlayerObject(playerID, userID, userName, characterKey, index, team, spawner) && netView_)
     netView_->RPC(kSpawnedCallback, info.sender);
 }

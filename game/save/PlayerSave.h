@@ -131,7 +131,8 @@ class PlayerSave : public Component {
   // Binds `peer` to `uid` (the identity it spawns with). True when bound or already bound
   // to it, and for an empty identity (which has no records); false, logged, for a malformed
   // identity, one bound to another connected peer or the host's, or a peer already bound
-  // to another identity.
+  // to another identity. A client refused its first identity spawns without one: it plays
+  // with no records, and its "SaveToServer" and "RequestLoadFromServer" are refused.
   bool BindPeerIdentity(int peer, const std::string& uid);
   // The identity bound to `peer`; empty when none.
   std::string PeerIdentity(int peer) const;

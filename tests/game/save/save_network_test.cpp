@@ -185,7 +185,7 @@ TEST_F(SaveNetworkTest, AClientReachesOnlyRecordsUnderItsOwnIdentity) {
   EXPECT_NEAR(mine->transform().position().x, 3, 0.05f);  // the client moves its own body
   EXPECT_NEAR(mine->transform().position().z, 3, 0.05f);
 
-  // A spawn request with another player's identity gets no body (and no record).
+  // A client already playing as itself that asks again with another identity gets no body.
   On(*client_, [&] {
     Fendrel::playerManager()->gameObject().GetComponent<NetworkView>()->RPC(
         "RequestSpawn", RpcTarget::Server, std::string("1"), hostUid, std::string("Eve"), std::string(), int32_t(0), std::string(),
@@ -194,6 +194,32 @@ TEST_F(SaveNetworkTest, AClientReachesOnlyRecordsUnderItsOwnIdentity) {
   Step(3);
   EXPECT_TRUE(host_->log().ContainsFragment("for peer 1: it plays as another identity"));
   EXPECT_EQ(On(*host_, [] { return World::Current()->FindObjectsOfType<CharacterSystem>().size(); }), 2u);
+}
+
+TEST_F(SaveNetworkTest, AClientWithTheHostsIdentityPlaysWithoutRecords) {
+  // The client is a second copy of the host's installation: same store, same identity.
+  client_.reset();
+  test::TempDir shared;
+  std::string error;
+  {
+    auto store = KeyValueStore::Open(shared.File("prefs.db"), error);
+    ASSERT_TRUE(store) << error;
+    store->SetString("UID", Uid(*host_));
+    ASSERT_TRUE(store->Save());
+  }
+  client_ = MakeWorld("client1", shared.File("prefs.db"));
+  ASSERT_EQ(Uid(*client_), Uid(*host_));
+  HostTheSandbox();
+  Join();
+  CharacterSystem* mine = Playing(*client_);
+  ASSERT_TRUE(mine) << "the client still plays";
+  EXPECT_TRUE(host_->log().ContainsFragment("for peer 1: it is the host's"));
+  EXPECT_TRUE(host_->log().Contains("Peer 1 plays without saved records."));
+  On(*client_, [&] { Fendrel::playerSave()->SavePlayer(mine); });
+  Step(3);
+  EXPECT_TRUE(host_->log().Contains("Refused \"SaveToServer\" from peer 1: the record is not under its own identity."));
+  EXPECT_FALSE(HasKeyWithPrefix(*host_, "POS" + Uid(*host_) + "_sandbox__Bo"));
+  client_.reset();  // before its store's folder goes
 }
 
 TEST_F(SaveNetworkTest, ALateJoinerSeesTheHostsBodyWithItsIdAndHitPoints) {
