@@ -14,6 +14,9 @@ namespace gorrim {
 
 void CharacterHUDCanvas::OnCreate() {
   if (!Pages.empty()) ClosePanel(Pages.front().get());
+  // A level that brings no registry of its own (it keeps the landing scene's managers) still
+  // publishes its HUD, so that the touch controls reach the inventory through Fendrel::Hud().
+  if (!Fendrel::Hud().get()) Fendrel::Hud().Set(this);
 }
 
 void CharacterHUDCanvas::OnUpdate() {

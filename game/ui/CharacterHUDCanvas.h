@@ -32,7 +32,8 @@ class CharacterHUDCanvas : public PanelsManager {
   void OpenSecondInventory(CharacterInventory* inventory, const std::string& type);
   void CloseSecondInventory();
 
-  // Closes the first page (the HUD starts with every panel closed).
+  // Closes the first page (the HUD starts with every panel closed) and, when the registry
+  // holds no live HUD (a level without its own FendrelManager), publishes this one.
   void OnCreate() override;
   void OnUpdate() override;
 

@@ -80,7 +80,8 @@ class InventoryWindowTest : public test::WorldFixture {
   }
   void OpenInventory() {
     Tap(KeyCode::E);
-    ASSERT_TRUE(Get<CharacterHUDCanvas>("HUD")->IsPanelOpened("Inventory"));
+    ASSERT_EQ(Fendrel::Hud().get(), Get<CharacterHUDCanvas>("HUD"));  // published though the room has no registry
+    ASSERT_TRUE(Fendrel::Hud()->IsPanelOpened("Inventory"));
   }
 
   std::vector<GameObject*> GridSlots() {
