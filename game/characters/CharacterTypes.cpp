@@ -68,7 +68,8 @@ void RegisterCharacterTypes() {
   registry.Register<SpectreCamera>("SpectreCamera")
       .Field("LookAtPosition", &SpectreCamera::LookAtPosition)
       .Field("PositionOffset", &SpectreCamera::PositionOffset)
-      .Field("LookAtObject", &SpectreCamera::LookAtObject);
+      .Field("LookAtObject", &SpectreCamera::LookAtObject)
+      .Method<&SpectreCamera::Active>("Active");
 }
 
 }  // namespace gorrim

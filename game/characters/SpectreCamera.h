@@ -1,13 +1,18 @@
 #pragma once
-// The spectator camera: what it should look at when the player is not playing a body (a
-// dead character's replacement, a point of interest). This form only keeps the target; the
-// orbiting follow is added with the cameras.
+// The spectator camera: it looks at what the player is shown when not playing a body, above
+// all the dead replacement of a character that died with its spectator flag set
+// (DamageManager::spectreThis). Every frame, while it has an object, it takes the object's
+// position as its point, turns toward it (normalised interpolation, factor 10 x frame time)
+// and sits at the point plus PositionOffset. Active switches the camera and the sound
+// listener on its own object together.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 
 namespace gorrim {
 
+class AudioListener;
+class Camera;
 class GameObject;
 
 class SpectreCamera : public Component {
@@ -18,6 +23,15 @@ class SpectreCamera : public Component {
 
   void LookingAt(Vec3 position) { LookAtPosition = position; }
   void LookingAtObject(GameObject* obj) { LookAtObject = obj; }
+  void Active(bool active);
+  bool lookingAtSomething() const { return lookAtSomething; }
+
+  void OnCreate() override;
+  void OnUpdate() override;
+
+ private:
+  bool lookAtSomething = false;
+  Ref<AudioListener> audioList;
 };
 
 }  // namespace gorrim

@@ -13,6 +13,17 @@
 
 namespace gorrim {
 
+namespace {
+
+// The HUD through the registry; the registry is filled when the landing scene starts, before
+// a level's HUD exists, so a level's own HUD is found in the scene.
+CharacterHUDCanvas* Hud(World& world) {
+  if (CharacterHUDCanvas* hud = Fendrel::Hud().get()) return hud;
+  return world.FindObjectOfType<CharacterHUDCanvas>();
+}
+
+}  // namespace
+
 bool ItemStocker::Decides() const {
   const Network* net = world().findSystem<Network>();
   return !net || !net->isClient();
@@ -32,14 +43,14 @@ void ItemStocker::Pickup(CharacterSystem* character) {
     const bool own = !character->NetworkRunning() || (view && view->isMine());
     if (own) {
       OpenStock();
-      if (CharacterHUDCanvas* hud = Fendrel::Hud().get()) hud->OpenSecondInventory(inventory.get(), kStockSlots);
+      if (CharacterHUDCanvas* hud = Hud(world())) hud->OpenSecondInventory(inventory.get(), kStockSlots);
     }
   }
   ObjectTrigger::Pickup(character);
 }
 
 void ItemStocker::OnExit() {
-  if (CharacterHUDCanvas* hud = Fendrel::Hud().get()) hud->CloseSecondInventory();
+  if (CharacterHUDCanvas* hud = Hud(world())) hud->CloseSecondInventory();
   ObjectTrigger::OnExit();
 }
 

@@ -15,6 +15,7 @@
 #include "game/items/CharacterInventory.h"
 #include "game/items/ItemManager.h"
 #include "game/items/ItemStocker.h"
+#include "game/ui/CharacterHUDCanvas.h"
 #include "tests/support/WorldFixture.h"
 
 namespace gorrim {
@@ -89,6 +90,32 @@ TEST_F(LevelRunTest, AScriptedMinuteInTrainingKeepsThePlayerAlive) {
   EXPECT_EQ(world().activeSceneName(), "training");
   EXPECT_GT(glm::distance(Player()->transform().position(), start), 1.0f);
   for (const char* name : {"Rifle", "Rounds", "Grenade", "Crate", "Target 1"}) EXPECT_TRUE(Find(name)) << name;
+}
+
+// Using a yard box shows its slots in the HUD's second grid, "InventoryTrade".
+TEST_F(LevelRunTest, UsingAYardBoxShowsItsContentsInTheSecondGrid) {
+  Play("zombieland");
+  ASSERT_TRUE(prefs::SetString("mybox", "FL1,FL6,|2,30,|-1,-1,|-1,-1,"));
+  ASSERT_TRUE(Player());
+  GameObject* box = Find("Storage Box");
+  Player()->transform().SetPosition(box->transform().position() + Vec3(0, 0.6f, -1.5f));  // within reach
+  Step();
+  box->SendMessage("Pickup", Player());
+  Step(2);
+  CharacterHUDCanvas* hud = world().FindObjectOfType<CharacterHUDCanvas>();
+  ASSERT_TRUE(hud);
+  EXPECT_TRUE(hud->IsPanelOpened(CharacterHUDCanvas::kInventoryTrade));
+  int slots = 0;
+  for (GameObject* go : world().AllObjects())
+    if (go->transform().parent() && go->transform().parent()->gameObject().name == "Items" &&
+        go->transform().parent()->parent() && go->transform().parent()->parent()->gameObject().name == "InventoryTrade" &&
+        !go->destroyPending())
+      ++slots;
+  EXPECT_EQ(slots, 2);
+  // Walking away closes it.
+  Player()->transform().SetPosition(box->transform().position() + Vec3(0, 0.6f, -8));
+  Step(3);
+  EXPECT_FALSE(hud->IsPanelOpened(CharacterHUDCanvas::kInventoryTrade));
 }
 
 // The yard's storage box keeps what was put in it across a restart of the game (the store
