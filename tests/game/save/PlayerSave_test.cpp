@@ -170,15 +170,29 @@ TEST_F(PlayerSaveTest, TheAutomaticSaveIsRestoredAtTheNextStartInThatLevelOnly) 
   EXPECT_EQ(food, Living(*player).Hungry);
   EXPECT_LT(food, 100);  // hunger has begun
   EXPECT_EQ(prefs::GetString("PLAYER_" + KeyIn("sandbox")), Session().UserID);
+  // Saving stops while SavePlayer is off and comes back with the session's reset.
+  PlayerManager& pm = *Fendrel::playerManager().get();
+  pm.SavePlayer = false;
+  player->HP = 44;
+  Advance(5.5f);
+  EXPECT_EQ(prefs::GetInt("HEALTH" + KeyIn("sandbox")), 55);
+  pm.Reset();
+  Advance(5.5f);
+  EXPECT_EQ(prefs::GetInt("HEALTH" + KeyIn("sandbox")), 44);
+  player->HP = 55;
+  Save().SavePlayer(player);
+  const Vec3 last = player->transform().position();
+  const int32_t lastFood = Living(*player).Hungry;
 
   Boot(store);
   Play("sandbox");
   player = Player();
   ASSERT_TRUE(player);
-  EXPECT_NEAR(glm::distance(player->transform().position(), saved), 0.0f, 0.05f);
+  EXPECT_NEAR(glm::distance(player->transform().position(), last), 0.0f, 0.05f);
+  EXPECT_NEAR(glm::distance(last, saved), 0.0f, 0.05f) << "it stood still";
   EXPECT_EQ(player->inventory->GetItemDataText(), items);
   EXPECT_EQ(player->HP, 55);
-  EXPECT_EQ(Living(*player).Hungry, food);
+  EXPECT_EQ(Living(*player).Hungry, lastFood);
 
   Boot(store);
   Play("yard");
