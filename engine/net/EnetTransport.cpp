@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/net/MasterProtocol.h"
 #include "engine/net/UdpSocket.h"
 
 namespace gorrim::net {
@@ -22,6 +23,12 @@ std::string IpOf(const ENetAddress& a) {
   char buf[64] = {};
   if (enet_address_get_host_ip(&a, buf, sizeof buf) != 0) return {};
   return buf;
+}
+
+// Which transport owns an ENet host, for the intercept (ENet hosts carry no user pointer).
+std::map<ENetHost*, EnetTransport*>& Owners() {
+  static std::map<ENetHost*, EnetTransport*> owners;
+  return owners;
 }
 
 void PutLength(std::vector<uint8_t>& out, size_t n) {
@@ -61,7 +68,46 @@ bool EnetTransport::CreateHost(const void* address, size_t peers, std::string& e
   }
   host_->maximumPacketSize = kMaxPacket;
   host_->maximumWaitingData = kMaxWaitingData;
+  host_->intercept = &EnetTransport::Intercept;
+  Owners()[host_] = this;
   return true;
+}
+
+int EnetTransport::Intercept(ENetHost* host, ENetEvent*) {
+  std::span<const uint8_t> bytes(host->receivedData, host->receivedDataLength);
+  if (!master::LooksLikeMaster(bytes)) return 0;  // ENet's own
+  auto it = Owners().find(host);
+  if (it != Owners().end() && it->second->datagrams_.size() < kMaxDatagrams)
+    it->second->datagrams_.push_back({IpOf(host->receivedAddress), host->receivedAddress.port, {bytes.begin(), bytes.end()}});
+  return 1;  // consumed: never parsed as ENet's
+}
+
+bool EnetTransport::SendDatagram(const std::string& ip, int port, std::span<const uint8_t> bytes) {
+  if (!host_ || port <= 0 || port > 65535) return false;
+  ENetAddress a;
+  if (enet_address_set_host_ip(&a, ip.c_str()) != 0) return false;
+  a.port = static_cast<enet_uint16>(port);
+  ENetBuffer b;
+  b.data = const_cast<uint8_t*>(bytes.data());
+  b.dataLength = bytes.size();
+  return enet_socket_send(host_->socket, &a, &b, 1) == static_cast<int>(bytes.size());
+}
+
+bool EnetTransport::ReceiveDatagram(std::string& ip, int& port, std::vector<uint8_t>& bytes) {
+  if (datagrams_.empty()) return false;
+  ip = std::move(datagrams_.front().ip);
+  port = datagrams_.front().port;
+  bytes = std::move(datagrams_.front().bytes);
+  datagrams_.pop_front();
+  return true;
+}
+
+bool EnetTransport::Open(std::string& error) {
+  if (host_) {
+    error = "this end is already listening or connected";
+    return false;
+  }
+  return CreateHost(nullptr, 1, error);
 }
 
 bool EnetTransport::Listen(int port, int maxConnections, std::string& error) {
@@ -83,7 +129,8 @@ bool EnetTransport::Listen(int port, int maxConnections, std::string& error) {
 }
 
 bool EnetTransport::Connect(const std::string& address, int port, std::string& error) {
-  if (host_) {
+  // An end opened for an introduction connects from the socket it was introduced with.
+  if (host_ && (listening_ || connected_ || peers_.count(0))) {
     error = "this end is already listening or connected";
     return false;
   }
@@ -99,7 +146,7 @@ bool EnetTransport::Connect(const std::string& address, int port, std::string& e
   if (port <= 0 || port > 65535) return fail("not a valid port");
   if (enet_address_set_host(&addr, address.c_str()) != 0) return fail("the address cannot be resolved");
   addr.port = static_cast<enet_uint16>(port);
-  if (!CreateHost(nullptr, 1, error)) return false;
+  if (!host_ && !CreateHost(nullptr, 1, error)) return false;
   ENetPeer* p = enet_host_connect(host_, &addr, kChannels, 0);
   if (!p) {
     Shutdown(0);
@@ -284,11 +331,13 @@ void EnetTransport::Shutdown(int timeoutMs) {
     else if (ev.type == ENET_EVENT_TYPE_DISCONNECT) --waiting;
   }
   enet_host_flush(host_);
+  Owners().erase(host_);
   enet_host_destroy(host_);
   host_ = nullptr;
   listening_ = false;
   connected_ = false;
   pending_.clear();
+  datagrams_.clear();
 }
 
 PeerInfo EnetTransport::Info(int peer) const {

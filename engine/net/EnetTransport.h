@@ -48,6 +48,9 @@ class EnetTransport final : public Transport {
   PeerInfo Info(int peer) const override;
   int AveragePing(int peer) const override;
   TransportStats Stats() const override;
+  bool SendDatagram(const std::string& ip, int port, std::span<const uint8_t> bytes) override;
+  bool ReceiveDatagram(std::string& ip, int& port, std::vector<uint8_t>& bytes) override;
+  bool Open(std::string& error) override;
 
   // The port the listening end is bound to (useful after Listen(0, ...) picked one).
   int boundPort() const;
@@ -74,6 +77,17 @@ class EnetTransport final : public Transport {
   int nextPeer_ = 1;
   std::deque<TransportEvent> pending_;
   TransportStats stats_;
+
+  // Master-server datagrams that arrived on the game socket (ENet's intercept hands them
+  // over before its own protocol sees them), at most kMaxDatagrams waiting.
+  struct Datagram {
+    std::string ip;
+    int port = 0;
+    std::vector<uint8_t> bytes;
+  };
+  static constexpr size_t kMaxDatagrams = 64;
+  static int Intercept(_ENetHost* host, struct _ENetEvent* event);
+  std::deque<Datagram> datagrams_;
 };
 
 }  // namespace gorrim::net

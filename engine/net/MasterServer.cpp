@@ -19,6 +19,8 @@ constexpr int kTries = 3;               // then give up and report the address
 MasterServer::MasterServer(World& world) : world_(world) {}
 
 MasterServer::~MasterServer() {
+  // The world's other systems may be gone already: only this system's own socket is used.
+  gameRoute_ = false;
   if (registered_ && directory_) directory_->Unregister(this);
   else if (registered_) UnregisterHost();
 }
@@ -78,6 +80,11 @@ void MasterServer::RegisterHost(const std::string& gameType, const std::string& 
     return;
   }
   if (!EnsureSocket()) return;
+  if (OnGameRoute() != gameRoute_) {
+    gameRoute_ = !gameRoute_;
+    token_ = 0;
+    helloPending_ = false;
+  }
   registered_ = true;
   awaitingRegistered_ = true;
   registeredPort_ = Entry().port;  // the server may be gone by the time it unregisters
@@ -100,7 +107,7 @@ void MasterServer::UnregisterHost() {
     m.kind = Kind::Unregister;
     m.token = token_;
     m.port = registeredPort_;
-    socket_->SendTo(masterIp_, port, Encode(m));
+    SendRaw(Encode(m));
   }
 }
 
@@ -162,7 +169,20 @@ void MasterServer::Send(Message m) {
     return;
   }
   m.token = token_;
-  socket_->SendTo(masterIp_, port, Encode(m));
+  SendRaw(Encode(m));
+}
+
+bool MasterServer::OnGameRoute() const {
+  const Network* net = world_.findSystem<Network>();
+  if (!net || !net->hasGameSocket()) return false;
+  return introducing_ || (net->isServer() && net->useNat());
+}
+
+void MasterServer::SendRaw(const std::vector<uint8_t>& bytes) {
+  if (gameRoute_) {
+    if (Network* net = world_.findSystem<Network>(); net && net->SendDatagram(masterIp_, port, bytes)) return;
+  }
+  if (socket_) socket_->SendTo(masterIp_, port, bytes);
 }
 
 void MasterServer::SendHello() {
@@ -172,14 +192,19 @@ void MasterServer::SendHello() {
   helloSent_ = RealClock::now();
   Message h;
   h.kind = Kind::Hello;
-  socket_->SendTo(masterIp_, port, Encode(h));
+  SendRaw(Encode(h));
 }
 
 void MasterServer::Receive() {
   std::string ip;
   int from = 0;
   std::vector<uint8_t> bytes;
-  while (socket_ && socket_->Receive(ip, from, bytes)) {
+  Network* net = world_.findSystem<Network>();
+  auto next = [&] {
+    if (net && net->ReceiveDatagram(ip, from, bytes)) return true;  // through the game socket
+    return socket_ && socket_->Receive(ip, from, bytes);
+  };
+  while (next()) {
     if (ip != masterIp_ || from != port) continue;  // only the master server answers here
     Message m;
     std::string error;
@@ -219,6 +244,8 @@ void MasterServer::Handle(const Message& m) {
           l.gameType = listType_;
           Send(l);
         }
+      } else if (m.refusal == Refusal::NoSuchGame) {
+        if (introducing_) ConnectDirectly("the master server does not list it any more");
       } else if (m.refusal == Refusal::Full || m.refusal == Refusal::BadRequest) {
         world_.log().Warning(fmt::format("The master server at {} refused the registration: {}", Where(),
                                          m.refusal == Refusal::Full ? "its directory is full" : "a field is empty or too long"));
@@ -247,9 +274,60 @@ void MasterServer::Handle(const Message& m) {
         world_.BroadcastToAll(net::kOnMasterServerEvent, MasterServerEvent::HostListReceived);
       }
       break;
+    case Kind::PunchRequest:
+      PunchToward(m.ip, m.port);
+      break;
+    case Kind::Introduction:
+      HandleIntroduction(m);
+      break;
     default:
       break;
   }
+}
+
+void MasterServer::PunchToward(const std::string& ip, int atPort) {
+  Network* net = world_.findSystem<Network>();
+  if (!net || !net->isServer()) return;
+  world_.log().Info(fmt::format("NAT: the master server introduces a client at {}:{}; opening the way", ip, atPort));
+  Message punch;
+  punch.kind = Kind::Punch;
+  for (int i = 0; i < 3; ++i) net->SendDatagram(ip, atPort, Encode(punch));
+}
+
+bool MasterServer::Introduce(const HostData& host, std::string& error) {
+  Network& net = world_.system<Network>();
+  if (!net.OpenForIntroduction(error)) return false;
+  introducing_ = true;
+  introHost_ = host;
+  introStarted_ = RealClock::now();
+  if (!EnsureSocket()) {
+    ConnectDirectly("the master server cannot be reached");
+    return true;
+  }
+  Message m;
+  m.kind = Kind::Introduce;
+  m.ip = host.ip.front();
+  m.port = host.port;
+  gameRoute_ = true;  // the master server must see this socket
+  token_ = 0;
+  helloPending_ = false;
+  Send(m);
+  return true;
+}
+
+void MasterServer::ConnectDirectly(const std::string& why) {
+  introducing_ = false;
+  world_.log().Warning(fmt::format("NAT: no introduction to \"{}\" ({}); connecting directly to {}:{}", introHost_.gameName, why,
+                                   introHost_.ip.empty() ? "" : introHost_.ip.front(), introHost_.port));
+  if (!introHost_.ip.empty()) world_.system<Network>().ConnectIntroduced(introHost_.ip.front(), introHost_.port);
+}
+
+void MasterServer::HandleIntroduction(const Message& m) {
+  if (!introducing_) return;
+  if (!m.ok) return ConnectDirectly("the master server cannot introduce this client to it");
+  introducing_ = false;
+  world_.log().Info(fmt::format("NAT: introduced to \"{}\" at {}:{}", introHost_.gameName, m.ip, m.port));
+  world_.system<Network>().ConnectIntroduced(m.ip, m.port);
 }
 
 void MasterServer::CheckTimeouts() {
@@ -265,7 +343,7 @@ void MasterServer::CheckTimeouts() {
     helloSent_ = RealClock::now();
     Message h;
     h.kind = Kind::Hello;
-    socket_->SendTo(masterIp_, port, Encode(h));
+    SendRaw(Encode(h));
   }
   if (listPending_ && token_ != 0 && Since(listSent_) > kAnswerSeconds) {
     if (listTries_ >= kTries) return giveUp();
@@ -290,8 +368,18 @@ void MasterServer::OnFrameBegin() {
     }
   }
   if (!directory_ && socket_) {
+    if (introducing_ && !world_.system<Network>().isConnecting()) introducing_ = false;  // abandoned
+    const bool game = OnGameRoute();
+    if (game != gameRoute_) {
+      // Another socket is another source to the master server: it needs a token of its own.
+      gameRoute_ = game;
+      token_ = 0;
+      helloPending_ = false;
+      if (registered_) Send(Registration());
+    }
     Receive();
     CheckTimeouts();
+    if (introducing_ && Since(introStarted_) > 2.0) ConnectDirectly("no answer from the master server");
   }
   std::vector<std::function<void()>> due;
   due.swap(pending_);

@@ -51,6 +51,18 @@ class MasterServer : public WorldSystem {
   void UnregisterHost();
   bool registered() const { return registered_; }
   void RequestHostList(const std::string& gameType);
+
+  // NAT introduction (hole punching). A host behind NAT (its server's useNat) talks to the
+  // master server through its game socket, so the master server knows the public address
+  // and port its game is reached at. A client joining such a host asks the master server,
+  // from its own game socket, to introduce it: the master server tells the host where the
+  // client is (the host then sends it a few datagrams, opening its NAT mapping toward the
+  // client) and tells the client where the host is, and the client connects there from the
+  // same socket. Where no introduction is possible (no answer within two seconds, the
+  // master server cannot, or the game is gone) the client is told why and connects
+  // directly to the listed address.
+  bool CanIntroduce() const { return !directory_; }
+  bool Introduce(const HostData& host, std::string& error);
   // The last list received (empty before any).
   const std::vector<HostData>& PollHostList() const { return hostList_; }
   void ClearHostList() { hostList_.clear(); }
@@ -72,6 +84,11 @@ class MasterServer : public WorldSystem {
   void Receive();
   void Handle(const net::master::Message& m);
   void CheckTimeouts();
+  bool OnGameRoute() const;
+  void SendRaw(const std::vector<uint8_t>& bytes);
+  void HandleIntroduction(const net::master::Message& m);
+  void PunchToward(const std::string& ip, int port);
+  void ConnectDirectly(const std::string& why);
   net::master::Message Registration() const;
   double Since(RealClock::time_point t) const { return std::chrono::duration<double>(RealClock::now() - t).count(); }
 
@@ -99,6 +116,11 @@ class MasterServer : public WorldSystem {
   RealClock::time_point listSent_;
   std::string listType_;
   std::vector<HostData> partial_;
+
+  bool gameRoute_ = false;     // the requests go through the game socket (see Introduce)
+  bool introducing_ = false;
+  HostData introHost_;
+  RealClock::time_point introStarted_;
 };
 
 }  // namespace gorrim

@@ -9,6 +9,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/net/DefaultTransport.h"
 #include "engine/net/LoopbackHub.h"
+#include "engine/net/MasterServer.h"
 #include "engine/net/NetEvents.h"
 #include "engine/net/Transport.h"
 
@@ -155,7 +156,40 @@ bool Network::Connect(const HostData& host, std::string& error) {
     error = fmt::format("Network: the game '{}' lists no address.", host.gameName);
     return false;
   }
+  if (host.useNat)
+    if (MasterServer* ms = world_.findSystem<MasterServer>(); ms && ms->CanIntroduce())
+      return ms->Introduce(host, error);
   return Connect(host.ip.front(), host.port, error);
+}
+
+bool Network::OpenForIntroduction(std::string& error) {
+  if (!isOffline() || connecting_) {
+    error = "Network: already hosting, connected or connecting; call Disconnect() first.";
+    return false;
+  }
+  if (!EnsureTransport(error)) return false;
+  ResetSession();
+  if (!transport_->Open(error)) return false;
+  connecting_ = true;
+  return true;
+}
+
+void Network::ConnectIntroduced(const std::string& address, int port) {
+  if (!connecting_ || !transport_) return;
+  std::string error;
+  if (transport_->Connect(address, port, error)) return;
+  transport_->Shutdown(0);
+  ResetSession();
+  world_.log().Warning(fmt::format("Network: {}", error));
+  world_.BroadcastToAll(net::kOnFailedToConnect, error);
+}
+
+bool Network::SendDatagram(const std::string& ip, int port, std::span<const uint8_t> bytes) {
+  return hasGameSocket() && transport_->SendDatagram(ip, port, bytes);
+}
+
+bool Network::ReceiveDatagram(std::string& ip, int& port, std::vector<uint8_t>& bytes) {
+  return transport_ && transport_->ReceiveDatagram(ip, port, bytes);
 }
 
 void Network::Disconnect(int timeoutMs) {

@@ -93,8 +93,8 @@ class Network : public WorldSystem {
 
   // --- connecting ---
   // Host on `port` for up to `maxConnections` clients (0..2046). OnServerInitialized follows.
-  // `useNat` is recorded and shown in the master-server list; punch-through itself is not
-  // done, so hosts behind NAT are reached by address or port forwarding.
+  // `useNat` is shown in the master-server list and makes the host register through its
+  // game socket, so that the master server can introduce clients to it (hole punching).
   bool InitializeServer(int maxConnections, int port, std::string& error, bool useNat = false);
   bool useNat() const { return useNat_; }
   // Whether this device has a public address. Always false: the layer does not probe it.
@@ -105,8 +105,20 @@ class Network : public WorldSystem {
   // Starts joining a host. False only when the attempt cannot start (already connected,
   // no transport); a host that cannot be reached reports OnFailedToConnect.
   bool Connect(const std::string& address, int port, std::string& error);
-  // Joins a game from the master-server list (its first address and its port).
+  // Joins a game from the master-server list (its first address and its port). For a game
+  // whose host is behind NAT (`useNat`), the master server first introduces this end to
+  // the host (MasterServer::Introduce), and the connection follows from the same socket;
+  // where no introduction is possible, the connection is direct.
   bool Connect(const HostData& host, std::string& error);
+  // The two halves of an introduced connection: open the socket (isConnecting() becomes
+  // true), then connect from it once the master server has answered.
+  bool OpenForIntroduction(std::string& error);
+  void ConnectIntroduced(const std::string& address, int port);
+  // Datagrams of the master-server protocol on the game socket (hosts behind NAT register
+  // through it, so that the master server knows where they are reached).
+  bool SendDatagram(const std::string& ip, int port, std::span<const uint8_t> bytes);
+  bool ReceiveDatagram(std::string& ip, int& port, std::vector<uint8_t>& bytes);
+  bool hasGameSocket() const { return transport_ && (!isOffline() || connecting_); }
   // Closes every connection and goes offline; OnDisconnectedFromServer follows next frame
   // (on a client, and on a host whose server shuts down). Buffered calls and held messages
   // are dropped. Level prefix, message queue and sending switches are left as they are.

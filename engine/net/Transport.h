@@ -53,6 +53,17 @@ class Transport {
   // Closes every connection (waiting up to `timeoutMs` for them to be acknowledged) and
   // stops listening. The local end reports nothing for the connections it closed.
   virtual void Shutdown(int timeoutMs) = 0;
+  // Datagrams of another protocol (the master server's) on the game's own socket, so that
+  // the other side sees the address and port this end is reached at. Only while a socket is
+  // open; false otherwise, and for transports without one.
+  virtual bool SendDatagram(const std::string& /*ip*/, int /*port*/, std::span<const uint8_t> /*bytes*/) { return false; }
+  virtual bool ReceiveDatagram(std::string& /*ip*/, int& /*port*/, std::vector<uint8_t>& /*bytes*/) { return false; }
+  // Opens the socket of a connecting end without connecting yet (to be introduced to a host
+  // first); a later Connect uses it. False with an error for transports without sockets.
+  virtual bool Open(std::string& error) {
+    error = "this transport cannot open a socket before connecting";
+    return false;
+  }
   // Address of a connected peer; for -1, this end.
   virtual PeerInfo Info(int peer) const = 0;
   // Mean round-trip time in milliseconds, or -1 when unknown.

@@ -33,7 +33,9 @@ void GameClient::AttemptConnectToServer() {
     port = server->Port;
   }
   leaving_ = false;
-  if (!net.Connect(address, port, error)) world().log().Error("Connecting failed: " + error);
+  // A listed game is joined through its entry: its address and port, and its NAT data.
+  const bool started = ServerSelected ? net.Connect(*ServerSelected, error) : net.Connect(address, port, error);
+  if (!started) world().log().Error("Connecting failed: " + error);
   isConnecting = true;
   timeConnecting_ = world().time();
   world().log().Info("Connecting to : " + name);

@@ -38,12 +38,13 @@ void GameServer::OnStart() {
 
 void GameServer::StartServer() {
   isActive = false;
-  // Every address this build listens on is treated as private: punch-through would be
-  // asked for whenever the game is not local-only.
+  // This build does not probe for a public address, so every host that is not local-only
+  // asks the master server for introductions (hole punching); a client can still connect
+  // directly.
   UseNat = !LanOnly;
   std::string error;
   Network& net = world().system<Network>();
-  if (!net.InitializeServer(MaxPlayer, Port, error)) {
+  if (!net.InitializeServer(MaxPlayer, Port, error, UseNat)) {
     world().log().Error("The server couldn't start: " + error);
     return;
   }
@@ -84,9 +85,9 @@ void GameServer::KillServer() {
   net.SetLevelPrefix(0);
   net.SetMessageQueueRunning(true);
   net.SetSendingEnabled(0, true);
-  bool wasHosting = net.isServer();
+  // The entry is withdrawn before the socket it was registered through closes.
+  if (net.isServer()) world().system<MasterServer>().UnregisterHost();
   net.Disconnect(200);
-  if (wasHosting) world().system<MasterServer>().UnregisterHost();
   if (auto* players = Fendrel::playersManager().get()) players->ClearPlayers();
   world().log().Info("Kill Server");
 }

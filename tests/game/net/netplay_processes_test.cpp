@@ -102,6 +102,13 @@ TEST_F(NetPlayProcesses, ADedicatedHostAndTwoClientsSeeEachOtherMoveAndTheRoster
   ASSERT_TRUE(ann.WaitFor("found on the master server", 15s)) << ann.Output();
   EXPECT_NE(ann.Output().find(address + ", found on the master server"), std::string::npos) << ann.Output();
   ASSERT_TRUE(ann.WaitFor("as peer 1", 15s)) << ann.Output();
+  // Every host that is not local-only asks for introductions: Ann was introduced to it by
+  // the master server, which the host heard of, and joined from the introduced socket.
+  EXPECT_NE(ann.Output().find("NAT: introduced to \"World "), std::string::npos) << ann.Output();
+  std::optional<int> annPort = host.WaitForNumberAfter("NAT: the master server introduces a client at 127.0.0.1:", 5s);
+  ASSERT_TRUE(annPort) << host.Output();
+  EXPECT_TRUE(host.WaitFor("Player 127.0.0.1:" + std::to_string(*annPort) + " is connected", 5s)) << host.Output();
+  EXPECT_TRUE(master.WaitFor("Introduced 127.0.0.1:" + std::to_string(*annPort), 5s)) << master.Output();
   ASSERT_TRUE(Run(bea, "bea", {"--connect", address, "--name", "Bea", "--status", "0.5", "--input", (dir_ / "walk.json").string()}));
   ASSERT_TRUE(bea.WaitFor("Joined " + address + " as peer 2", 15s)) << bea.Output();
   ASSERT_TRUE(ann.WaitFor("your character has been spawn on a server side", 10s));
