@@ -286,5 +286,39 @@ TEST(KeyCodeTest, NamesRoundTripAndReadCaseInsensitively) {
   EXPECT_NE(error.find("unknown key \"One\""), std::string::npos);
 }
 
+// The kind of input in use follows the last input that means a choice; releases, lifted
+// fingers, zeroed touch axes and text leave it; --touch pins it.
+TEST_F(InputTest, TheKindInUseFollowsTheLastChoosingInput) {
+  struct Case {
+    const char* what;
+    InputEvent event;
+    InputKind after;
+  };
+  const Case cases[] = {
+      {"a finger", InputEvent::TouchBeginEvent(0, {10, 10}), InputKind::Touch},
+      {"the finger lifts", InputEvent::TouchEndEvent(0), InputKind::Touch},
+      {"a key goes up", InputEvent::KeyEvent(KeyCode::W, false), InputKind::Touch},
+      {"typed text", InputEvent::TextEvent("a"), InputKind::Touch},
+      {"a key", InputEvent::KeyEvent(KeyCode::W, true), InputKind::KeyboardMouse},
+      {"a touch button", InputEvent::TouchButtonEvent("Jump", true), InputKind::Touch},
+      {"mouse motion", InputEvent::PointerDeltaEvent({3, 0}), InputKind::KeyboardMouse},
+      {"a stick let go", InputEvent::TouchAxisEvent("Horizontal", 0), InputKind::KeyboardMouse},
+      {"a stick deflected", InputEvent::TouchAxisEvent("Horizontal", 0.5f), InputKind::Touch},
+      {"the wheel", InputEvent::ScrollEvent({0, 1}), InputKind::KeyboardMouse},
+  };
+  EXPECT_EQ(in().kind(), InputKind::KeyboardMouse);
+  for (const Case& c : cases) {
+    in().Feed(c.event);
+    Step();
+    EXPECT_EQ(in().kind(), c.after) << c.what;
+  }
+  in().ForceTouch(true);
+  in().PressKey(KeyCode::A);
+  Step();
+  EXPECT_TRUE(in().touchInUse());
+  in().ForceTouch(false);
+  EXPECT_FALSE(in().touchInUse());
+}
+
 }  // namespace
 }  // namespace gorrim
