@@ -16,6 +16,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/PlayerManager.h"
 #include "game/items/CharacterInventory.h"
+#include "game/items/ObjectPlacing.h"
 #include "game/net/GameServer.h"
 #include "game/save/PlayerSave.h"
 #include "tests/engine/prefs/TempDir.h"
@@ -220,6 +221,28 @@ TEST_F(SaveNetworkTest, AClientWithTheHostsIdentityPlaysWithoutRecords) {
   EXPECT_TRUE(host_->log().Contains("Refused \"SaveToServer\" from peer 1: the record is not under its own identity."));
   EXPECT_FALSE(HasKeyWithPrefix(*host_, "POS" + Uid(*host_) + "_sandbox__Bo"));
   client_.reset();  // before its store's folder goes
+}
+
+TEST_F(SaveNetworkTest, OnlyTheHostRestoresAndSavesPlacedObjectsAndTheClientsSeeThem) {
+  KeyValueStore& hostStore = host_->system<Prefs>().store();
+  hostStore.SetString("sandboxOBJID", "FL4,");
+  hostStore.SetString("sandboxOBJUID", "box-1,");
+  hostStore.SetString("sandboxOBJPOS", "4,0,-4|");
+  hostStore.SetString("sandboxOBJROT", "0,0,0,2|");  // not unit length: the next save writes it anew
+  HostTheSandbox();
+  Join();
+  auto placed = [](World& w) {
+    World::Scope s(w);
+    return w.FindObjectsOfType<ObjectPlacing>();
+  };
+  ASSERT_EQ(placed(*host_).size(), 1u);
+  EXPECT_EQ(placed(*host_)[0]->ItemUID, "box-1");
+  ASSERT_EQ(placed(*client_).size(), 1u) << "the host's creation reaches the client";
+  EXPECT_TRUE(math::NearlyEqual(placed(*client_)[0]->transform().position(), Vec3(4, 0, -4)));
+  Step(240);  // four seconds: the host saves, the client does not
+  EXPECT_EQ(hostStore.GetString("sandboxOBJUID"), "box-1,");
+  EXPECT_EQ(hostStore.GetString("sandboxOBJROT"), "0,0,0,1|");
+  EXPECT_FALSE(HasKeyWithPrefix(*client_, "sandboxOBJ"));
 }
 
 TEST_F(SaveNetworkTest, ALateJoinerSeesTheHostsBodyWithItsIdAndHitPoints) {
