@@ -3,6 +3,8 @@
 // or a sanitizer report, and the files it was given are byte for byte unchanged afterwards.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -175,6 +178,127 @@ INSTANTIATE_TEST_SUITE_P(
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
       return n;
     });
+
+// ---- preference stores -------------------------------------------------------------------
+
+// A store the game itself wrote: one short run on a fresh data folder.
+const std::string& GoodStore() {
+  static const std::string bytes = [] {
+    CaseDir dir("good store");
+    GameRun r = RunGame("--data-dir '" + dir.path().string() + "'");
+    EXPECT_EQ(r.code, 0) << r.output;
+    return ReadBytes(dir.path() / "prefs.db");
+  }();
+  return bytes;
+}
+
+void Sql(const fs::path& db, const char* sql) {
+  sqlite3* c = nullptr;
+  ASSERT_EQ(sqlite3_open(db.string().c_str(), &c), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(c, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(c);
+  sqlite3_close(c);
+}
+
+struct StoreCase {
+  const char* what;
+  std::function<void(const fs::path& db)> make;  // writes the store file (or folder) at db
+  std::vector<std::string> expected;
+};
+
+class HostileStore : public ::testing::TestWithParam<StoreCase> {};
+
+TEST_P(HostileStore, StopsWithItsMessageAndLeavesTheStoreAlone) {
+  const StoreCase& c = GetParam();
+  ASSERT_GT(GoodStore().size(), 100u);
+  CaseDir dir(c.what);
+  const fs::path db = dir.path() / "prefs.db";
+  c.make(db);
+  const std::string before = fs::is_regular_file(db) ? ReadBytes(db) : std::string();
+
+  GameRun r = RunGame("--data-dir '" + dir.path().string() + "'");
+  EXPECT_EQ(r.code, 3) << r.output;
+  for (const std::string& f : c.expected) EXPECT_NE(r.output.find(f), std::string::npos) << "missing \"" << f << "\" in:\n" << r.output;
+  EXPECT_NE(r.output.find("--fresh-store"), std::string::npos) << "the message says how to go on:\n" << r.output;
+  EXPECT_EQ(r.output.find("Sanitizer"), std::string::npos) << r.output;
+  if (fs::is_regular_file(db)) {
+    EXPECT_EQ(ReadBytes(db), before) << "the store was changed";
+  }
+
+  // With the player's agreement the game starts on a fresh store beside it, the bad one kept.
+  if (fs::is_regular_file(db)) {
+    GameRun fresh = RunGame("--fresh-store --data-dir '" + dir.path().string() + "'");
+    EXPECT_EQ(fresh.code, 0) << fresh.output;
+    EXPECT_TRUE(fs::is_regular_file(dir.path() / "prefs.fresh-1.db"));
+    EXPECT_EQ(ReadBytes(db), before) << "the store was changed";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostileStore,
+    ::testing::Values(
+        StoreCase{"truncated store",
+                  [](const fs::path& db) { WriteBytes(db, GoodStore().substr(0, GoodStore().size() / 2)); },
+                  {"cannot be used: the file is damaged"}},
+        StoreCase{"zero-filled store", [](const fs::path& db) { WriteBytes(db, std::string(GoodStore().size(), '\0')); },
+                  {"cannot be used: it is not a preference store"}},
+        StoreCase{"garbage store",
+                  [](const fs::path& db) {
+                    std::string junk(8192, '\0');
+                    uint32_t x = 2463534242u;
+                    for (char& ch : junk) {
+                      x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+                      ch = static_cast<char>(x);
+                    }
+                    WriteBytes(db, junk);
+                  },
+                  {"cannot be used: it is not a preference store"}},
+        StoreCase{"store with a damaged header",
+                  [](const fs::path& db) {
+                    std::string bytes = GoodStore();
+                    for (size_t i = 0; i < 16; ++i) bytes[i] = 'x';
+                    WriteBytes(db, bytes);
+                  },
+                  {"header is damaged"}},
+        StoreCase{"database of another program",
+                  [](const fs::path& db) { Sql(db, "CREATE TABLE invoices(id INTEGER PRIMARY KEY, total REAL); INSERT INTO invoices VALUES(1, 9.5)"); },
+                  {"cannot be used: it is an SQLite database of another program"}},
+        StoreCase{"store of a newer game",
+                  [](const fs::path& db) {
+                    WriteBytes(db, GoodStore());
+                    Sql(db, "PRAGMA user_version=7");
+                  },
+                  {"written by a newer version of the game (format 7)"}},
+        StoreCase{"store with a damaged entry",
+                  [](const fs::path& db) {
+                    WriteBytes(db, GoodStore());
+                    Sql(db, "INSERT INTO kv VALUES('chapter2', 9, 1)");
+                  },
+                  {"holds a damaged entry: the entry \"chapter2\" has an unknown type 9"}},
+        StoreCase{"folder instead of a store", [](const fs::path& db) { fs::create_directories(db); }, {"it is not a regular file"}}),
+    [](const auto& info) {
+      std::string n = info.param.what;
+      for (char& c : n)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return n;
+    });
+
+// Another program inside a write transaction: the game waits briefly, then stops with the
+// reason instead of hanging, and the other program's work is not disturbed.
+TEST(HostileStoreLock, AStoreLockedByAnotherProgramStopsTheGameAtOnce) {
+  CaseDir dir("locked store");
+  const fs::path db = dir.path() / "prefs.db";
+  WriteBytes(db, GoodStore());
+  const std::string before = ReadBytes(db);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(db.string().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; INSERT INTO kv VALUES('other', 2, 5)", nullptr, nullptr, nullptr), SQLITE_OK);
+  GameRun r = RunGame("--data-dir '" + dir.path().string() + "'");
+  EXPECT_EQ(r.code, 3) << r.output;
+  EXPECT_NE(r.output.find("is locked by another program"), std::string::npos) << r.output;
+  EXPECT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  EXPECT_EQ(ReadBytes(db), before);
+}
 
 }  // namespace
 }  // namespace gorrim
