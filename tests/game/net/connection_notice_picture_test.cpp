@@ -1,0 +1,61 @@
+// A player whose host ends the session comes back to the landing page and reads why: the
+// game in a window under xvfb-run joins a headless host, the host is stopped, and the
+// screenshot must show the notice box with its text over the landing page.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <thread>
+
+#include "tests/engine/app/GameRun.h"
+#include "tests/game/net/ChildProcess.h"
+
+namespace gorrim {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(ConnectionNoticePicture, AClientWhoseHostQuitSeesWhyOnTheLandingPage) {
+  if (!test::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  test::fs::path dir = test::FreshDir("notice");
+  test::ChildProcess host;
+  ASSERT_TRUE(host.Start(GORRIM_EXE,
+                         {"--headless", "--content", std::string(GORRIM_SOURCE_DIR) + "/content", "--data-dir",
+                          (dir / "host").string(), "--host", "0", "--lan"},
+                         dir / "host.log"));
+  std::optional<int> port = host.WaitForNumberAfter("Hosting sandbox on port ", 15s);
+  ASSERT_TRUE(port) << host.Output();
+  const std::string shot = (dir / "notice.png").string();
+  test::ChildProcess client;
+  ASSERT_TRUE(client.Start("/bin/sh",
+                           {"-c", test::WindowedGameCommand(dir / "client", "--connect 127.0.0.1:" + std::to_string(*port) +
+                                                                                 " --frames 480 --screenshot '" + shot + "'")},
+                           dir / "client.log"));
+  // The host quits as soon as the player is in.
+  ASSERT_TRUE(host.WaitFor(" is connected", 20s)) << host.Output() << client.Output();
+  std::this_thread::sleep_for(500ms);
+  host.Signal(SIGTERM);
+  EXPECT_EQ(host.Wait(10s), 0);
+  ASSERT_EQ(client.Wait(60s), 0) << client.Output();
+  EXPECT_NE(client.Output().find("The host ended the session."), std::string::npos) << client.Output();
+
+  test::Image img = test::LoadPng(shot);
+  ASSERT_EQ(img.width, 1280);
+  ASSERT_EQ(img.height, 720);
+  // The box (640 x 60 at a fifth of the height, centred) is darker than the page around it,
+  // and its text is light.
+  const double box = img.MeanBrightness(330, 150, 100, 40);
+  const double page = img.MeanBrightness(330, 260, 100, 40);
+  EXPECT_LT(box + 30, page) << "box " << box << ", page " << page;
+  int lightText = 0;
+  for (int y = 160; y < 190; ++y)
+    for (int x = 520; x < 760; ++x) {
+      auto c = img.At(x, y);
+      if (c[0] > 180 && c[1] > 180 && c[2] > 180) ++lightText;
+    }
+  EXPECT_GT(lightText, 100);
+  test::fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace gorrim
