@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "engine/net/LoopbackSession.h"
+#include "engine/net/Network.h"
+#include "engine/net/NetworkView.h"
+#include "engine/prefs/Prefs.h"
+#include "game/GameTypes.h"
+#include "game/characters/CharacterSystem.h"
+#include "game/core/FendrelManager.h"
+#include "game/core/GameManager.h"
+#include "game/items/CharacterInventory.h"
+#include "game/items/CharacterItemDroper.h"
+#include "game/items/ItemBackpack.h"
+#include "game/items/ItemManager.h"
+#include "game/items/ItemStocker.h"
+#include "tests/game/items/ItemsContent.h"
+
+namespace gorrim {
+namespace {
+
+constexpr int kFlask = 0, kKey = 1;
+
+// A host and one client on the item content with a storage box in the level; both copies of
+// the box share its scene identity, owned by the host.
+class StorageNetTest : public ::testing::Test {
+ protected:
+  StorageNetTest() : s(1) {}
+  void SetUp() override {
+    RegisterAllTypes();
+    for (World* w : {&H(), &C()}) {
+      std::string error;
+      auto content = test::MakeItemsContent();
+      content->AddTemplateText("Box", R"({"components": [{"type": "NetworkView"}, {"type": "CharacterInventory"},
+          {"type": "ItemStocker", "ActiveText": "Box"}]})");
+      content->AddTemplateText("Backpack", R"({"components": [{"type": "NetworkView"},
+          {"type": "ItemBackpack", "ItemName": "Backpack"}]})");
+      content->AddSceneText("level", R"({"objects": [
+        {"template": "Player", "name": "Hero", "position": [2, 0, 3]},
+        {"template": "Player", "name": "Guest", "position": [-2, 0, 3]},
+        {"template": "Box", "name": "Box", "position": [0, 0, 4]}]})");
+      ASSERT_TRUE(ContentLibrary::Attach(*w, std::move(content), error)) << error;
+      ASSERT_TRUE(w->LoadSceneNow("landing"));
+      ASSERT_TRUE(w->LoadSceneNow("level"));
+    }
+    ASSERT_TRUE(s.Start());
+    for (World* w : {&H(), &C()}) {
+      World::Scope scope(*w);
+      GameObject* managers = w->Find("Managers");
+      managers->AddComponent<GameManager>()->PlayerID = w == &H() ? "0" : "1";
+      managers->GetComponent<FendrelManager>()->Publish();
+    }
+    s.Step(2);
+  }
+  World& H() { return s.host(); }
+  World& C() { return s.client(0); }
+  static ItemStocker& Box(World& w) { return *w.Find("Box")->GetComponent<ItemStocker>(); }
+  template <class F>
+  void On(World& w, F f) {
+    World::Scope scope(w);
+    f();
+  }
+  LoopbackSession s;
+};
+
+TEST_F(StorageNetTest, TheHostLoadsTheBoxAndSendsItsContentsToTheClientThatOpensItAndAfterEveryChange) {
+  On(H(), [&] { ASSERT_TRUE(prefs::SetString("mybox", "FL0,|5,|-1,|-1,")); });
+  On(C(), [&] { Box(C()).OpenStock(); });
+  s.Step(3);
+  EXPECT_TRUE(Box(H()).stockLoaded()) << "loaded on the host when a client asks";
+  EXPECT_EQ(Box(C()).inventory->GetItemDataText(), "FL0,|5,|-1,|-1,");
+  EXPECT_FALSE(Box(C()).stockLoaded()) << "a client never loads or saves";
+  On(C(), [&] { EXPECT_FALSE(prefs::HasKey("mybox")); });
+
+  // A change on the host reaches the client and the host's store.
+  On(H(), [&] { Box(H()).inventory->AddItemByItemData(ItemManager::Of(H())->GetItem(kKey), 1, -1, -1); });
+  s.Step(3);
+  EXPECT_EQ(Box(C()).inventory->GetItemDataText(), "FL0,FL1,|5,1,|-1,-1,|-1,-1,");
+  On(H(), [&] { EXPECT_EQ(prefs::GetString("mybox"), "FL0,FL1,|5,1,|-1,-1,|-1,-1,"); });
+
+  // The host's contents cannot be replaced by a client's call.
+  On(C(), [&] { Box(C()).gameObject().GetComponent<NetworkView>()->RPC(ItemStocker::kGetStockDataRpc, RpcTarget::Others, std::string("|||")); });
+  s.Step(3);
+  EXPECT_EQ(Box(H()).inventory->GetItemDataText(), "FL0,FL1,|5,1,|-1,-1,|-1,-1,");
+}
+
+TEST_F(StorageNetTest, ABackpackLeftOnTheHostReachesTheClientWithItsContents) {
+  On(H(), [&] {
+    GameObject& hero = *H().Find("Hero");
+    auto* inv = hero.GetComponent<CharacterInventory>();
+    inv->RemoveAllItem();
+    inv->AddItemByItemData(ItemManager::Of(H())->GetItem(kFlask), 3, -1, -1);
+    auto* droper = hero.AddComponent<CharacterItemDroper>();
+    droper->Backpack = H().Template("Backpack");
+    ASSERT_TRUE(droper->DropItem());
+  });
+  s.Step(4);
+  ItemBackpack* copy = nullptr;
+  for (GameObject* go : C().AllObjects())
+    if (go->name == "Backpack(Clone)") copy = go->GetComponent<ItemBackpack>();
+  ASSERT_TRUE(copy) << "created on every peer";
+  EXPECT_EQ(copy->ContentText(), "FL0,|3,|-1,");
+}
+
+}  // namespace
+}  // namespace gorrim
