@@ -85,6 +85,9 @@ void SceneSave::LevelLoaded() {
 }
 
 void SceneSave::LoadObjectPlacing() {
+  // A level that brings its own session asks for the restore while it loads, before this
+  // component's first frame.
+  if (!itemManager_) itemManager_ = world().FindObjectOfType<ItemManager>();
   ItemManager* catalog = itemManager_.get();
   if (!Authoritative() || !catalog) return;
   const std::string ids = prefs::GetString(LevelKey(world(), kIdSuffix));

@@ -137,6 +137,27 @@ TEST_F(SceneSaveTest, OddListsRestoreWhatTheyCanAndEmptyOnesNothing) {
   }
 }
 
+TEST_F(SceneSaveTest, ALevelThatStartsInPlayRestoresItsObjectsWhileItLoads) {
+  // A level with its own session, already in play, and its own catalog (as the house and
+  // the basement bring theirs): the restore is asked for while the level loads, before any
+  // first-frame set-up.
+  Boot();
+  AddScene("camp", R"({"objects": [
+    {"name": "Ground", "position": [0, -0.5, 0], "scale": [30, 1, 30], "components": [{"type": "BoxCollider"}]},
+    {"name": "Managers", "components": [
+      {"type": "GameManager", "IsPlaying": true, "OfflineMode": true, "PlayerID": "0", "PlayingLevel": "camp"},
+      {"type": "ItemManager", "ItemsList": [{"template": "Crate_Drop"}]},
+      {"type": "SceneSave"}, {"type": "FendrelManager"}]}]})");
+  StoreLists("camp", "FL0,", "C,", "2,0,2|", "0,0,0,1|");
+  world().LoadScene("camp");
+  Step(3);
+  std::vector<ObjectPlacing*> back = Placed();
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back[0]->ItemUID, "C");
+  EXPECT_EQ(back[0]->ItemID, "FL0");
+  EXPECT_TRUE(math::NearlyEqual(back[0]->transform().position(), Vec3(2, 0, 2)));
+}
+
 TEST_F(SceneSaveTest, AnEmptyLevelClearsItsListsAndClearingKeepsTheUniqueIdentifiers) {
   Boot();
   StoreLists("sandbox", "FL4,", "B,", "5,0,5|", "0,0,0,1|");
