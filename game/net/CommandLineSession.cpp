@@ -136,6 +136,8 @@ bool CommandLineSession::AfterFrame(World& world) {
   if (settings_.statusEvery > 0 && std::chrono::duration<double>(RealClock::now() - lastStatus_).count() >= settings_.statusEvery) {
     lastStatus_ = RealClock::now();
     world.log().Info(StatusLine(world));
+    // A client measures its round trip to the host for the next line ("PingTest").
+    if (net.isClient() && client) client->PingRequest();
   }
   return true;
 }
@@ -153,6 +155,8 @@ std::string CommandLineSession::StatusLine(World& world) {
   Network& net = world.system<Network>();
   const char* mode = net.isServer() ? "host" : net.isClient() ? "client" : "offline";
   std::string line = fmt::format("Status: {} peer {} in {};", mode, net.localPeer(), world.activeSceneName());
+  if (auto* client = Fendrel::gameClient().get(); client && net.isClient())
+    line += fmt::format(" ping {} ms;", static_cast<int>(client->Delay * 1000.0f + 0.5f));
   line += " roster";
   if (auto* players = Fendrel::playersManager().get())
     for (const PlayerData& p : players->PlayerList)

@@ -120,6 +120,15 @@ TEST_F(NetPlayProcesses, ADedicatedHostAndTwoClientsSeeEachOtherMoveAndTheRoster
     std::string status = LastStatus(p->Output());
     EXPECT_NE(status.find("roster 0 1=Ann 2=Bea;"), std::string::npos) << status;
   }
+  // The clients' pings went to the host and back ("PingTest", "PingReceived").
+  for (ChildProcess* p : {&ann, &bea}) {
+    int longest = 0;
+    std::string out = p->Output();
+    std::regex ping(R"(; ping ([0-9]+) ms;)");
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), ping); it != std::sregex_iterator(); ++it)
+      longest = std::max(longest, std::stoi((*it)[1]));
+    EXPECT_GT(longest, 0) << LastStatus(out);
+  }
   // Each client sees the other's character move, and the dedicated host holds both and no
   // character of its own.
   EXPECT_GT(Travel(SightingsOf(ann.Output(), "2")), 1.0f) << ann.Output();
