@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -321,6 +322,68 @@ bool ReadExisting(const std::string& path, ValueMap& values, std::string& error)
 
 }  // namespace
 
+void RemoveDatabaseFiles(const std::string& path) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) ::unlink((path + suffix).c_str());
+}
+
+// Files "<store>.creating-<pid>" left by a start that was killed while it made the store.
+void RemoveAbandonedCreations(const std::string& path) {
+  namespace fs = std::filesystem;
+  const fs::path p(path);
+  const std::string prefix = p.filename().string() + ".creating-";
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(p.parent_path().empty() ? fs::path(".") : p.parent_path(), ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    char* end = nullptr;
+    const long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
+    if (pid <= 0 || end == name.c_str() + prefix.size()) continue;
+    if (*end != '\0' && std::string_view(end) != "-wal" && std::string_view(end) != "-shm" && std::string_view(end) != "-journal") continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // still being made
+    ::unlink(e.path().c_str());
+  }
+}
+
+// Makes a new store whole under a name of its own and only then puts it in place: until a
+// store is in WAL mode SQLite keeps a rollback journal beside it, and a kill at that moment
+// would leave a half-made file that only a writer could repair. Where a missing file was
+// expected and another copy of the game made one meanwhile, that one is kept.
+bool CreateStore(const std::string& path, bool replaceEmpty, std::string& error) {
+  const std::string temp = path + ".creating-" + std::to_string(::getpid());
+  RemoveDatabaseFiles(temp);
+  auto fail = [&](std::string_view why) {
+    error = fmt::format("The preference store \"{}\" cannot be created ({}). Check that its folder exists and is writable.", path, why);
+    RemoveDatabaseFiles(temp);
+    return false;
+  };
+  {
+    Connection c;
+    int rc = c.Open(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (rc != SQLITE_OK) return fail(c.get() ? sqlite3_errmsg(c.get()) : sqlite3_errstr(rc));
+    std::string mode;
+    if (c.Exec("PRAGMA journal_mode=WAL", &mode) != SQLITE_OK || mode != "wal")
+      return fail("the file system does not support the write-ahead log");
+    if (c.Exec("PRAGMA synchronous=FULL") != SQLITE_OK || c.Exec("BEGIN IMMEDIATE") != SQLITE_OK || c.Exec(kCreateTable) != SQLITE_OK ||
+        c.Exec("PRAGMA user_version=1") != SQLITE_OK || c.Exec("COMMIT") != SQLITE_OK)
+      return fail(sqlite3_errmsg(c.get()));
+  }  // closing the only connection folds the log into the file, synced, and removes the log
+  if (replaceEmpty) {
+    if (::rename(temp.c_str(), path.c_str()) != 0) return fail(std::strerror(errno));
+  } else {
+    if (::link(temp.c_str(), path.c_str()) != 0 && errno != EEXIST) return fail(std::strerror(errno));
+    ::unlink(temp.c_str());
+  }
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(path).parent_path();
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);  // the new name survives a crash too
+    ::close(fd);
+  }
+  RemoveAbandonedCreations(path);
+  return true;
+}
+
 struct KeyValueStore::Impl {
   Connection db;  // declared first so that the statements are finalized before it closes
   Statement begin, commit, rollback, upsert, erase, eraseAll;
@@ -396,6 +459,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path, std:
     FileState state;
     if (!InspectFile(path, state, error)) return nullptr;
     if (state == FileState::Existing && !ReadExisting(path, impl->values, error)) return nullptr;
+    if (state != FileState::Existing && !CreateStore(path, state == FileState::Empty, error)) return nullptr;
   }
   if (!impl->OpenWritable(path, memory, error)) return nullptr;
   return std::unique_ptr<KeyValueStore>(new KeyValueStore(path, std::move(impl)));
@@ -542,6 +606,10 @@ void KeyValueStore::DeleteAll() {
 }
 
 bool KeyValueStore::HasUnsavedChanges() const { return impl_->clearAll || !impl_->dirty.empty(); }
+
+std::vector<std::string> KeyValueStore::UnsavedKeys() const { return {impl_->dirty.begin(), impl_->dirty.end()}; }
+
+bool KeyValueStore::UnsavedDeleteAll() const { return impl_->clearAll; }
 
 bool KeyValueStore::Save(std::string* error) {
   Impl& s = *impl_;

@@ -79,6 +79,10 @@ class KeyValueStore {
   // the next Save(). True at once when nothing changed.
   bool Save(std::string* error = nullptr);
   bool HasUnsavedChanges() const;
+  // The keys changed (set or deleted) since the last successful save, in byte order, and
+  // whether every key was deleted before them (DeleteAll).
+  std::vector<std::string> UnsavedKeys() const;
+  bool UnsavedDeleteAll() const;
 
  private:
   struct Impl;

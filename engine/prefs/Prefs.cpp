@@ -1,6 +1,9 @@
 #include "engine/prefs/Prefs.h"
 
 #include <cassert>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
 
 namespace gorrim {
 
@@ -12,6 +15,30 @@ std::unique_ptr<KeyValueStore> MemoryStore() {
   // An in-memory database only fails to open when memory is exhausted.
   assert(store && "in-memory preference store");
   return store;
+}
+
+// What a save of `store` writes, for the debug report.
+std::string DescribeUnsaved(const KeyValueStore& store) {
+  nlohmann::json keys = nlohmann::json::object();
+  for (const std::string& key : store.UnsavedKeys()) {
+    auto type = store.TypeOf(key);
+    nlohmann::json v;  // null: deleted
+    if (type == PrefType::Int) {
+      v = {{"int", store.GetInt(key)}};
+    } else if (type == PrefType::Float) {
+      v = {{"float", store.GetFloat(key)}};
+    } else if (type == PrefType::String) {
+      const std::string s = store.GetString(key);
+      uint64_t h = 14695981039346656037ull;
+      for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+      char hex[17];
+      std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+      v = {{"string", s.size()}, {"fnv1a", hex}};
+    }
+    keys[key] = std::move(v);
+  }
+  nlohmann::json report = {{"cleared", store.UnsavedDeleteAll()}, {"keys", std::move(keys)}};
+  return report.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace
@@ -33,8 +60,17 @@ KeyValueStore& Prefs::store() {
 
 bool Prefs::Flush() {
   if (!store_) return true;
+  const bool report = persistent_ && store_->HasUnsavedChanges() && Log::ConsoleLevel() <= LogLevel::Debug;
+  std::string changes;
+  if (report) {
+    changes = DescribeUnsaved(*store_);
+    world_.log().Debug("Saving preferences: " + changes);
+  }
   std::string error;
-  if (store_->Save(&error)) return true;
+  if (store_->Save(&error)) {
+    if (report) world_.log().Debug("Saved preferences: " + changes);
+    return true;
+  }
   world_.log().Error(error);
   return false;
 }

@@ -29,7 +29,12 @@ class Prefs : public WorldSystem {
   bool persistent() const { return persistent_; }
 
   // Saves pending changes. A failure is logged on the world's log and returns false; the
-  // changes stay pending.
+  // changes stay pending. With the console at the debug level every save of a store on disk
+  // is reported before it starts and once it is on disk, with what it writes (ints and floats
+  // as they are, strings by length and FNV-1a hash, deleted keys as null):
+  //   [debug] Saving preferences: {"cleared":false,"keys":{"chapter2":{"int":1}}}
+  //   [debug] Saved preferences: {"cleared":false,"keys":{"chapter2":{"int":1}}}
+  // The kill test (tests/kill/) checks the store against these lines.
   bool Flush();
   // Quitting saves every pending change.
   void OnApplicationQuit() override { Flush(); }
