@@ -9,6 +9,7 @@
 #include "engine/core/Message.h"
 #include "engine/core/Name.h"
 #include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -40,6 +41,10 @@ class GameObject : public Object {
 
   // True for template objects kept for copying (never in the scene's passes or lookups).
   bool isTemplate() const { return isTemplate_; }
+  // The template this hierarchy was copied from (on the copy's root; null for anything else).
+  // Lets a copy placed by a scene file learn what its template was given after the copy was
+  // made (an item's catalog identifier).
+  GameObject* sourceTemplate() const { return sourceTemplate_.get(); }
   // True once Destroy was called on it (it still exists until the end of the frame).
   bool destroyPending() const { return destroyPending_; }
   // Survives scene loads (set on the root of the hierarchy).
@@ -132,6 +137,7 @@ class GameObject : public Object {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool isTemplate_ = false;
+  Ref<GameObject> sourceTemplate_;
   bool building_ = false;  // being built by a loader or copier: hooks held back
   bool persistent_ = false;
   bool destroyPending_ = false;

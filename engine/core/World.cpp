@@ -505,6 +505,7 @@ GameObject& World::Instantiate(const GameObject& original, std::optional<Vec3> p
   std::vector<GameObject*> made;
   GameObject& root = CloneHierarchy(original, nullptr, table, made);
   root.name = original.name + "(Clone)";
+  if (original.isTemplate_ && !original.transform_.parent()) root.sourceTemplate_ = const_cast<GameObject*>(&original);
   for (GameObject* g : made)
     for (auto& c : g->components_)
       for (const FieldBase* f : c->type().fields()) f->Remap(c.get(), table);
@@ -523,6 +524,7 @@ GameObject& World::CopyHeld(const GameObject& original, Transform* parent, bool 
   RemapTable table;
   std::vector<GameObject*> made;
   GameObject& root = CloneHierarchy(original, parent, table, made, asTemplate);
+  if (original.isTemplate_ && !original.transform_.parent()) root.sourceTemplate_ = const_cast<GameObject*>(&original);
   for (GameObject* g : made)
     for (auto& c : g->components_)
       for (const FieldBase* f : c->type().fields()) f->Remap(c.get(), table);

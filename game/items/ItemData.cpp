@@ -25,6 +25,11 @@ void ItemData::OnCreate() {
 }
 
 void ItemData::OnStart() {
+  // A copy placed by the scene file of a level that brings its own catalog was made before
+  // that catalog stamped the templates: it takes its identifier from its template now.
+  if (ItemID.empty())
+    if (const GameObject* source = gameObject().sourceTemplate())
+      if (const ItemData* tmpl = source->GetComponent<ItemData>()) ItemID = tmpl->ItemID;
   NetworkView* view = networkViewer.get();
   Network& net = world().system<Network>();
   // Buffered so that a peer joining later also learns the dropper's values; the buffer

@@ -15,6 +15,7 @@
 #include "game/items/ItemNames.h"
 #include "game/items/ObjectPlacing.h"
 #include "game/items/ObjectSpawn.h"
+#include "game/GameTypes.h"
 #include "tests/game/items/ItemsContent.h"
 
 namespace gorrim {
@@ -56,6 +57,36 @@ TEST_F(ItemsTest, IdentifiersFollowTheListOrderAndReachEveryStampedPart) {
   ASSERT_NE(worldFlask, nullptr);
   EXPECT_EQ(catalog.CloneItemData(worldFlask), catalog.GetItem(0));
   EXPECT_EQ(catalog.GetItemIndexByItemData(worldFlask), 0);
+}
+
+// A level that brings its own catalog (started directly, without the landing scene): its
+// placed copies were made before the catalog stamped the templates, and take the identifier
+// from their template at their first frame, so the player can pick them up.
+class OwnCatalogTest : public test::WorldFixture {
+ protected:
+  void SetUp() override {
+    RegisterAllTypes();
+    UseMemoryContent(R"({"scenes": ["own"]})");
+    test::AddItemsContent(*content);
+    AddScene("own", R"({"objects": [
+      {"name": "Managers", "components": [
+        {"type": "ItemManager", "ItemsList": [{"template": "Flask"}, {"template": "Key1"}]}, {"type": "FendrelManager"}]},
+      {"template": "Player", "name": "Hero"},
+      {"template": "Key1", "name": "KeyOnShelf", "position": [0, 1, 1]}]})");
+    Load("own");
+    Step();
+  }
+};
+
+TEST_F(OwnCatalogTest, PlacedCopiesTakeTheIdentifierOfTheirTemplate) {
+  World::Scope scope(world());
+  auto* key = Get<ItemData>("KeyOnShelf");
+  ASSERT_TRUE(key);
+  EXPECT_EQ(key->ItemID, "FL1");
+  key->Pickup(Get<CharacterSystem>("Hero"));
+  Step();
+  EXPECT_FALSE(Find("KeyOnShelf"));
+  EXPECT_EQ(Get<CharacterInventory>("Hero")->GetItemNum(Catalog(world()).GetItem(1)), 1);
 }
 
 TEST_F(ItemsTest, LookupsScanInOrderAndMissWithoutAResult) {
