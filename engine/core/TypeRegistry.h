@@ -11,6 +11,14 @@
 //       .Message<&DoorFrame::Pickup>(kPickup)
 //       .Rpc<&DoorFrame::accessDoor>("accessDoor", RpcFrom::Any);
 //
+// A remote call's declaration is its whole network contract: who may send it (RpcFrom), how
+// it travels (RpcDelivery) and, for calls a client may send, the host's check of what the
+// call would change (an optional member function run on the host before the call is relayed,
+// buffered or run; it returns null to accept or a fixed reason to refuse):
+//
+//       .Rpc<&CharacterSystem::receiveTransform, &CharacterSystem::CheckTransform>(
+//           "UpdateTransform", RpcFrom::Authority, RpcDelivery::State())
+//
 // Registration is explicit: each subsystem has one Register...() function called at start-up.
 // Registering a type twice is harmless (the second call returns the existing descriptor).
 #include <cassert>
@@ -30,11 +38,23 @@
 
 namespace gorrim {
 
-// Who may send a remote call. Calls from anyone else are dropped and logged.
+// Who may send a remote call. Calls from anyone else are dropped (never relayed, buffered or
+// run) and logged. The host may always send a call: it is the authority of the session.
 enum class RpcFrom : uint8_t {
-  Host,   // only the host (server) may send it
-  Owner,  // only the owner of the receiving object's network identity (or the host relaying it)
-  Any,    // any connected peer
+  Host,       // only the host (server)
+  Authority,  // the authority peer of the receiving identity (NetworkView::authority())
+  Any,        // any connected peer
+};
+
+// How a remote call travels. Events are reliable and ordered on channel 0, with creations
+// and destructions; per-frame state is unreliable and sequenced on its own channel, so that
+// a lost update is simply replaced by the next one and never holds back an event.
+struct RpcDelivery {
+  bool reliable = true;
+  uint8_t channel = 0;
+  static constexpr RpcDelivery Event() { return {true, 0}; }
+  static constexpr RpcDelivery State() { return {false, 1}; }
+  bool operator==(const RpcDelivery&) const = default;
 };
 
 // What a remote-call handler may learn about the call (its optional last parameter).
@@ -42,6 +62,8 @@ struct MessageInfo {
   int sender = 0;        // peer number of the sender; 0 is the host (and the offline player)
   double timestamp = 0;  // sender's clock when sent
   bool local = true;     // delivered locally, not over the network
+  uint8_t target = 2;    // how the sender addressed it: an RpcTarget value, or 5 for one peer
+  bool toServer() const { return target == 0; }
 };
 
 struct MessageHandlerInfo {
@@ -67,6 +89,10 @@ struct RpcInfo {
   std::vector<ValueType> params;
   bool takesInfo;
   void (*fn)(Component&, std::span<const Value>, const MessageInfo&);
+  RpcDelivery delivery;
+  // The host's check of a client's call (null: the sender rule is the whole check). Called
+  // with arguments already matching `params`; returns null to accept, or a fixed reason.
+  const char* (*check)(Component&, std::span<const Value>, const MessageInfo&) = nullptr;
 };
 
 class TypeDescriptor {
@@ -142,6 +168,8 @@ struct MemberFn<R (C::*)(A...)> {
   using Args = std::tuple<A...>;
   static constexpr size_t arity = sizeof...(A);
 };
+template <class C, class R, class... A>
+struct MemberFn<R (C::*)(A...) const> : MemberFn<R (C::*)(A...)> {};
 
 template <class P>
 using Bare = std::remove_cvref_t<P>;
@@ -218,6 +246,20 @@ void RpcThunk(Component& c, std::span<const Value> args, const MessageInfo& info
   CallRpc<M>(c, args, info, std::make_index_sequence<n>{});
 }
 
+template <auto C, size_t... I>
+const char* CallCheck(Component& c, std::span<const Value> args, const MessageInfo& info, std::index_sequence<I...>) {
+  using F = MemberFn<decltype(C)>;
+  auto& self = static_cast<typename F::Class&>(c);
+  (void)args;
+  return (self.*C)(std::get<Bare<std::tuple_element_t<I, typename F::Args>>>(args[I])..., info);
+}
+
+template <auto C>
+const char* CheckThunk(Component& c, std::span<const Value> args, const MessageInfo& info) {
+  using F = MemberFn<decltype(C)>;
+  return CallCheck<C>(c, args, info, std::make_index_sequence<F::arity - 1>{});
+}
+
 template <auto M, size_t... I>
 std::vector<ValueType> RpcParams(std::index_sequence<I...>) {
   using F = MemberFn<decltype(M)>;
@@ -284,13 +326,26 @@ class TypeBuilder {
     Replace(d_.methods_, MethodInfo{name.hash, std::string(name.text), arg, &detail::MethodThunk<M>});
     return *this;
   }
-  template <auto M>
-  TypeBuilder& Rpc(Name name, RpcFrom from) {
+  // A remote-call handler M with its sender rule and delivery, and optionally the host's
+  // check Check: a member `const char* Check(same parameters as M..., const MessageInfo&)`.
+  template <auto M, auto Check = nullptr>
+  TypeBuilder& Rpc(Name name, RpcFrom from, RpcDelivery delivery = RpcDelivery::Event()) {
     using F = detail::MemberFn<decltype(M)>;
     constexpr bool withInfo = detail::LastIsInfo<typename F::Args>(std::make_index_sequence<F::arity>{});
     constexpr size_t n = withInfo ? F::arity - 1 : F::arity;
-    Replace(d_.rpcs_, RpcInfo{name.hash, std::string(name.text), from, detail::RpcParams<M>(std::make_index_sequence<n>{}),
-                              withInfo, &detail::RpcThunk<M>});
+    std::vector<ValueType> params = detail::RpcParams<M>(std::make_index_sequence<n>{});
+    const char* (*check)(Component&, std::span<const Value>, const MessageInfo&) = nullptr;
+    if constexpr (!std::is_same_v<decltype(Check), std::nullptr_t>) {
+      using K = detail::MemberFn<decltype(Check)>;
+      static_assert(K::arity == n + 1, "a host check takes the handler's parameters and a MessageInfo");
+      static_assert(detail::LastIsInfo<typename K::Args>(std::make_index_sequence<K::arity>{}),
+                    "a host check's last parameter is const MessageInfo&");
+      static_assert(std::is_base_of_v<typename K::Class, T>);
+      assert((detail::RpcParams<Check>(std::make_index_sequence<n>{}) == params) && "a host check takes the handler's parameters");
+      check = &detail::CheckThunk<Check>;
+    }
+    Replace(d_.rpcs_, RpcInfo{name.hash, std::string(name.text), from, std::move(params), withInfo, &detail::RpcThunk<M>,
+                              delivery, check});
     return *this;
   }
   const TypeDescriptor& descriptor() const { return d_; }

@@ -7,6 +7,8 @@
 namespace gorrim::net {
 namespace {
 
+constexpr int kLoopbackChannels = 4;  // as many as the ENet transport opens
+
 class LoopbackTransport final : public Transport {
  public:
   LoopbackTransport(LoopbackHub& hub) : hub_(hub), self_(hub.NewEndpoint()) {}
@@ -23,7 +25,9 @@ class LoopbackTransport final : public Transport {
     hub_.Connect(self_, address, port);
     return true;
   }
-  void Send(int peer, std::span<const uint8_t> bytes, bool, int) override { hub_.Send(self_, peer, bytes); }
+  void Send(int peer, std::span<const uint8_t> bytes, bool reliable, int channel) override {
+    hub_.Send(self_, peer, bytes, reliable, channel);
+  }
   void Poll(std::vector<TransportEvent>& out) override {
     while (!self_->inbox.empty()) {
       out.push_back(std::move(self_->inbox.front()));
@@ -113,9 +117,17 @@ void LoopbackHub::Connect(Endpoint* e, const std::string& address, int port) {
   e->inbox.push_back(std::move(toClient));
 }
 
-void LoopbackHub::Send(Endpoint* from, int peer, std::span<const uint8_t> bytes) {
+uint64_t LoopbackHub::sentCount(int channel, bool reliable) const {
+  auto it = sent_.find({channel, reliable});
+  return it == sent_.end() ? 0 : it->second;
+}
+
+void LoopbackHub::Send(Endpoint* from, int peer, std::span<const uint8_t> bytes, bool reliable, int channel) {
   auto it = from->links.find(peer);
-  if (it == from->links.end()) return;
+  if (it == from->links.end() || channel < 0 || channel >= kLoopbackChannels) return;
+  ++sent_[{channel, reliable}];
+  // Everything else is handed over in order, so the unreliable channel is sequenced too.
+  if (!reliable && loseUnreliable_) return;
   TransportEvent ev;
   ev.kind = TransportEvent::Kind::Received;
   ev.peer = from->listenPort > 0 ? 0 : from->peerOnHost;

@@ -27,6 +27,11 @@ class LoopbackHub {
   std::unique_ptr<Transport> MakeTransport();
   // Addresses that reach this hub's listeners.
   void AddAddress(std::string address) { addresses_.insert(std::move(address)); }
+  // Packets sent so far on a channel with that reliability (tests of per-call delivery).
+  uint64_t sentCount(int channel, bool reliable) const;
+  // Loses every unreliable packet from now on, as a bad link would lose some: what is sent
+  // reliably must still arrive, in order.
+  void SetLoseUnreliable(bool lose) { loseUnreliable_ = lose; }
   // Cuts every link of a listener abruptly, as a lost network would (both ends report
   // LostConnection at their next poll).
   void DropLink(int listenPort, int peer);
@@ -37,7 +42,7 @@ class LoopbackHub {
   void RemoveEndpoint(Endpoint* e);
   bool Listen(Endpoint* e, int port, int maxConnections, std::string& error);
   void Connect(Endpoint* e, const std::string& address, int port);
-  void Send(Endpoint* from, int peer, std::span<const uint8_t> bytes);
+  void Send(Endpoint* from, int peer, std::span<const uint8_t> bytes, bool reliable, int channel);
   void Disconnect(Endpoint* e, int peer, bool notify, DisconnectReason reason = DisconnectReason::Disconnected);
   void Shutdown(Endpoint* e);
   PeerInfo Info(const Endpoint* e, int peer) const;
@@ -60,6 +65,8 @@ class LoopbackHub {
   std::set<std::unique_ptr<Endpoint>> endpoints_;
   int nextClientPort_ = 50000;
   int nextGuid_ = 1;
+  std::map<std::pair<int, bool>, uint64_t> sent_;
+  bool loseUnreliable_ = false;
 };
 
 }  // namespace gorrim::net

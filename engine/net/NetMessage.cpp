@@ -387,11 +387,16 @@ std::vector<uint8_t> Encode(const Packet& p) {
           w.F64(m.timestamp);
           w.U16(static_cast<uint16_t>(m.viewIDs.size()));
           for (int32_t id : m.viewIDs) w.I32(id);
-        } else {
+        } else if constexpr (std::is_same_v<T, DestroyMsg>) {
           w.U8(static_cast<uint8_t>(MessageKind::Destroy));
           w.I32(p.levelPrefix);
           w.I32(m.origin);
           w.I32(m.viewID);
+        } else {
+          w.U8(static_cast<uint8_t>(MessageKind::Authority));
+          w.I32(p.levelPrefix);
+          w.I32(m.viewID);
+          w.I32(m.authority);
         }
       },
       p.message);
@@ -463,6 +468,13 @@ bool Decode(std::span<const uint8_t> bytes, Packet& out, std::string& error) {
       case MessageKind::Destroy: {
         DestroyMsg m;
         r.I32(m.origin) && r.I32(m.viewID);
+        p.message = m;
+        break;
+      }
+      case MessageKind::Authority: {
+        AuthorityMsg m;
+        r.I32(m.viewID) && r.I32(m.authority);
+        if (r.ok() && m.authority < 0) r.Fail(fmt::format("authority names peer {}", m.authority));
         p.message = m;
         break;
       }

@@ -17,6 +17,7 @@
 //   Instantiate  origin(i32) group(i32) template(str) position(3 f32) rotation(4 f32)
 //                timestamp(f64) count(u16) viewIDs(i32 each)
 //   Destroy      origin(i32) viewID(i32)
+//   Authority    viewID(i32) authority(i32)          (only the host sends it)
 // Integers are little-endian, strings are a u32 length then bytes, argument tags are the
 // ValueType numbers (String 1, Int 2, Float 3, Bool 4, Vector 5, Rotation 6).
 //
@@ -45,7 +46,7 @@ inline constexpr size_t kMaxViewsPerCreation = 256;
 inline constexpr uint8_t kWireVersion = 1;
 inline constexpr uint8_t kCallTag = 0xC1;  // first byte of a remote call
 
-enum class MessageKind : uint8_t { Welcome = 1, Rpc = 2, Instantiate = 3, Destroy = 4 };
+enum class MessageKind : uint8_t { Welcome = 1, Rpc = 2, Instantiate = 3, Destroy = 4, Authority = 5 };
 
 struct WelcomeMsg {
   int32_t peer = 0;
@@ -79,7 +80,13 @@ struct DestroyMsg {
   int32_t viewID = 0;
 };
 
-using Message = std::variant<WelcomeMsg, RpcMsg, InstantiateMsg, DestroyMsg>;
+// The host hands an identity's authority to a peer (the player who controls a character).
+struct AuthorityMsg {
+  int32_t viewID = 0;
+  int32_t authority = 0;
+};
+
+using Message = std::variant<WelcomeMsg, RpcMsg, InstantiateMsg, DestroyMsg, AuthorityMsg>;
 
 struct Packet {
   int32_t levelPrefix = 0;

@@ -38,11 +38,25 @@ const RpcInfo* FindRpcInChain(const TypeDescriptor& type, uint64_t hash) {
 const char* FromText(RpcFrom from) {
   switch (from) {
     case RpcFrom::Host: return "only the host may send it";
-    case RpcFrom::Owner: return "only the owner of the identity may send it";
+    case RpcFrom::Authority: return "only the authority of the identity may send it";
     case RpcFrom::Any: return "";
   }
   return "";
 }
+
+// Refusal reasons: fixed texts, so that the rate-limited log can key on them.
+constexpr const char* kWrongArguments = "its arguments do not match the handler";
+constexpr const char* kNoView = "no object has that view id";
+constexpr const char* kUndeclared = "no component type declares a handler of that name";
+constexpr const char* kBadSender = "bad sender number";
+constexpr const char* kGone = "the peer is no longer connected";
+constexpr const char* kBufferFull = "the peer's buffered calls are at their limit";
+constexpr const char* kTooFast = "the peer sends more messages a second than allowed";
+constexpr const char* kMalformed = "malformed packet";
+constexpr const char* kNotCreatable = "clients may not create objects from this template";
+constexpr const char* kTooManyCreations = "the peer's networked creations are at their limit";
+constexpr const char* kNotOwner = "only the owner of the identity or the host may destroy it";
+constexpr const char* kHostAuthority = "only the host hands out authority";
 
 void CollectViews(GameObject& root, std::vector<NetworkView*>& out) {
   for (NetworkView* v : root.GetComponentsInChildren<NetworkView>(true)) out.push_back(v);
@@ -109,6 +123,9 @@ void Network::ResetSession() {
   peers_.clear();
   held_.clear();
   buffer_.clear();
+  bufferedPerPeer_.clear();
+  buckets_.clear();
+  refusals_.Clear();
   timeOffset_ = 0;
   nextOwnID_ = 0;
   ++session_;
@@ -294,6 +311,7 @@ void Network::PeerConnected(int peer) {
     return;
   }
   peers_.push_back(peer);
+  buckets_[peer] = Bucket{limits.messageBurst, world_.clock().realtimeSinceStartup};
   net::Packet welcome{levelPrefix_, net::WelcomeMsg{peer, time()}};
   SendTo(peer, net::Encode(welcome));
   uint64_t session = session_;
@@ -301,21 +319,47 @@ void Network::PeerConnected(int peer) {
   // After the game's own answer to the newcomer, so that it learns which level to load
   // before the buffered creations and calls of that level reach it.
   if (session_ != session || std::find(peers_.begin(), peers_.end(), peer) == peers_.end()) return;
-  for (const Buffered& b : buffer_) transport_->Send(peer, b.bytes, true, 0);
+  for (const Buffered& b : buffer_) transport_->Send(peer, b.bytes, b.delivery.reliable, b.delivery.channel);
 }
 
 void Network::PeerGone(int peer) {
   auto it = std::find(peers_.begin(), peers_.end(), peer);
   if (it == peers_.end()) return;
   peers_.erase(it);
+  buckets_.erase(peer);
+  refusals_.ForgetPeer(peer);
   world_.BroadcastToAll(net::kOnPlayerDisconnected, peer);
 }
 
+bool Network::TakeToken(int peer) {
+  auto it = buckets_.find(peer);
+  if (it == buckets_.end()) return false;
+  Bucket& b = it->second;
+  double now = world_.clock().realtimeSinceStartup;
+  b.tokens = std::min(limits.messageBurst, b.tokens + std::max(0.0, now - b.last) * limits.messagesPerSecond);
+  b.last = now;
+  if (b.tokens < 1.0) return false;
+  b.tokens -= 1.0;
+  return true;
+}
+
 void Network::HandleReceived(int sender, std::span<const uint8_t> bytes) {
+  if (isServer()) {
+    // A peer's messages cost the host work before they are checked: over its rate they are
+    // dropped unread. A peer that is gone (closed by the host, packets still in flight)
+    // is not heard at all.
+    if (std::find(peers_.begin(), peers_.end(), sender) == peers_.end()) return;
+    if (!TakeToken(sender)) {
+      refusals_.Refuse(world_.log(), world_.clock().realtimeSinceStartup, sender, kTooFast, {},
+                       fmt::format("Network: refused a packet from peer {}: {}", sender, kTooFast));
+      return;
+    }
+  }
   net::Packet packet;
   std::string error;
   if (!net::Decode(bytes, packet, error)) {
-    world_.log().Warning(fmt::format("Network: refused a packet from peer {}: {}", sender, error));
+    refusals_.Refuse(world_.log(), world_.clock().realtimeSinceStartup, sender, kMalformed, {},
+                     fmt::format("Network: refused a packet from peer {}: {}", sender, error));
     return;
   }
   if (countTraffic)
@@ -345,6 +389,13 @@ void Network::HandleReceived(int sender, std::span<const uint8_t> bytes) {
 }
 
 void Network::Process(int sender, net::Packet& packet) {
+  if (isServer() && std::find(peers_.begin(), peers_.end(), sender) == peers_.end()) {
+    // Held while the queue was paused, and the peer left meanwhile.
+    int viewID = 0;
+    std::string what = "message";
+    if (auto* r = std::get_if<net::RpcMsg>(&packet.message)) what = fmt::format("call '{}'", r->name), viewID = r->viewID;
+    return LogDrop(what, sender, viewID, kGone);
+  }
   if (packet.levelPrefix != levelPrefix_) {
     std::string what = "message";
     if (auto* r = std::get_if<net::RpcMsg>(&packet.message)) what = fmt::format("call '{}'", r->name);
@@ -357,10 +408,13 @@ void Network::Process(int sender, net::Packet& packet) {
   if (auto* r = std::get_if<net::RpcMsg>(&packet.message)) HandleRpc(sender, *r);
   else if (auto* c = std::get_if<net::InstantiateMsg>(&packet.message)) HandleInstantiate(sender, *c);
   else if (auto* d = std::get_if<net::DestroyMsg>(&packet.message)) HandleDestroy(sender, *d);
+  else if (auto* a = std::get_if<net::AuthorityMsg>(&packet.message)) HandleAuthority(sender, *a);
 }
 
-void Network::LogDrop(std::string_view what, int sender, int viewID, std::string_view why) {
-  world_.log().Warning(fmt::format("Network: dropped {} from peer {} to view {}: {}", what, sender, viewID, why));
+void Network::LogDrop(std::string_view what, int sender, int viewID, const Refusal& why, std::string_view name) {
+  std::string line = fmt::format("Network: dropped {} from peer {} to view {}: {}", what, sender, viewID,
+                                 why.detail.empty() ? std::string(why.reason) : why.detail);
+  refusals_.Refuse(world_.log(), world_.clock().realtimeSinceStartup, sender, why.reason, name, line);
 }
 
 // ---------------------------------------------------------------- remote calls
@@ -372,19 +426,39 @@ std::vector<Network::Handler> Network::HandlersOf(NetworkView& view, uint64_t ha
   return out;
 }
 
-std::string Network::Refusal(const std::vector<const RpcInfo*>& rules, std::span<const Value> args, int sender,
-                             const NetworkView& view) const {
+Network::Refusal Network::Check(const std::vector<const RpcInfo*>& rules, std::span<const Value> args, int sender,
+                                const NetworkView& view) const {
   for (const RpcInfo* r : rules) {
-    bool allowed = r->from == RpcFrom::Any || sender == 0 || (r->from == RpcFrom::Owner && sender == view.owner());
-    if (!allowed) return FromText(r->from);
+    bool allowed = r->from == RpcFrom::Any || sender == 0 || (r->from == RpcFrom::Authority && sender == view.authority());
+    if (!allowed) return {FromText(r->from), {}};
     if (r->params.size() != args.size())
-      return fmt::format("{} arguments where the handler takes {}", args.size(), r->params.size());
+      return {kWrongArguments, fmt::format("{} arguments where the handler takes {}", args.size(), r->params.size())};
     for (size_t i = 0; i < args.size(); ++i)
       if (TypeOfValue(args[i]) != r->params[i])
-        return fmt::format("argument {} is {} where the handler takes {}", i + 1, ValueTypeName(TypeOfValue(args[i])),
-                           ValueTypeName(r->params[i]));
+        return {kWrongArguments, fmt::format("argument {} is {} where the handler takes {}", i + 1,
+                                             ValueTypeName(TypeOfValue(args[i])), ValueTypeName(r->params[i]))};
   }
   return {};
+}
+
+RpcDelivery Network::DeliveryOf(const NetworkView& view, Name name) {
+  for (const auto& c : view.gameObject().components())
+    if (const RpcInfo* r = FindRpcInChain(c->type(), name.hash)) return r->delivery;
+  auto it = deliveryCache_.find(name.hash);
+  if (it != deliveryCache_.end()) return it->second;
+  for (const TypeDescriptor* t : TypeRegistry::Global().All())
+    if (const RpcInfo* r = t->FindRpc(name.hash)) return deliveryCache_[name.hash] = r->delivery;
+  return RpcDelivery::Event();
+}
+
+int Network::bufferedCountOf(int peer) const {
+  auto it = bufferedPerPeer_.find(peer);
+  return it == bufferedPerPeer_.end() ? 0 : it->second;
+}
+
+void Network::PushBuffered(Buffered entry) {
+  ++bufferedPerPeer_[entry.origin];
+  buffer_.push_back(std::move(entry));
 }
 
 void Network::RunHandlers(const std::vector<Handler>& handlers, std::span<const Value> args, const MessageInfo& info) {
@@ -412,12 +486,12 @@ void Network::SendRpc(NetworkView& view, Name name, int target, int peer, ValueL
     std::vector<const RpcInfo*> rules;
     for (auto& h : handlers) rules.push_back(h.info);
     // The local peer may run any of its own handlers; only the arguments are checked.
-    std::string why = Refusal(rules, args, 0, view);
-    if (!why.empty()) {
-      world_.log().Error(fmt::format("Network: not running {} on view {}: {}", what(), view.viewID(), why));
+    if (Refusal why = Check(rules, args, 0, view)) {
+      world_.log().Error(fmt::format("Network: not running {} on view {}: {}", what(), view.viewID(),
+                                     why.detail.empty() ? std::string(why.reason) : why.detail));
       return;
     }
-    RunHandlers(handlers, args, MessageInfo{localPeer_, time(), true});
+    RunHandlers(handlers, args, MessageInfo{localPeer_, time(), true, static_cast<uint8_t>(target)});
     if (RunsOnSender(target) == false) return;
   }
   if (!sendingEnabled(view.group)) return;
@@ -436,25 +510,33 @@ void Network::SendRpc(NetworkView& view, Name name, int target, int peer, ValueL
                                    view.viewID(), bytes.size(), net::kMaxPacketBytes));
     return;
   }
+  RpcDelivery delivery = DeliveryOf(view, name);
   if (isClient()) {
-    SendTo(0, bytes);
+    SendTo(0, bytes, delivery);
     return;
   }
   if (target == kToPeer) {
-    SendTo(peer, bytes);
+    SendTo(peer, bytes, delivery);
     return;
   }
-  SendToClients(bytes, -1);
-  if (IsBuffered(target)) buffer_.push_back({0, view.group, {view.viewID()}, std::move(bytes)});
+  SendToClients(bytes, -1, delivery);
+  if (IsBuffered(target)) {
+    if (static_cast<int>(buffer_.size()) >= limits.bufferedTotal) {
+      world_.log().Error(fmt::format("Network: not buffering {} on view {}: the buffer holds its limit of {} entries", what(),
+                                     view.viewID(), limits.bufferedTotal));
+      return;
+    }
+    PushBuffered({0, view.group, {view.viewID()}, std::move(bytes), BufferedKind::Call, delivery});
+  }
 }
 
 void Network::HandleRpc(int sender, net::RpcMsg& msg) {
   // Clients hear only the host, which names the peer that made the call.
   int origin = isServer() ? sender : msg.origin;
   auto what = [&] { return fmt::format("call '{}'", msg.name); };
-  if (isClient() && (origin < 0 || origin > kMaxPeerNumber)) return LogDrop(what(), origin, msg.viewID, "bad sender number");
+  if (isClient() && (origin < 0 || origin > kMaxPeerNumber)) return LogDrop(what(), origin, msg.viewID, kBadSender);
   NetworkView* view = FindView(msg.viewID);
-  if (!view) return LogDrop(what(), origin, msg.viewID, "no object has that view id");
+  if (!view) return LogDrop(what(), origin, msg.viewID, kNoView);
   uint64_t hash = HashName(msg.name);
   std::vector<Handler> handlers = HandlersOf(*view, hash);
   std::vector<const RpcInfo*> rules;
@@ -477,23 +559,37 @@ void Network::HandleRpc(int sender, net::RpcMsg& msg) {
           rules.push_back(r);
           break;
         }
-      if (rules.empty()) return LogDrop(what(), origin, msg.viewID, "no component type declares a handler of that name");
+      if (rules.empty()) return LogDrop(what(), origin, msg.viewID, kUndeclared);
     }
   }
-  std::string why = Refusal(rules, msg.args, origin, *view);
-  if (!why.empty()) return LogDrop(what(), origin, msg.viewID, why);
+  // A declared name is a bounded key for the refusal log; a peer's invented names are not.
+  std::string_view declared = rules.empty() ? std::string_view() : std::string_view(rules.front()->name);
+  if (Refusal why = Check(rules, msg.args, origin, *view)) return LogDrop(what(), origin, msg.viewID, why, declared);
+  MessageInfo info{origin, msg.timestamp, false, msg.target};
+  if (isServer() && origin != 0) {
+    // The host's own check of what a client's call would change, on every component that
+    // would run it, before anything is relayed, buffered or run.
+    for (const Handler& h : handlers)
+      if (Component* c = h.component.get(); c && h.info->check)
+        if (const char* reason = h.info->check(*c, msg.args, info)) return LogDrop(what(), origin, msg.viewID, reason, declared);
+    if (forwards && IsBuffered(msg.target) && sendingEnabled(view->group) &&
+        (bufferedCountOf(origin) >= limits.bufferedPerPeer || static_cast<int>(buffer_.size()) >= limits.bufferedTotal))
+      return LogDrop(what(), origin, msg.viewID, kBufferFull, declared);
+  }
 
   if (forwards && sendingEnabled(view->group)) {
     msg.origin = origin;
+    RpcDelivery delivery = rules.front()->delivery;
     std::vector<uint8_t> bytes = net::Encode(net::Packet{levelPrefix_, msg});
     if (msg.target == kToPeer) {
-      SendTo(msg.targetPeer, bytes);
+      SendTo(msg.targetPeer, bytes, delivery);
     } else {
-      SendToClients(bytes, origin);
-      if (IsBuffered(msg.target)) buffer_.push_back({origin, view->group, {view->viewID()}, std::move(bytes)});
+      SendToClients(bytes, origin, delivery);
+      if (IsBuffered(msg.target))
+        PushBuffered({origin, view->group, {view->viewID()}, std::move(bytes), BufferedKind::Call, delivery});
     }
   }
-  if (runsHere) RunHandlers(handlers, msg.args, MessageInfo{origin, msg.timestamp, false});
+  if (runsHere) RunHandlers(handlers, msg.args, info);
 }
 
 // ---------------------------------------------------------------- networked creation
@@ -558,6 +654,10 @@ GameObject* Network::Instantiate(const GameObject& templateRoot, Vec3 position, 
         "Network: cannot create '{}' through the network: other peers find templates by name; pass a template", templateRoot.name));
     return nullptr;
   }
+  if (isClient() && !ClientMayCreate(templateRoot.name)) {
+    world_.log().Error(fmt::format("Network: cannot create '{}' through the network from a client: the host creates it", templateRoot.name));
+    return nullptr;
+  }
   if (net::CheckArgs(ValueList{position, rotation}) != "") {
     world_.log().Error(fmt::format("Network: cannot create '{}': position or rotation is NaN or infinite", templateRoot.name));
     return nullptr;
@@ -593,7 +693,7 @@ GameObject* Network::Instantiate(const GameObject& templateRoot, Vec3 position, 
       SendTo(0, bytes);
     } else {
       SendToClients(bytes, -1);
-      buffer_.push_back({0, group, msg.viewIDs, std::move(bytes)});
+      PushBuffered({0, group, msg.viewIDs, std::move(bytes), BufferedKind::Creation});
     }
   }
   obj->SendMessage(net::kOnNetworkInstantiate, MessageInfo{localPeer_, msg.timestamp, true});
@@ -604,17 +704,24 @@ void Network::HandleInstantiate(int sender, net::InstantiateMsg& msg) {
   int origin = isServer() ? sender : msg.origin;
   std::string what = fmt::format("creation of '{}'", msg.templateName);
   int firstID = msg.viewIDs.empty() ? 0 : msg.viewIDs.front();
-  if (isServer() && !allowClientInstantiate) return LogDrop(what, origin, firstID, "clients may not create objects");
-  if (origin < 0 || origin > kMaxPeerNumber) return LogDrop(what, origin, firstID, "bad sender number");
+  if (origin < 0 || origin > kMaxPeerNumber) return LogDrop(what, origin, firstID, kBadSender);
   GameObject* tmpl = world_.Template(msg.templateName);
+  if (isServer()) {
+    if (!ClientMayCreate(msg.templateName)) return LogDrop("creation", origin, firstID, Refusal{kNotCreatable, fmt::format("clients may not create '{}'", msg.templateName)});
+    int live = 0;
+    for (const Buffered& b : buffer_) live += b.origin == origin && b.kind == BufferedKind::Creation;
+    if (live >= limits.creationsPerPeer) return LogDrop(what, origin, firstID, kTooManyCreations, msg.templateName);
+    if (bufferedCountOf(origin) >= limits.bufferedPerPeer || static_cast<int>(buffer_.size()) >= limits.bufferedTotal)
+      return LogDrop(what, origin, firstID, kBufferFull, msg.templateName);
+  }
   std::string why;
-  if (!CheckCreation(tmpl, msg, origin, why)) return LogDrop(what, origin, firstID, why);
+  if (!CheckCreation(tmpl, msg, origin, why)) return LogDrop("creation", origin, firstID, Refusal{"the creation does not fit its template", fmt::format("{}: {}", msg.templateName, why)});
   GameObject* obj = CreateNetworked(*tmpl, msg, origin);
   if (isServer()) {
     msg.origin = origin;
     std::vector<uint8_t> bytes = net::Encode(net::Packet{levelPrefix_, msg});
     SendToClients(bytes, origin);
-    buffer_.push_back({origin, msg.group, msg.viewIDs, std::move(bytes)});
+    PushBuffered({origin, msg.group, msg.viewIDs, std::move(bytes), BufferedKind::Creation});
   }
   obj->SendMessage(net::kOnNetworkInstantiate, MessageInfo{origin, msg.timestamp, false});
 }
@@ -661,10 +768,35 @@ void Network::HandleDestroy(int sender, const net::DestroyMsg& msg) {
   int origin = isServer() ? sender : msg.origin;
   NetworkView* view = FindView(msg.viewID);
   if (!view) return;  // already gone here
-  if (origin != 0 && origin != view->owner())
-    return LogDrop("destruction", origin, msg.viewID, "only the owner of the identity or the host may destroy it");
+  if (origin != 0 && origin != view->owner()) return LogDrop("destruction", origin, msg.viewID, kNotOwner);
   DestroyHere(*view);
   if (isServer()) SendToClients(net::Encode(net::Packet{levelPrefix_, net::DestroyMsg{origin, msg.viewID}}), origin);
+}
+
+void Network::SetAuthority(NetworkView& view, int peer) {
+  if (isClient()) {
+    world_.log().Error(fmt::format("Network: a client cannot hand out the authority of '{}'", view.gameObject().name));
+    return;
+  }
+  if (peer < 0 || peer > kMaxPeerNumber) {
+    world_.log().Error(fmt::format("Network: cannot give the authority of '{}' to peer {}", view.gameObject().name, peer));
+    return;
+  }
+  view.authority_ = peer;
+  if (isOffline() || view.viewID() == 0) return;
+  std::vector<uint8_t> bytes = net::Encode(net::Packet{levelPrefix_, net::AuthorityMsg{view.viewID(), peer}});
+  SendToClients(bytes, -1);
+  int id = view.viewID();
+  RemoveBuffered([&](const Buffered& b) { return b.kind == BufferedKind::Authority && b.viewIDs.front() == id; });
+  PushBuffered({0, view.group, {id}, std::move(bytes), BufferedKind::Authority});
+}
+
+void Network::HandleAuthority(int sender, const net::AuthorityMsg& msg) {
+  if (isServer()) return LogDrop("authority change", sender, msg.viewID, kHostAuthority);
+  NetworkView* view = FindView(msg.viewID);
+  if (!view) return LogDrop("authority change", sender, msg.viewID, kNoView);
+  if (msg.authority > kMaxPeerNumber) return LogDrop("authority change", sender, msg.viewID, kBadSender);
+  view->authority_ = msg.authority;
 }
 
 void Network::DestroyPlayerObjects(int peer) {
@@ -680,6 +812,8 @@ void Network::DestroyPlayerObjects(int peer) {
 
 void Network::RemoveBuffered(const std::function<bool(const Buffered&)>& match) {
   buffer_.erase(std::remove_if(buffer_.begin(), buffer_.end(), match), buffer_.end());
+  bufferedPerPeer_.clear();
+  for (const Buffered& b : buffer_) ++bufferedPerPeer_[b.origin];
 }
 
 void Network::RemoveRPCs(int peer) {
@@ -701,13 +835,13 @@ void Network::SetSendingEnabled(int group, bool enabled) {
   else disabledGroups_.insert(group);
 }
 
-void Network::SendTo(int peer, const std::vector<uint8_t>& bytes) {
-  if (transport_) transport_->Send(peer, bytes, true, 0);
+void Network::SendTo(int peer, const std::vector<uint8_t>& bytes, RpcDelivery delivery) {
+  if (transport_) transport_->Send(peer, bytes, delivery.reliable, delivery.channel);
 }
 
-void Network::SendToClients(const std::vector<uint8_t>& bytes, int except) {
+void Network::SendToClients(const std::vector<uint8_t>& bytes, int except, RpcDelivery delivery) {
   for (int p : peers_)
-    if (p != except) transport_->Send(p, bytes, true, 0);
+    if (p != except) transport_->Send(p, bytes, delivery.reliable, delivery.channel);
 }
 
 // ---------------------------------------------------------------- identities
@@ -726,6 +860,7 @@ bool Network::Assign(NetworkView& view, int id, int owner) {
   if (view.viewID_ != 0 && view.viewID_ != id) OnViewDestroyed(view);
   view.viewID_ = id;
   view.owner_ = owner;
+  view.authority_ = -1;
   views_[id] = Ref<NetworkView>(&view);
   return true;
 }

@@ -26,9 +26,15 @@
 //
 // Authority: the sender of a call is the transport's peer (for calls the host relays, the
 // client the host names). Each handler declares who may send it: RpcFrom::Host (the host
-// only), Owner (the owner of the receiving identity, or the host), Any. A call from anyone
-// else, with the wrong argument count or types, or to an unknown view id is dropped with a
-// log line naming the call, the peer and the reason, and changes nothing.
+// only), Authority (the authority peer of the receiving identity, or the host), Any; and,
+// for calls a client may send, the host's check of what the call would change. The host
+// applies both before it relays, buffers or runs anything: a call from anyone else, one its
+// check refuses, one with the wrong argument count or types, to an unknown view id, over a
+// peer's buffer or message-rate cap, or from a peer that is gone, is dropped whole and
+// logged (at most one line per peer and reason a second, with a count), and changes nothing.
+//
+// Bounds per client peer (Limits): buffered entries in the host's replay buffer, live
+// networked creations (none at all unless the game allows the template), messages a second.
 #include <deque>
 #include <functional>
 #include <map>
@@ -46,6 +52,7 @@
 #include "engine/net/NetTypes.h"
 #include "engine/net/NetworkView.h"
 #include "engine/net/Transport.h"
+#include "engine/net/RefusalLog.h"
 
 namespace gorrim {
 
@@ -166,8 +173,34 @@ class Network : public WorldSystem {
   // receiver's prefix when it is processed is dropped.
   void SetLevelPrefix(int prefix) { levelPrefix_ = prefix; }
   int levelPrefix() const { return levelPrefix_; }
-  // Host: lets clients create objects through the network (default true).
-  bool allowClientInstantiate = true;
+  // Clients may create objects through the network only from templates the game allows
+  // (set the same in every world); `allowClientInstantiate` allows every template (tools,
+  // tests). Off by default: world items, characters and spawns are the host's to create.
+  bool allowClientInstantiate = false;
+  void AllowClientInstantiate(std::string templateName) { clientTemplates_.insert(std::move(templateName)); }
+  bool ClientMayCreate(std::string_view templateName) const {
+    return allowClientInstantiate || clientTemplates_.count(std::string(templateName)) > 0;
+  }
+
+  // What one client peer may hold or send. The host refuses what goes over, whole.
+  struct Limits {
+    int bufferedPerPeer = 256;   // entries (calls and creations) in the host's replay buffer
+    int bufferedTotal = 16384;   // all entries, the host's own included
+    int creationsPerPeer = 32;   // live networked creations
+    double messagesPerSecond = 1200;  // sustained message rate
+    double messageBurst = 1200;       // messages above the rate accepted at once
+  };
+  Limits limits;
+  // Refused input, by peer and reason (the host's view of misbehaving peers).
+  const RefusalLog& refusals() const { return refusals_; }
+  // Buffered entries a peer's calls and creations hold on the host.
+  int bufferedCountOf(int peer) const;
+
+  // --- authority ---
+  // Host (or offline): hands the identity's authority to `peer`, on every peer and for peers
+  // that join later, until the identity is destroyed. Calls declared RpcFrom::Authority on
+  // it are then accepted from that peer (and the host) only.
+  void SetAuthority(NetworkView& view, int peer);
 
   // --- measurements ---
   net::TransportStats transportStats() const;
@@ -199,11 +232,23 @@ class Network : public WorldSystem {
     int sender;
     net::Packet packet;
   };
+  enum class BufferedKind : uint8_t { Call, Creation, Authority };
   struct Buffered {
     int origin;
     int group;
     std::vector<int> viewIDs;
     std::vector<uint8_t> bytes;
+    BufferedKind kind = BufferedKind::Call;
+    RpcDelivery delivery = RpcDelivery::Event();
+  };
+  struct Refusal {
+    const char* reason = nullptr;  // fixed category; null when accepted
+    std::string detail;            // the line's text after the category, when it adds to it
+    explicit operator bool() const { return reason != nullptr; }
+  };
+  struct Bucket {
+    double tokens = 0;
+    double last = 0;
   };
   struct Handler {
     Ref<Component> component;
@@ -218,21 +263,29 @@ class Network : public WorldSystem {
   void HandleRpc(int sender, net::RpcMsg& msg);
   void HandleInstantiate(int sender, net::InstantiateMsg& msg);
   void HandleDestroy(int sender, const net::DestroyMsg& msg);
+  void HandleAuthority(int sender, const net::AuthorityMsg& msg);
   void PeerConnected(int peer);
   void PeerGone(int peer);
 
   std::vector<Handler> HandlersOf(NetworkView& view, uint64_t hash) const;
-  // Why `sender` may not make this call (empty when it may).
-  std::string Refusal(const std::vector<const RpcInfo*>& rules, std::span<const Value> args, int sender,
-                      const NetworkView& view) const;
+  // Why `sender` may not make this call (null reason when it may).
+  Refusal Check(const std::vector<const RpcInfo*>& rules, std::span<const Value> args, int sender, const NetworkView& view) const;
   void RunHandlers(const std::vector<Handler>& handlers, std::span<const Value> args, const MessageInfo& info);
-  void LogDrop(std::string_view what, int sender, int viewID, std::string_view why);
+  // Logs a refused message, rate-limited. `name` is a bounded key part (a declared call's
+  // name, a template the peer may create) or empty.
+  void LogDrop(std::string_view what, int sender, int viewID, const Refusal& why, std::string_view name = {});
+  void LogDrop(std::string_view what, int sender, int viewID, const char* reason, std::string_view name = {}) {
+    LogDrop(what, sender, viewID, Refusal{reason, {}}, name);
+  }
+  bool TakeToken(int peer);
+  RpcDelivery DeliveryOf(const NetworkView& view, Name name);
+  void PushBuffered(Buffered entry);
 
   GameObject* CreateNetworked(const GameObject& tmpl, const net::InstantiateMsg& msg, int owner);
   bool CheckCreation(const GameObject* tmpl, const net::InstantiateMsg& msg, int owner, std::string& why) const;
   void DestroyHere(NetworkView& view);
-  void SendToClients(const std::vector<uint8_t>& bytes, int except);
-  void SendTo(int peer, const std::vector<uint8_t>& bytes);
+  void SendToClients(const std::vector<uint8_t>& bytes, int except, RpcDelivery delivery = RpcDelivery::Event());
+  void SendTo(int peer, const std::vector<uint8_t>& bytes, RpcDelivery delivery = RpcDelivery::Event());
   void RemoveBuffered(const std::function<bool(const Buffered&)>& match);
   int AllocateSceneID();
   bool Assign(NetworkView& view, int id, int owner);
@@ -257,6 +310,11 @@ class Network : public WorldSystem {
   int levelPrefix_ = 0;
   std::deque<Held> held_;
   std::vector<Buffered> buffer_;
+  std::unordered_map<int, int> bufferedPerPeer_;
+  std::unordered_map<int, Bucket> buckets_;
+  std::set<std::string, std::less<>> clientTemplates_;
+  std::unordered_map<uint64_t, RpcDelivery> deliveryCache_;
+  RefusalLog refusals_;
   std::vector<std::function<void()>> localEvents_;
   std::map<std::string, Traffic> traffic_;
 };

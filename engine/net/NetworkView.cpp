@@ -13,6 +13,12 @@ bool NetworkView::isMine() const {
   return owner_ == net->localPeer();
 }
 
+bool NetworkView::hasAuthority() const {
+  const Network* net = world().findSystem<Network>();
+  if (!net || net->isOffline()) return true;
+  return authority() == net->localPeer();
+}
+
 void NetworkView::SendRpc(Name name, int target, int peer, ValueList args) {
   Network* net = world().findSystem<Network>();
   if (!net || net->isOffline()) return;

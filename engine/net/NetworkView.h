@@ -5,6 +5,9 @@
 //             content gives the same ids on every peer); networked creation allocates from
 //             the creating peer's own range. See Network.h for the scheme.
 //   owner()   the peer that created the object (0, the host, for scene objects).
+//   authority()  the peer whose calls declared RpcFrom::Authority this identity accepts:
+//             the owner unless the host handed it to another peer (Network::SetAuthority,
+//             e.g. to the player who controls a character the host spawned).
 //   group     network group (0 unless changed); sending can be disabled per group and
 //             buffered calls removed per group.
 //
@@ -33,8 +36,11 @@ class NetworkView : public Component {
 
   int viewID() const { return viewID_; }
   int owner() const { return owner_; }
+  int authority() const { return authority_ < 0 ? owner_ : authority_; }
   // The owner is this peer; offline every identity is mine.
   bool isMine() const;
+  // The authority is this peer; offline always true.
+  bool hasAuthority() const;
 
   template <class... A>
   void RPC(Name name, RpcTarget target, const A&... args) {
@@ -69,6 +75,7 @@ class NetworkView : public Component {
   void SendRpc(Name name, int target, int peer, ValueList args);
   int viewID_ = 0;
   int owner_ = 0;
+  int authority_ = -1;  // -1: the owner
 };
 
 // Registers NetworkView with the type registry (idempotent).

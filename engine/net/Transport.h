@@ -7,6 +7,9 @@
 // Reliable packets on one channel arrive in the order they were sent; unreliable ones are
 // sequenced (an older one arriving after a newer one is dropped). A transport may gather the
 // packets of a frame and send them at Flush or at the next Poll.
+// Channel 0 carries events (reliable, ordered: calls, creations, destructions); channel 1
+// per-frame state (unreliable, sequenced). Each remote call's declaration says which it
+// takes (RpcDelivery).
 #include <cstdint>
 #include <span>
 #include <string>
@@ -33,6 +36,9 @@ struct TransportStats {
   uint64_t wireBytesSent = 0, wireBytesReceived = 0;        // datagram payloads, headers included
   uint64_t datagramsSent = 0, datagramsReceived = 0;
 };
+// Channel 0 carries events (reliable, ordered: calls, creations, destructions); channel 1
+// per-frame state (unreliable, sequenced). Each remote call's declaration says which it
+// takes (RpcDelivery).
 
 class Transport {
  public:

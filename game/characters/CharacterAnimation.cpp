@@ -48,10 +48,6 @@ void CharacterAnimation::OnUpdate() {
     if (AnimationState* state = clips->GetState(clips->clip)) state->AddMixingTransform(spine->transform());
 }
 
-void CharacterAnimation::UpdateHeadRotation(Quat rotation, const MessageInfo& info) {
-  CharacterSystem* character = character_.get();
-  if (character && !character->FromController(info, PlayerCharacter::kUpdateHeadRotationRpc.text)) return;
-  CameraRotation = rotation;
-}
+void CharacterAnimation::UpdateHeadRotation(Quat rotation, const MessageInfo&) { CameraRotation = rotation; }
 
 }  // namespace gorrim

@@ -59,12 +59,12 @@ void ExtendCharacterSystem(TypeRegistry& r) {
       .Method<&C::MoveAnimation>("MoveAnimation")
       .Method<&C::ApplyData>("ApplyData")
       .Rpc<&C::ApplyData>("ApplyData", RpcFrom::Host)
-      .Rpc<&C::receiveTransform>(C::kUpdateTransformRpc, RpcFrom::Any)
-      .Rpc<&C::attackAnimation>(C::kAttackAnimationRpc, RpcFrom::Any)
-      .Rpc<&C::attackTo>(C::kAttackToRpc, RpcFrom::Any)
-      .Rpc<&C::updateAnimation>(C::kUpdateAnimationRpc, RpcFrom::Any)
-      .Rpc<&C::doDamage>(C::kDoDamageRpc, RpcFrom::Any)
-      .Rpc<&C::doOverlapDamage>(C::kDoOverlapDamageRpc, RpcFrom::Any);
+      .Rpc<&C::receiveTransform, &C::CheckTransform>(C::kUpdateTransformRpc, RpcFrom::Authority, RpcDelivery::State())
+      .Rpc<&C::attackAnimation>(C::kAttackAnimationRpc, RpcFrom::Authority)
+      .Rpc<&C::attackTo>(C::kAttackToRpc, RpcFrom::Authority)
+      .Rpc<&C::updateAnimation>(C::kUpdateAnimationRpc, RpcFrom::Authority)
+      .Rpc<&C::doDamage, &C::CheckDoDamage>(C::kDoDamageRpc, RpcFrom::Authority)
+      .Rpc<&C::doOverlapDamage, &C::CheckOverlapDamage>(C::kDoOverlapDamageRpc, RpcFrom::Authority);
 }
 
 }  // namespace
@@ -79,8 +79,9 @@ void RegisterCharacterControlTypes() {
       .Field("CameraRotation", &PlayerCharacter::CameraRotation)
       .Method<&PlayerCharacter::ToggleFlash>("ToggleFlash")
       .Message<&PlayerCharacter::OnThisThingDead>(DamageManager::kOnThisThingDead)
-      .Rpc<&PlayerCharacter::toggleFlash>(PlayerCharacter::kToggleFlashRpc, RpcFrom::Any)
-      .Rpc<&PlayerCharacter::UpdateHeadRotation>(PlayerCharacter::kUpdateHeadRotationRpc, RpcFrom::Any);
+      .Rpc<&PlayerCharacter::toggleFlash>(PlayerCharacter::kToggleFlashRpc, RpcFrom::Authority)
+      .Rpc<&PlayerCharacter::UpdateHeadRotation>(PlayerCharacter::kUpdateHeadRotationRpc, RpcFrom::Authority,
+                                                 RpcDelivery::State());
   r.Register<HumanCharacter, CharacterSystem>("HumanCharacter");
   r.Register<AnimalCharacter, CharacterSystem>("AnimalCharacter")
       .Field("DamageDirection", &AnimalCharacter::DamageDirection)
@@ -114,7 +115,8 @@ void RegisterCharacterControlTypes() {
       .Field("upperSpine", &CharacterAnimation::upperSpine)
       .Field("headCamera", &CharacterAnimation::headCamera)
       .Field("CameraRotation", &CharacterAnimation::CameraRotation)
-      .Rpc<&CharacterAnimation::UpdateHeadRotation>(PlayerCharacter::kUpdateHeadRotationRpc, RpcFrom::Any);
+      .Rpc<&CharacterAnimation::UpdateHeadRotation>(PlayerCharacter::kUpdateHeadRotationRpc, RpcFrom::Authority,
+                                                    RpcDelivery::State());
   r.Register<CharacterFootStep>("CharacterFootStep")
       .Field("footSteps", &CharacterFootStep::footSteps)
       .Field("delayBetweenSteps", &CharacterFootStep::delayBetweenSteps);
@@ -129,9 +131,10 @@ void RegisterCharacterControlTypes() {
       .Method<&CharacterLiving::Eating>("Eating")
       .Method<&CharacterLiving::Drinking>("Drinking")
       .Method<&CharacterLiving::Healing>("Healing")
-      .Rpc<&CharacterLiving::EatingCall>(CharacterLiving::kEatingRpc, RpcFrom::Any)
-      .Rpc<&CharacterLiving::DrinkingCall>(CharacterLiving::kDrinkingRpc, RpcFrom::Any)
-      .Rpc<&CharacterLiving::healthUpdate>(CharacterLiving::kHealthUpdateRpc, RpcFrom::Any)
+      .Rpc<&CharacterLiving::EatingCall, &CharacterLiving::CheckRequest>(CharacterLiving::kEatingRpc, RpcFrom::Authority)
+      .Rpc<&CharacterLiving::DrinkingCall, &CharacterLiving::CheckRequest>(CharacterLiving::kDrinkingRpc, RpcFrom::Authority)
+      .Rpc<&CharacterLiving::healthUpdate, &CharacterLiving::CheckHealthUpdate>(CharacterLiving::kHealthUpdateRpc,
+                                                                                 RpcFrom::Authority)
       .Rpc<&CharacterLiving::eatUpdate>(CharacterLiving::kEatUpdateRpc, RpcFrom::Host)
       .Rpc<&CharacterLiving::drinkUpdate>(CharacterLiving::kDrinkUpdateRpc, RpcFrom::Host);
 
@@ -170,7 +173,7 @@ void RegisterCharacterControlTypes() {
       .Field("DrivingSeat", &CharacterDriver::DrivingSeat)
       .Field("LastSeat", &CharacterDriver::LastSeat)
       .Method<&CharacterDriver::OutVehicle>("OutVehicle")
-      .Rpc<&CharacterDriver::onVehicle>(CharacterDriver::kOnVehicleRpc, RpcFrom::Any);
+      .Rpc<&CharacterDriver::onVehicle>(CharacterDriver::kOnVehicleRpc, RpcFrom::Authority);
 }
 
 }  // namespace gorrim

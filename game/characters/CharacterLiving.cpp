@@ -109,26 +109,28 @@ void CharacterLiving::Hurt(int32_t amount) {
   c->ApplyDamage(amount, math::kUp, c->ID, "");
 }
 
-bool CharacterLiving::FromCharactersPlayer(const MessageInfo& info, std::string_view call) const {
-  const CharacterSystem* c = character.get();
-  return c ? c->FromController(info, call) : info.local || info.sender == 0;
+const char* CharacterLiving::CheckRequest(int32_t, const MessageInfo& info) {
+  // A player asks the host; the host applies it and tells the others.
+  return info.toServer() ? nullptr : "a player's request goes to the host only";
 }
 
-void CharacterLiving::EatingCall(int32_t num, const MessageInfo& info) {
-  if (role() == Role::Host && FromCharactersPlayer(info, kEatingRpc.text)) Eating(num);
+const char* CharacterLiving::CheckHealthUpdate(int32_t num, const MessageInfo& info) {
+  if (!info.toServer()) return "a player's request goes to the host only";
+  // Hit points are the host's: a player may give up health, never grant it to itself.
+  return num > 0 ? "a player may not raise its own hit points" : nullptr;
 }
 
-void CharacterLiving::DrinkingCall(int32_t num, const MessageInfo& info) {
-  if (role() == Role::Host && FromCharactersPlayer(info, kDrinkingRpc.text)) Drinking(num);
+void CharacterLiving::EatingCall(int32_t num, const MessageInfo&) {
+  if (role() == Role::Host) Eating(num);
 }
 
-void CharacterLiving::healthUpdate(int32_t num, const MessageInfo& info) {
-  if (role() == Role::Host) {
-    if (FromCharactersPlayer(info, kHealthUpdateRpc.text)) Healing(num);
-    return;
-  }
-  // A copy follows the host's healing only.
-  if (info.sender != 0 && !info.local) return;
+void CharacterLiving::DrinkingCall(int32_t num, const MessageInfo&) {
+  if (role() == Role::Host) Drinking(num);
+}
+
+void CharacterLiving::healthUpdate(int32_t num, const MessageInfo&) {
+  if (role() == Role::Host) return Healing(num);
+  // A copy follows the host's healing.
   if (CharacterSystem* c = character.get()) c->HP = Add(c->HP, num);
 }
 

@@ -49,6 +49,9 @@ class CharacterLiving : public Component {
   void healthUpdate(int32_t num, const MessageInfo& info);
   void eatUpdate(int32_t level);
   void drinkUpdate(int32_t level);
+  // The host's checks of a player's requests: addressed to the host, and no healing.
+  const char* CheckRequest(int32_t num, const MessageInfo& info);
+  const char* CheckHealthUpdate(int32_t num, const MessageInfo& info);
 
   void OnStart() override;
   void OnUpdate() override;
@@ -57,7 +60,6 @@ class CharacterLiving : public Component {
   enum class Role { Offline, Host, Client };
   Role role() const;
   void Hurt(int32_t amount);
-  bool FromCharactersPlayer(const MessageInfo& info, std::string_view call) const;
 };
 
 }  // namespace gorrim

@@ -106,15 +106,27 @@ class CharacterSystem : public DamageManager {
 
   // Whether this peer is host or client of a network game.
   bool NetworkRunning() const;
-  // Whether a remote call to this character comes from a peer that may make it: a local
-  // call, the host, the owner of the network identity or the player whose ID this is.
-  // Logs and refuses anything else.
-  bool FromController(const MessageInfo& info, std::string_view call) const;
+  // The character a client peer plays on this peer: the first active one whose network
+  // identity has that peer as its authority. Null for peer 0 and when it has none.
+  static CharacterSystem* OfPeer(World& world, int peer);
+  // How far from its character a player's use may act, as the host checks it: the 3-unit
+  // use ray, plus slack for the host's view of the body trailing the player's.
+  static constexpr float kUseReach = 5.0f;
+  // Whether `position` lies within `reach` units of this client peer's character (the host's
+  // check of calls that act on the world where the player stands).
+  static bool PeerWithinReach(World& world, int peer, Vec3 position, float reach);
 
   // --- remote-call handlers ---
-  // Accepted from the peer that controls this character (its player, by ID), the owner of
-  // its network identity and the host; anything else is refused and logged.
+  // Declared to come from the identity's authority (the player who controls the character)
+  // or the host; the network layer refuses anyone else before these run.
   void receiveTransform(Vec3 position, Quat rotation, Vec3 velocity, const MessageInfo& info);
+  // The host's check of a client's position update: no faster than the character can move.
+  const char* CheckTransform(Vec3 position, Quat rotation, Vec3 velocity, const MessageInfo& info);
+  // The host's check of a client's shot: readable directions, fired from where it stands.
+  const char* CheckDoDamage(Vec3 origin, const std::string& directions, int32_t damage, float distance, int32_t penetrate,
+                            const std::string& id, const std::string& team, const MessageInfo& info);
+  const char* CheckOverlapDamage(Vec3 origin, Vec3 direction, int32_t damage, float distance, float dot, const std::string& id,
+                                 const std::string& team, const MessageInfo& info);
   void attackAnimation(int32_t attacktype, const MessageInfo& info);
   void attackTo(Vec3 direction, int32_t attacktype, const MessageInfo& info);
   void updateAnimation(int32_t attacktype, const MessageInfo& info);
@@ -166,6 +178,10 @@ class CharacterSystem : public DamageManager {
                  const std::string& id, const std::string& team);
   void RunOverlapDamage(Vec3 origin, Vec3 direction, int32_t damage, float distance, float dot, const std::string& id,
                         const std::string& team);
+  // Where and when the host last accepted this character's position from its player.
+  Vec3 acceptedPosition_{0.0f};
+  double acceptedTime_ = 0;
+  bool hasAccepted_ = false;
 };
 
 }  // namespace gorrim

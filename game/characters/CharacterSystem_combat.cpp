@@ -43,16 +43,33 @@ void CharacterSystem::UpdateAnimationState() {
   if (NetworkRunning() && networkViewer) networkViewer->RPC(kUpdateAnimationRpc, RpcTarget::Others, AttackType);
 }
 
-void CharacterSystem::attackAnimation(int32_t attacktype, const MessageInfo& info) {
-  if (FromController(info, kAttackAnimationRpc.text)) PlayAttackAnimation(true, attacktype);
+void CharacterSystem::attackAnimation(int32_t attacktype, const MessageInfo&) { PlayAttackAnimation(true, attacktype); }
+
+void CharacterSystem::attackTo(Vec3, int32_t attacktype, const MessageInfo&) { PlayAttackAnimation(true, attacktype); }
+
+void CharacterSystem::updateAnimation(int32_t attacktype, const MessageInfo&) { PlayAttackAnimation(false, attacktype); }
+
+namespace {
+// A shot or swing starts at the body: the host refuses one a client fires from further away.
+constexpr float kShotOriginReach = 3.0f;
+constexpr size_t kMostDirectionsPerShot = 64;
+}  // namespace
+
+const char* CharacterSystem::CheckDoDamage(Vec3 origin, const std::string& directions, int32_t, float, int32_t,
+                                           const std::string&, const std::string&, const MessageInfo&) {
+  std::vector<Vec3> list;
+  if (!ReadArrayFromString(directions, list)) return "the shot's directions are unreadable";
+  if (list.size() > kMostDirectionsPerShot) return "the shot has too many directions";
+  if (glm::length(origin - transform().position()) > kShotOriginReach + glm::length(DamageOffset))
+    return "the shot does not start at the character";
+  return nullptr;
 }
 
-void CharacterSystem::attackTo(Vec3, int32_t attacktype, const MessageInfo& info) {
-  if (FromController(info, kAttackToRpc.text)) PlayAttackAnimation(true, attacktype);
-}
-
-void CharacterSystem::updateAnimation(int32_t attacktype, const MessageInfo& info) {
-  if (FromController(info, kUpdateAnimationRpc.text)) PlayAttackAnimation(false, attacktype);
+const char* CharacterSystem::CheckOverlapDamage(Vec3 origin, Vec3, int32_t, float, float, const std::string&, const std::string&,
+                                                const MessageInfo&) {
+  if (glm::length(origin - transform().position()) > kShotOriginReach + glm::length(DamageOffset))
+    return "the swing does not start at the character";
+  return nullptr;
 }
 
 void CharacterSystem::DoDamage(Vec3 origin, const std::vector<Vec3>& directions, int32_t damage, float distance,
@@ -73,7 +90,6 @@ void CharacterSystem::DoDamage() {
 
 void CharacterSystem::doDamage(Vec3 origin, std::string directions, int32_t damage, float distance, int32_t penetrate,
                                std::string id, std::string team, const MessageInfo& info) {
-  if (!FromController(info, kDoDamageRpc.text)) return;
   std::vector<Vec3> list;
   if (!ReadArrayFromString(directions, list)) {
     world().log().Warning(fmt::format("Refused \"doDamage\" from peer {} on '{}': unreadable directions \"{}\"", info.sender,
@@ -103,7 +119,8 @@ void CharacterSystem::DoOverlapDamage(Vec3 origin, Vec3 direction, int32_t damag
 
 void CharacterSystem::doOverlapDamage(Vec3 origin, Vec3 direction, int32_t damage, float distance, float dot, std::string id,
                                       std::string team, const MessageInfo& info) {
-  if (FromController(info, kDoOverlapDamageRpc.text)) RunOverlapDamage(origin, direction, damage, distance, dot, id, team);
+  (void)info;
+  RunOverlapDamage(origin, direction, damage, distance, dot, id, team);
 }
 
 void CharacterSystem::RunOverlapDamage(Vec3 origin, Vec3 direction, int32_t damage, float distance, float dot,

@@ -58,14 +58,19 @@ bool CharacterSystem::NetworkRunning() const {
   return net && (net->isServer() || net->isClient());
 }
 
-bool CharacterSystem::FromController(const MessageInfo& info, std::string_view call) const {
-  if (info.local || info.sender == 0) return true;
-  const NetworkView* view = networkViewer.get();
-  if (view && view->owner() == info.sender) return true;
-  if (!ID.empty() && ID == std::to_string(info.sender)) return true;
-  world().log().Warning(
-      fmt::format("Refused \"{}\" from peer {} on '{}': it does not control this character", call, info.sender, gameObject().name));
-  return false;
+CharacterSystem* CharacterSystem::OfPeer(World& world, int peer) {
+  if (peer <= 0) return nullptr;
+  for (CharacterSystem* c : world.FindObjectsOfType<CharacterSystem>()) {
+    const NetworkView* view = c->networkViewer.get();
+    if (!view) view = c->gameObject().GetComponent<NetworkView>();
+    if (view && view->authority() == peer && !c->gameObject().destroyPending()) return c;
+  }
+  return nullptr;
+}
+
+bool CharacterSystem::PeerWithinReach(World& world, int peer, Vec3 position, float reach) {
+  const CharacterSystem* c = OfPeer(world, peer);
+  return c && glm::length(c->transform().position() - position) <= reach;
 }
 
 void CharacterSystem::Move(Vec3 direction) {
@@ -136,10 +141,44 @@ void CharacterSystem::UpdateTransform(Vec3 position, Quat rotation, Vec3 velocit
   MoveAnimation();
 }
 
-void CharacterSystem::receiveTransform(Vec3 position, Quat rotation, Vec3 velocity, const MessageInfo& info) {
-  if (!FromController(info, kUpdateTransformRpc.text)) return;
+void CharacterSystem::receiveTransform(Vec3 position, Quat rotation, Vec3 velocity, const MessageInfo&) {
   if (!math::IsFinite(position) || !math::IsFinite(velocity)) return;
   UpdateTransform(position, rotation, velocity);
+}
+
+namespace {
+// A player's reported position may run ahead of the host's view of it by this factor of the
+// character's top speed, plus a fixed margin for jitter, landings and pushes; a gap between
+// updates counts for at most a second, so waiting does not buy a long jump.
+constexpr float kSpeedSlack = 1.5f;
+constexpr float kDistanceMargin = 1.0f;
+constexpr double kLongestGap = 1.0;
+constexpr float kFallSpeed = 60.0f;  // units a second a falling body may drop
+}  // namespace
+
+const char* CharacterSystem::CheckTransform(Vec3 position, Quat, Vec3, const MessageInfo&) {
+  if (transform().parent()) return nullptr;  // seated: the seat places the body, not the report
+  const double now = world().time();
+  if (!hasAccepted_) {
+    acceptedPosition_ = transform().position();
+    acceptedTime_ = now;
+    hasAccepted_ = true;
+  }
+  const float gap = static_cast<float>(std::clamp(now - acceptedTime_, 0.0, kLongestGap));
+  const float speed = std::max(MoveSpeed, MoveSpeedMax) * std::max(1.0f, spdMovAtkMult);
+  const float reach = speed * kSpeedSlack * gap + kDistanceMargin;
+  // Measured from the last accepted report and from where the host has the body now (the
+  // host may have moved it itself, by a respawn or a loaded save).
+  auto fits = [&](Vec3 from) {
+    Vec3 d = position - from;
+    const float drop = -d.y;
+    d.y = 0.0f;
+    return glm::length(d) <= reach && drop <= kFallSpeed * gap + kDistanceMargin && -drop <= speed * gap + kDistanceMargin;
+  };
+  if (!fits(acceptedPosition_) && !fits(transform().position())) return "the character cannot move that fast";
+  acceptedPosition_ = position;
+  acceptedTime_ = now;
+  return nullptr;
 }
 
 }  // namespace gorrim

@@ -43,7 +43,7 @@ void RegisterCharacterTypes() {
       .Method<&DamageManager::InitializeData>("InitializeData")
       .Message<&DamageManager::OnPlayerConnected>(net::kOnPlayerConnected)
       .Rpc<&DamageManager::applyDamage>(DamageManager::kApplyDamageRpc, RpcFrom::Host)
-      .Rpc<&DamageManager::updateData>(DamageManager::kUpdateDataRpc, RpcFrom::Host)
+      .Rpc<&DamageManager::updateData>(DamageManager::kUpdateDataRpc, RpcFrom::Host, RpcDelivery::State())
       .Rpc<&DamageManager::initializeData>(DamageManager::kInitializeDataRpc, RpcFrom::Host);
 
   registry.Register<CharacterSystem, DamageManager>("CharacterSystem")

@@ -46,12 +46,8 @@ void PlayerCharacter::ToggleFlash() {
   if (view && view->isMine() && NetworkRunning()) view->RPC(kToggleFlashRpc, RpcTarget::Others, ToggleFlashlight);
 }
 
-void PlayerCharacter::toggleFlash(bool on, const MessageInfo& info) {
-  if (FromController(info, kToggleFlashRpc.text)) ToggleFlashlight = on;
-}
+void PlayerCharacter::toggleFlash(bool on, const MessageInfo&) { ToggleFlashlight = on; }
 
-void PlayerCharacter::UpdateHeadRotation(Quat rotation, const MessageInfo& info) {
-  if (FromController(info, kUpdateHeadRotationRpc.text)) CameraRotation = rotation;
-}
+void PlayerCharacter::UpdateHeadRotation(Quat rotation, const MessageInfo&) { CameraRotation = rotation; }
 
 }  // namespace gorrim

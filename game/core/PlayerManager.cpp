@@ -1,6 +1,7 @@
 #include "game/core/PlayerManager.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include <fmt/format.h>
 
@@ -162,6 +163,15 @@ bool PlayerManager::InstantiatePlayerObject(const std::string& playerID, const s
     world().Destroy(copy);
     return false;
   }
+  // The player who controls the character is the authority of its identity: its moves,
+  // animations and requests are accepted from that peer, whoever owns the object.
+  Network& net = world().system<Network>();
+  if (net.isServer() && playerID != "0")
+    if (NetworkView* view = copy->GetComponent<NetworkView>()) {
+      int peer = -1;
+      auto [end, ec] = std::from_chars(playerID.data(), playerID.data() + playerID.size(), peer);
+      if (ec == std::errc() && end == playerID.data() + playerID.size() && peer > 0) net.SetAuthority(*view, peer);
+    }
   character->ReceivePlayerInfo(playerID, team, characterKey, userName, userID);
   if (PlayerSave* save = Fendrel::playerSave().get())
     save->InstantiateCharacter(character, PlayerSave::SaveKey(userID, world().activeSceneName(), characterKey, userName));
@@ -172,14 +182,18 @@ bool PlayerManager::InstantiatePlayerObject(const std::string& playerID, const s
   return true;
 }
 
+const char* PlayerManager::CheckRequestSpawn(const std::string& playerID, const std::string&, const std::string&,
+                                             const std::string&, int32_t, const std::string&, int32_t, const MessageInfo& info) {
+  // The character is built for the peer that sent the call, and a peer plays one at a time.
+  if (playerID != std::to_string(info.sender)) return "a peer may only ask for its own character";
+  if (CharacterSystem::OfPeer(world(), info.sender)) return "the peer already has a character";
+  for (CharacterSystem* c : world().FindObjectsOfType<CharacterSystem>())
+    if (c->ID == playerID && !c->gameObject().destroyPending()) return "the peer already has a character";
+  return nullptr;
+}
+
 void PlayerManager::RequestSpawn(std::string playerID, std::string userID, std::string userName, std::string characterKey,
                                  int32_t index, std::string team, int32_t spawner, const MessageInfo& info) {
-  // The character is built for the peer that sent the call, whatever id the call claims.
-  const std::string senderId = std::to_string(info.sender);
-  if (playerID != senderId) {
-    world().log().Warning(fmt::format("Refused \"RequestSpawn\" from peer {}: it claims the id \"{}\".", info.sender, playerID));
-    return;
-  }
   // The identity a client spawns with is the one its records are kept under; one that
   // another player holds would hand it that player's progress. Such a client still plays
   // (two copies of one installation, host and client, share an identity), without records;
@@ -268,7 +282,7 @@ void RegisterSessionTypes() {
       .Field("BlackIns", &PlayerManager::BlackIns)
       .Method<&PlayerManager::RequestSpawnPlayer>("RequestSpawnPlayer")
       .Method<&PlayerManager::RequestSpawnWithTeam>("RequestSpawnWithTeam")
-      .Rpc<&PlayerManager::RequestSpawn>(kRequestSpawn, RpcFrom::Any)
+      .Rpc<&PlayerManager::RequestSpawn, &PlayerManager::CheckRequestSpawn>(kRequestSpawn, RpcFrom::Any)
       .Rpc<&PlayerManager::spawnedCallback>(kSpawnedCallback, RpcFrom::Host);
 }
 

@@ -32,6 +32,11 @@ class PlayerManager : public Component {
   // "RequestSpawn" on the host: the sender of the call is the player the character is for.
   void RequestSpawn(std::string playerID, std::string userID, std::string userName, std::string characterKey, int32_t index,
                     std::string team, int32_t spawner, const MessageInfo& info);
+  // The host's check of a "RequestSpawn": for the sender itself, and only while it has no
+  // character (one character per peer at a time).
+  const char* CheckRequestSpawn(const std::string& playerID, const std::string& userID, const std::string& userName,
+                                const std::string& characterKey, int32_t index, const std::string& team, int32_t spawner,
+                                const MessageInfo& info);
   // "spawnedCallback" on the client.
   void spawnedCallback();
   void findPlayerCharacter();

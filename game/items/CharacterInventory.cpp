@@ -280,6 +280,11 @@ int32_t CharacterInventory::GetCollectorFPSindex() const {
 // ------------------------------------------------------------------ dropping
 
 void CharacterInventory::SpawnDropped(const ItemData* tmpl, int32_t quantity, int32_t numtag) {
+  if (world().system<Network>().isClient()) {
+    // World items are the host's to create: it takes the units from its copy and drops them.
+    if (NetworkView* view = networkViewer.get()) view->RPC(kDropItem, RpcTarget::Server, tmpl->ItemID, quantity, numtag);
+    return;
+  }
   const GameObject& root = tmpl->gameObject().transform().root().gameObject();
   Vec3 position = transform().position();
   Quat rotation = root.transform().rotation();
@@ -345,10 +350,17 @@ void CharacterInventory::putCollector(std::string itemID, int32_t position, int3
   slot.Shortcut = -1;
 }
 
-void CharacterInventory::putCollector(std::string itemID, int32_t position, int32_t num, int32_t numtag,
-                                      const MessageInfo& info) {
-  if (!AcceptCall(info, kPutCollector.text)) return;
+void CharacterInventory::putCollector(std::string itemID, int32_t position, int32_t num, int32_t numtag, const MessageInfo&) {
   putCollector(std::move(itemID), position, num, numtag);
+}
+
+const char* CharacterInventory::CheckPutCollector(const std::string& itemID, int32_t position, int32_t num, int32_t,
+                                                  const MessageInfo&) {
+  if (position < 0 || position >= static_cast<int32_t>(Items.size())) return "the inventory has no such slot";
+  if (num <= 0) return nullptr;
+  const ItemCollector& slot = *Items[static_cast<size_t>(position)];
+  if (slot.ItemID() != itemID || num > slot.Num) return "a player may not add items to an inventory";
+  return nullptr;
 }
 
 void CharacterInventory::PutCollector(const ItemCollector* collector, int32_t position) {
@@ -398,16 +410,6 @@ void CharacterInventory::DeleteShortcut(ItemCollector* collector, int32_t shortc
 
 // ------------------------------------------------------------------ network play
 
-bool CharacterInventory::AcceptCall(const MessageInfo& info, std::string_view call) const {
-  if (info.local || info.sender == 0) return true;
-  const CharacterSystem* owner = character.get();
-  if (!owner) return true;  // a storage box: every player may take from it
-  if (owner->ID == std::to_string(info.sender)) return true;
-  world().log().Warning(fmt::format("Refused \"{}\" from peer {} on '{}': the inventory belongs to player \"{}\"", call,
-                                    info.sender, gameObject().name, owner->ID));
-  return false;
-}
-
 void CharacterInventory::AddItemByCollectorSync(const ItemCollector* collector) {
   if (!collector) return;
   AddItemByCollectorSync(collector, collector->Num, collector->Shortcut);
@@ -432,15 +434,32 @@ void CharacterInventory::RemoveItemByCollectorSync(const ItemCollectorPtr& colle
   if (NetworkView* view = networkViewer.get()) view->RPC(kRemoveItemSync, RpcTarget::All, position, num);
 }
 
-void CharacterInventory::addItemSync(std::string itemID, int32_t num, int32_t numtag, int32_t shortcut, const MessageInfo& info) {
-  if (!AcceptCall(info, kAddItemSync.text)) return;
+void CharacterInventory::addItemSync(std::string itemID, int32_t num, int32_t numtag, int32_t shortcut, const MessageInfo&) {
   ItemManager* catalog = Catalog();
   if (!catalog) return;
   if (ItemData* tmpl = catalog->GetItemDataByID(itemID)) AddItemByItemData(tmpl, num, numtag, shortcut);
 }
 
-void CharacterInventory::removeItemSync(int32_t position, int32_t num, const MessageInfo& info) {
-  if (!AcceptCall(info, kRemoveItemSync.text)) return;
+const char* CharacterInventory::CheckDropItem(const std::string& itemID, int32_t num, int32_t, const MessageInfo& info) {
+  if (!info.toServer()) return "a player's drop goes to the host only";
+  ItemManager* catalog = Catalog();
+  ItemData* tmpl = catalog ? catalog->GetItemDataByID(itemID) : nullptr;
+  if (!tmpl || num < 1) return "the drop names no item";
+  if (GetItemNum(tmpl) < num) return "the inventory does not hold what the player drops";
+  return nullptr;
+}
+
+void CharacterInventory::dropItem(std::string itemID, int32_t num, int32_t numtag, const MessageInfo&) {
+  if (!world().system<Network>().isServer()) return;
+  ItemManager* catalog = Catalog();
+  ItemData* tmpl = catalog ? catalog->GetItemDataByID(itemID) : nullptr;
+  if (!tmpl) return;
+  int32_t held = GetItemNum(tmpl);
+  if (!RemoveItem(tmpl, num)) return;
+  SpawnDropped(tmpl, std::min(num, held), numtag);
+}
+
+void CharacterInventory::removeItemSync(int32_t position, int32_t num, const MessageInfo&) {
   RemoveItemByCollectorIndex(position, num);
 }
 

@@ -108,6 +108,10 @@ class CharacterInventory : public Component {
   // num and numtag, and loses its shortcut; its Index follows the new item (-1 for none).
   void putCollector(std::string itemID, int32_t position, int32_t num, int32_t numtag);
   void putCollector(std::string itemID, int32_t position, int32_t num, int32_t numtag, const MessageInfo& info);
+  // The host's check of a player's "putCollector": the slot exists, and the edit moves or
+  // removes units without adding any (no item's total in this inventory grows).
+  const char* CheckPutCollector(const std::string& itemID, int32_t position, int32_t num, int32_t numtag,
+                                const MessageInfo& info);
   static void SwarpCollector(ItemCollector* a, ItemCollector* b);
   // Copies Active, Index, Item, Num, NumTag and Shortcut (not InventoryIndex).
   static void CopyCollector(ItemCollector* target, const ItemCollector* source);
@@ -122,6 +126,10 @@ class CharacterInventory : public Component {
   void RemoveItemByCollectorSync(const ItemCollectorPtr& collector, int32_t num);
   void addItemSync(std::string itemID, int32_t num, int32_t numtag, int32_t shortcut, const MessageInfo& info);
   void removeItemSync(int32_t position, int32_t num, const MessageInfo& info);
+  // "dropItem" on the host: a player dropped units; the host takes them from its copy and
+  // creates the world copy on every peer. Its check: the host's copy holds them.
+  void dropItem(std::string itemID, int32_t num, int32_t numtag, const MessageInfo& info);
+  const char* CheckDropItem(const std::string& itemID, int32_t num, int32_t numtag, const MessageInfo& info);
 
   // --- equipment ---
   void EquipItemByCollector(const ItemCollectorPtr& collector);
@@ -172,7 +180,6 @@ class CharacterInventory : public Component {
   int32_t PositionOf(const ItemCollector* collector) const;
   void SpawnDropped(const ItemData* tmpl, int32_t quantity, int32_t numtag);
   GameObject* AttachCopy(ItemSticker& point, const GameObject& model);
-  bool AcceptCall(const MessageInfo& info, std::string_view call) const;
   bool NetworkRunning() const;
 
   Ref<NetworkView> networkViewer;

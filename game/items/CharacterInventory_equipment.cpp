@@ -207,15 +207,6 @@ void CharacterInventory::UpdateOtherInventory(std::string text) {
   StickerTextData = std::move(text);
 }
 
-void CharacterInventory::UpdateOtherInventory(std::string text, const MessageInfo& info) {
-  const CharacterSystem* owner = character.get();
-  bool allowed = info.local || info.sender == 0 || (owner && owner->ID == std::to_string(info.sender));
-  if (!allowed) {
-    world().log().Warning(fmt::format("Refused \"{}\" from peer {} on '{}': only the character's own player sends it",
-                                      kUpdateOtherInventory.text, info.sender, gameObject().name));
-    return;
-  }
-  UpdateOtherInventory(std::move(text));
-}
+void CharacterInventory::UpdateOtherInventory(std::string text, const MessageInfo&) { UpdateOtherInventory(std::move(text)); }
 
 }  // namespace gorrim

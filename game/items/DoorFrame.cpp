@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/net/Network.h"
 #include "engine/net/NetworkView.h"
+#include "game/characters/CharacterSystem.h"
 #include "game/items/InteractNames.h"
 
 namespace gorrim {
@@ -31,11 +32,16 @@ void DoorFrame::AccessDoor(const std::string& key) {
 }
 
 void DoorFrame::accessDoor(std::string key, const MessageInfo& /*info*/) {
-  // Every player may use a door, so any sender is accepted; only the host's state counts,
-  // and a copy on a client that somehow receives the call leaves its state to "doorUpdate".
+  // Only the host's state counts; a client's copy follows "doorUpdate".
   const Network* net = world().findSystem<Network>();
   if (!net || !net->isServer()) return;
   AccessDoor(key);
+}
+
+const char* DoorFrame::CheckAccessDoor(const std::string&, const MessageInfo& info) {
+  return CharacterSystem::PeerWithinReach(world(), info.sender, transform().position(), CharacterSystem::kUseReach)
+             ? nullptr
+             : "the player's character is not within reach of the door";
 }
 
 void DoorFrame::doorUpdate(int32_t state) {

@@ -35,6 +35,8 @@ class DoorFrame : public Component {
   // --- remote-call handlers ---
   // "accessDoor" from any peer: runs on the host only.
   void accessDoor(std::string key, const MessageInfo& info);
+  // The host's check of a player's "accessDoor": the player's character stands within reach.
+  const char* CheckAccessDoor(const std::string& key, const MessageInfo& info);
   // "doorUpdate" from the host: 1 opens, 0 closes, any other value is ignored.
   void doorUpdate(int32_t state);
 

@@ -46,9 +46,9 @@ void RegisterUsePoints(TypeRegistry& r) {
       .Field("IsOpen", &DoorFrame::IsOpen)
       .Field("Cooldown", &DoorFrame::Cooldown)
       .Field("DoorKey", &DoorFrame::DoorKey)
-      // Any player may use any door; the handler acts on the host only.
-      .Rpc<&DoorFrame::accessDoor>(kAccessDoorRpc, RpcFrom::Any)
-      .Rpc<&DoorFrame::doorUpdate>(kDoorUpdateRpc, RpcFrom::Host);
+      // Any player may use a door within its reach; the handler acts on the host only.
+      .Rpc<&DoorFrame::accessDoor, &DoorFrame::CheckAccessDoor>(kAccessDoorRpc, RpcFrom::Any)
+      .Rpc<&DoorFrame::doorUpdate>(kDoorUpdateRpc, RpcFrom::Host, RpcDelivery::State());
 
   r.Register<DoorOpener, ObjectTrigger>("DoorOpener")
       .Field("Door", &DoorOpener::Door)
@@ -94,7 +94,7 @@ void RegisterProjectiles(TypeRegistry& r) {
       .Field("Duration", &Projectile::Duration)
       .Field("Spawn", &Projectile::Spawn)
       .Method<&Projectile::OnDead>("OnDead")
-      .Rpc<&Projectile::PositionUpdate>(Projectile::kPositionUpdateRpc, RpcFrom::Owner);
+      .Rpc<&Projectile::PositionUpdate>(Projectile::kPositionUpdateRpc, RpcFrom::Authority, RpcDelivery::State());
   r.Register<ProjectileMove>("ProjectileMove").Field("Speed", &ProjectileMove::Speed);
   r.Register<Explosion, DamageBase>("Explosion")
       .Field("Duration", &Explosion::Duration)

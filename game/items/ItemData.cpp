@@ -63,6 +63,12 @@ void ItemData::Pickup(CharacterSystem* character) {
   RemoveItem();
 }
 
+const char* ItemData::CheckRemoveItem(const MessageInfo& info) {
+  return CharacterSystem::PeerWithinReach(world(), info.sender, transform().position(), CharacterSystem::kUseReach)
+             ? nullptr
+             : "the player's character is not within reach of the item";
+}
+
 void ItemData::RemoveItem() {
   if (removing_) return;
   removing_ = true;
@@ -88,10 +94,13 @@ void ItemData::GetData(int32_t numtag, int32_t quantity) {
   NumTag = numtag;
 }
 
-void ItemData::removeItem() {
-  if (!world().system<Network>().isServer()) return;
+void ItemData::removeItem(const MessageInfo& info) {
+  if (!world().system<Network>().isServer() || gameObject().destroyPending()) return;
+  if (CharacterSystem* picker = CharacterSystem::OfPeer(world(), info.sender); picker && !ignore)
+    if (CharacterInventory* inventory = picker->gameObject().GetComponent<CharacterInventory>())
+      if (inventory->AddItemTest(this, Quantity)) inventory->AddItemByItemData(this, Quantity, NumTag, -1);
   removing_ = false;  // the host's own removal of a copy a client picked up
-  if (!gameObject().destroyPending()) RemoveItem();
+  RemoveItem();
 }
 
 std::string ItemData::ToString() const { return gameObject().name + " (ItemData " + ItemID + ")"; }

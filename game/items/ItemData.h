@@ -54,8 +54,11 @@ class ItemData : public Component {
 
   // "GetData" from the copy's owner: the dropper's quantity and tag.
   void GetData(int32_t numtag, int32_t quantity);
-  // "removeItem" from a client: the host removes the copy everywhere.
-  void removeItem();
+  // "removeItem" from a client: the host puts the item in its copy of that player's
+  // inventory (the host keeps every inventory's contents) and removes the copy everywhere.
+  void removeItem(const MessageInfo& info);
+  // The host's check of a player's "removeItem": the player's character stands within reach.
+  const char* CheckRemoveItem(const MessageInfo& info);
 
   // The item's default text form, used in log lines: "Flask (ItemData FL0)".
   std::string ToString() const;

@@ -37,6 +37,9 @@ void ItemManager::AssignIdentifiers() {
     if (!placing || !placing->Item) continue;
     if (auto* spawn = placing->Item->GetComponent<ObjectSpawn>()) {
       spawn->ItemID = id;
+      // A player places what it holds by creating the marker; the host turns it into the
+      // placed object. Markers are the only objects clients may create through the network.
+      world().system<Network>().AllowClientInstantiate(placing->Item->name);
       if (spawn->Item)
         if (auto* placed = spawn->Item->GetComponent<ObjectPlacing>()) placed->ItemID = id;
     }

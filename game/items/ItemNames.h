@@ -19,6 +19,9 @@ inline constexpr Name kRemoveItem = "removeItem";
 inline constexpr Name kAddItemSync = "addItemSync";
 inline constexpr Name kRemoveItemSync = "removeItemSync";
 inline constexpr Name kPutCollector = "putCollector";
+// A client's drop: the host takes the units out of its copy of the inventory and creates
+// the world copy (world items are the host's to create).
+inline constexpr Name kDropItem = "dropItem";
 inline constexpr Name kUpdateOtherInventory = "UpdateOtherInventory";
 inline constexpr Name kUpdateAnimation = "updateAnimation";
 

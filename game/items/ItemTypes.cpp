@@ -118,16 +118,16 @@ void RegisterItemTypes() {
       .Field("ignore", &ItemData::ignore)
       .Message<&ItemData::GetInfo>(kGetInfo)
       .Message<&ItemData::Pickup>(kPickup)
-      .Rpc<&ItemData::GetData>(kGetData, RpcFrom::Owner)
-      // Any player may pick up a world item; only the host acts on the request.
-      .Rpc<&ItemData::removeItem>(kRemoveItem, RpcFrom::Any);
+      .Rpc<&ItemData::GetData>(kGetData, RpcFrom::Authority)
+      // Any player may pick up a world item within its reach; only the host acts on it.
+      .Rpc<&ItemData::removeItem, &ItemData::CheckRemoveItem>(kRemoveItem, RpcFrom::Any);
 
   r.Register<ItemManager>("ItemManager").Field("ItemsList", &ItemManager::ItemsList).Field("Suffix", &ItemManager::Suffix);
 
   using CI = CharacterInventory;
-  // The senders of the inventory's calls are checked by the handlers: the character's view
-  // belongs to the host even when a client plays the character, so the rule is the
-  // character's player, not the view's owner.
+  // The inventory's identity is its character's: its authority is the character's player.
+  // Contents are the host's: only the host adds; a player may remove its own units, and edit
+  // slots without adding any.
   r.Register<CI>("CharacterInventory")
       .Field("DefaultHand", &CI::DefaultHand)
       .Field("FPSItemView", &CI::FPSItemView)
@@ -135,12 +135,13 @@ void RegisterItemTypes() {
       .Field("StarterItems", &CI::StarterItems)
       .Field("Limited", &CI::Limited)
       .Field("LimitedSlot", &CI::LimitedSlot)
-      .Rpc<&CI::addItemSync>(kAddItemSync, RpcFrom::Any)
-      .Rpc<&CI::removeItemSync>(kRemoveItemSync, RpcFrom::Any)
-      .Rpc<static_cast<void (CI::*)(std::string, int32_t, int32_t, int32_t, const MessageInfo&)>(&CI::putCollector)>(
-          kPutCollector, RpcFrom::Any)
-      .Rpc<static_cast<void (CI::*)(std::string, const MessageInfo&)>(&CI::UpdateOtherInventory)>(kUpdateOtherInventory,
-                                                                                                  RpcFrom::Any);
+      .Rpc<&CI::addItemSync>(kAddItemSync, RpcFrom::Host)
+      .Rpc<&CI::removeItemSync>(kRemoveItemSync, RpcFrom::Authority)
+      .Rpc<static_cast<void (CI::*)(std::string, int32_t, int32_t, int32_t, const MessageInfo&)>(&CI::putCollector),
+           &CI::CheckPutCollector>(kPutCollector, RpcFrom::Authority)
+      .Rpc<static_cast<void (CI::*)(std::string, const MessageInfo&)>(&CI::UpdateOtherInventory)>(
+          kUpdateOtherInventory, RpcFrom::Authority, RpcDelivery::State())
+      .Rpc<&CI::dropItem, &CI::CheckDropItem>(kDropItem, RpcFrom::Authority);
 }
 
 }  // namespace gorrim

@@ -150,8 +150,8 @@ void RegisterNetSessionTypes() {
   auto& r = TypeRegistry::Global();
   r.Register<PlayersManager>("PlayersManager")
       .Field("PlayerList", &PlayersManager::PlayerList)
-      .Rpc<&PlayersManager::RpcUpdatePlayerInfo>(netcalls::kUpdatePlayerInfo, RpcFrom::Any)
-      .Rpc<&PlayersManager::RpcUpdateMyInfo>(netcalls::kUpdateMyInfo, RpcFrom::Any)
+      .Rpc<&PlayersManager::RpcUpdatePlayerInfo, &PlayersManager::CheckUpdatePlayerInfo>(netcalls::kUpdatePlayerInfo, RpcFrom::Any)
+      .Rpc<&PlayersManager::RpcUpdateMyInfo, &PlayersManager::CheckUpdateMyInfo>(netcalls::kUpdateMyInfo, RpcFrom::Any)
       .Message<&PlayersManager::OnPlayerConnected>(net::kOnPlayerConnected);
   r.Register<GameServer>("GameServer")
       .Field("ServerName", &GameServer::ServerName)

@@ -46,27 +46,25 @@ void PlayersManager::UpdateMyInfo(std::string id, std::string name, std::string 
   p->IsConnected = isconnected;
 }
 
-bool PlayersManager::SenderMayReport(const std::string& id, const MessageInfo& info, const char* call) {
-  Network& net = world().system<Network>();
-  if (net.isClient()) {
-    if (info.sender == 0) return true;
-  } else if (info.local || id == std::to_string(info.sender)) {
-    return true;
-  }
-  world().log().Warning(fmt::format("Dropped \"{}\" from peer {}: a peer may only report about itself (id \"{}\").", call,
-                                    info.sender, id));
-  return false;
+const char* PlayersManager::CheckUpdatePlayerInfo(const std::string& id, int32_t score, int32_t dead, const std::string&,
+                                                  const std::string&, const std::string&, bool, const MessageInfo& info) {
+  if (id != std::to_string(info.sender)) return "a peer may only report about itself";
+  const PlayerData* p = Find(id);
+  if (score != (p ? p->Score : 0) || dead != (p ? p->Dead : 0)) return "scores and deaths are the host's to count";
+  return nullptr;
+}
+
+const char* PlayersManager::CheckUpdateMyInfo(const std::string& id, const std::string&, const std::string&, bool,
+                                              const MessageInfo& info) {
+  return id == std::to_string(info.sender) ? nullptr : "a peer may only report about itself";
 }
 
 void PlayersManager::RpcUpdatePlayerInfo(std::string id, int32_t score, int32_t dead, std::string name, std::string team,
-                                         std::string gameKey, bool isconnected, const MessageInfo& info) {
-  if (!SenderMayReport(id, info, "UpdatePlayerInfo")) return;
+                                         std::string gameKey, bool isconnected) {
   UpdatePlayerInfo(std::move(id), score, dead, std::move(name), std::move(team), std::move(gameKey), isconnected);
 }
 
-void PlayersManager::RpcUpdateMyInfo(std::string id, std::string name, std::string team, bool isconnected,
-                                     const MessageInfo& info) {
-  if (!SenderMayReport(id, info, "UpdateMyInfo")) return;
+void PlayersManager::RpcUpdateMyInfo(std::string id, std::string name, std::string team, bool isconnected) {
   UpdateMyInfo(std::move(id), std::move(name), std::move(team), isconnected);
 }
 

@@ -34,17 +34,20 @@ class PlayersManager : public Component {
   void OnUpdate() override;
   void OnPlayerConnected(const int& peer);
 
-  // Remote-call handlers. A client may only report about itself; the host's broadcast is
-  // accepted only from the host.
+  // Remote-call handlers, and the host's checks of a client's reports: a client reports only
+  // about itself, and never sets its own score or deaths (the host keeps those).
   void RpcUpdatePlayerInfo(std::string id, int32_t score, int32_t dead, std::string name, std::string team, std::string gameKey,
-                           bool isconnected, const MessageInfo& info);
-  void RpcUpdateMyInfo(std::string id, std::string name, std::string team, bool isconnected, const MessageInfo& info);
+                           bool isconnected);
+  void RpcUpdateMyInfo(std::string id, std::string name, std::string team, bool isconnected);
+  const char* CheckUpdatePlayerInfo(const std::string& id, int32_t score, int32_t dead, const std::string& name,
+                                    const std::string& team, const std::string& gameKey, bool isconnected, const MessageInfo& info);
+  const char* CheckUpdateMyInfo(const std::string& id, const std::string& name, const std::string& team, bool isconnected,
+                                const MessageInfo& info);
 
  private:
   static bool SameReport(const PlayerData& a, const PlayerData& b);
   std::vector<PlayerData> sent_;  // host: each entry as last sent to the clients
   bool resendAll_ = true;
-  bool SenderMayReport(const std::string& id, const MessageInfo& info, const char* call);
   Ref<NetworkView> netView_;
 };
 

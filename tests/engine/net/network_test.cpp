@@ -51,7 +51,7 @@ void RegisterProbes() {
       .Register<NetProbe>("NetProbe")
       .Rpc<&NetProbe::say>("say", RpcFrom::Any)
       .Rpc<&NetProbe::hostOnly>("hostOnly", RpcFrom::Host)
-      .Rpc<&NetProbe::ownerOnly>("ownerOnly", RpcFrom::Owner)
+      .Rpc<&NetProbe::ownerOnly>("ownerOnly", RpcFrom::Authority)
       .Rpc<&NetProbe::count>("count", RpcFrom::Any)
       .Message<&NetProbe::OnPlayerConnected>(net::kOnPlayerConnected)
       .Message<&NetProbe::OnPlayerDisconnected>(net::kOnPlayerDisconnected)
@@ -79,6 +79,7 @@ class NetTest : public ::testing::Test {
     GameObject& crate = w.CreateTemplateObject("Crate");
     crate.AddComponent<NetworkView>();
     crate.AddComponent<NetProbe>();
+    w.system<Network>().AllowClientInstantiate("Crate");
   }
   void SetUp() override { ASSERT_TRUE(s.Start()); }
 
@@ -220,7 +221,7 @@ TEST_F(NetTest, AuthorityIsCheckedAgainstTheTransportPeer) {
   std::vector<Case> cases = {
       {"client sends a host-only call", &C1(), door, "hostOnly", int32_t(5), false, "only the host may send it"},
       {"host sends a host-only call", &H(), door, "hostOnly", int32_t(6), true, nullptr},
-      {"non-owner sends an owner call", &C2(), byId, "ownerOnly", 1.0f, false, "only the owner of the identity may send it"},
+      {"non-owner sends an owner call", &C2(), byId, "ownerOnly", 1.0f, false, "only the authority of the identity may send it"},
       {"owner sends an owner call", &C1(), byId, "ownerOnly", 2.0f, true, nullptr},
       {"wrong argument type", &C2(), door, "hostOnly", std::string("5"), false, nullptr},
   };
@@ -293,6 +294,7 @@ TEST_F(NetTest, ForgedAndMalformedPacketsChangeNothing) {
     raw.Send(c.bytes);
     s.Step(2);
     EXPECT_TRUE(H().log().ContainsFragment(c.logged)) << c.label;
+    s.Step(60);  // past the refusal log's one line a second per peer and reason
     for (World* w : {&H(), &C1(), &C2()}) EXPECT_TRUE(Probe(*w).calls.empty()) << c.label << " reached " << w->settings().name;
   }
   // The same connection still works for a well-formed call.

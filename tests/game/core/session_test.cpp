@@ -339,7 +339,8 @@ TEST_F(NetworkSessionTest, ARequestClaimingAnotherPeersIdIsRefused) {
               std::string(), int32_t(-1));
   });
   Step(3);
-  EXPECT_TRUE(host_->log().ContainsFragment("Refused \"RequestSpawn\" from peer 1: it claims the id \"0\"."));
+  EXPECT_TRUE(host_->log().ContainsFragment("dropped call 'RequestSpawn' from peer 1 to view"));
+  EXPECT_TRUE(host_->log().ContainsFragment("a peer may only ask for its own character"));
   // The host's own character and the one built for the client's real request, nothing more:
   // the client sends no second request while the first is under way.
   EXPECT_EQ(OnHost([] { return World::Current()->FindObjectsOfType<CharacterSystem>().size(); }), 2u);

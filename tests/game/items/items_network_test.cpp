@@ -43,6 +43,8 @@ class ItemsNetTest : public ::testing::Test {
       w->Find("Hero")->GetComponent<CharacterSystem>()->ID = "0";
       w->Find("Guest")->GetComponent<CharacterSystem>()->ID = "1";
     }
+    // The client plays "Guest": the host hands it the authority of its identity.
+    H().system<Network>().SetAuthority(*H().Find("Guest")->GetComponent<NetworkView>(), 1);
     s.Step(2);
   }
   World& H() { return s.host(); }
@@ -85,9 +87,17 @@ TEST_F(ItemsNetTest, TheHostsPickupRemovesTheCopyOnTheClient) {
 
 TEST_F(ItemsNetTest, ADroppedItemCarriesTheDroppersCountAndTagToEveryPeer) {
   {
+    World::Scope scope(H());
+    ItemCollector flasks{Template(H(), kFlask), kFlask, 5, 3, false, -1, 0};
+    Inv(H(), "Guest").AddItemByCollectorSync(&flasks);
+  }
+  ASSERT_TRUE(s.StepUntil([&] {
+    World::Scope scope(C());
+    return Inv(C(), "Guest").GetItemNum(Template(C(), kFlask)) == 5;
+  }));
+  {
     World::Scope scope(C());
     CharacterInventory& guest = Inv(C(), "Guest");
-    ASSERT_TRUE(guest.AddItemByIndex(kFlask, 5, 3));
     guest.DropItemByCollector(guest.Items[0], 4);
     EXPECT_EQ(guest.GetItemNum(Template(C(), kFlask)), 1);
   }
@@ -97,7 +107,19 @@ TEST_F(ItemsNetTest, ADroppedItemCarriesTheDroppersCountAndTagToEveryPeer) {
   }));
   ItemData* onHost = H().Find("Flask(Clone)")->GetComponent<ItemData>();
   EXPECT_EQ(onHost->NumTag, 3);
-  EXPECT_EQ(onHost->gameObject().transform().position(), C().Find("Guest")->transform().position());
+  EXPECT_EQ(onHost->gameObject().transform().position(), H().Find("Guest")->transform().position());
+  {
+    World::Scope scope(H());
+    EXPECT_EQ(Inv(H(), "Guest").GetItemNum(Template(H(), kFlask)), 1) << "the host took the units out of its copy";
+  }
+  // A second drop of units the host's copy no longer holds creates nothing.
+  {
+    World::Scope scope(C());
+    C().Find("Guest")->GetComponent<NetworkView>()->RPC(kDropItem, RpcTarget::Server, std::string("FL0"), int32_t(3), int32_t(3));
+  }
+  s.Step(4);
+  EXPECT_EQ(CountNamed(H(), "Flask(Clone)"), 1);
+  EXPECT_TRUE(H().log().ContainsFragment("dropped call 'dropItem' from peer 1 to view "));
 
   // The host picks it up: four units, and the copy goes on the client too.
   {
@@ -134,18 +156,19 @@ TEST_F(ItemsNetTest, TheClientsCopyFollowsTheHostsInventory) {
   EXPECT_EQ(Inv(C(), "Hero").StickerTextData, "-1,2,-1,-1,");
 }
 
-TEST_F(ItemsNetTest, AClientChangesItsOwnCharactersInventoryOnEveryPeer) {
+TEST_F(ItemsNetTest, AClientsPickupIsKeptByTheHostAndItsOwnAddsAreRefused) {
   {
     World::Scope scope(C());
-    ItemCollector key{Template(C(), kKey), kKey, 2, -1, false, -1, 0};
-    Inv(C(), "Guest").AddItemByCollectorSync(&key);
+    C().Find("KeyOnFloor")->SendMessage(kPickup, Char(C(), "Guest"));
+    // Adding to its own inventory on its own say changes nothing on the host.
+    ItemCollector rifle{Template(C(), kRifle), kRifle, 1, 20, false, -1, 0};
+    Inv(C(), "Guest").AddItemByCollectorSync(&rifle);
   }
-  ASSERT_TRUE(s.StepUntil([&] {
-    World::Scope scope(H());
-    return Inv(H(), "Guest").GetItemDataText() == "FL1,FL1,|1,1,|-1,-1,|-1,-1,";
-  }));
-  World::Scope scope(C());
-  EXPECT_EQ(Inv(C(), "Guest").GetItemDataText(), "FL1,FL1,|1,1,|-1,-1,|-1,-1,");
+  ASSERT_TRUE(s.StepUntil([&] { return !H().Find("KeyOnFloor"); }));
+  s.Step(2);
+  World::Scope scope(H());
+  EXPECT_EQ(Inv(H(), "Guest").GetItemDataText(), "FL1,|1,|-1,|-1,") << "the host keeps what its player picked up, nothing else";
+  EXPECT_TRUE(H().log().ContainsFragment("dropped call 'addItemSync' from peer 1 to view "));
 }
 
 TEST_F(ItemsNetTest, CallsFromAPeerThatDoesNotPlayTheCharacterAreDropped) {
@@ -169,7 +192,7 @@ TEST_F(ItemsNetTest, CallsFromAPeerThatDoesNotPlayTheCharacterAreDropped) {
   EXPECT_EQ(H().Find("Hero")->transform().Find("Hand")->childCount(), 0);
   EXPECT_EQ(H().Find("FlaskOnTable")->GetComponent<ItemData>()->Quantity, 1);
   for (const char* call : {"addItemSync", "removeItemSync", "putCollector", "UpdateOtherInventory"})
-    EXPECT_TRUE(H().log().ContainsFragment(std::string("Refused \"") + call + "\" from peer 1")) << call;
+    EXPECT_TRUE(H().log().ContainsFragment(std::string("dropped call '") + call + "' from peer 1")) << call;
   EXPECT_TRUE(H().log().ContainsFragment("GetData"));
 }
 

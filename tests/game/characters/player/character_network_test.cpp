@@ -121,12 +121,15 @@ TEST_F(CharacterNetworkTest, TheOwnersTransformIsFollowedHalfwayAndOthersAreRefu
   session_->Step(3);
   EXPECT_GT(Body(host()).transform().position().x, 0.0f);
   EXPECT_TRUE(Target(host()).hits.empty());
-  EXPECT_TRUE(host().log().ContainsFragment("Refused \"UpdateTransform\" from peer 1"));
-  EXPECT_TRUE(host().log().ContainsFragment("Refused \"doDamage\" from peer 1"));
+  EXPECT_TRUE(host().log().ContainsFragment("dropped call 'UpdateTransform' from peer 1"));
+  EXPECT_TRUE(host().log().ContainsFragment("dropped call 'doDamage' from peer 1"));
 }
 
 TEST_F(CharacterNetworkTest, TheHostKeepsFoodAndWaterAndAnswersItsPlayersRequests) {
-  On(host(), [&] { Body(host()).ReceivePlayerInfo("1", "", "", "", ""); });
+  On(host(), [&] {
+    Body(host()).ReceivePlayerInfo("1", "", "", "", "");
+    host().system<Network>().SetAuthority(*Body(host()).networkView(), 1);
+  });
   session_->Step(2);
   On(client(), [&] {
     Living(client()).Eating(-30);

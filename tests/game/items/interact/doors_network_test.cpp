@@ -6,6 +6,7 @@
 #include "engine/net/Network.h"
 #include "engine/net/NetworkView.h"
 #include "tests/game/items/interact/InteractTestTypes.h"
+#include "game/characters/CharacterSystem.h"
 #include "game/items/DoorFrame.h"
 
 namespace gorrim {
@@ -23,8 +24,14 @@ class DoorNetworkTest : public ::testing::Test {
       GameObject& go = w->CreateObject("Door");
       go.AddComponent<NetworkView>();
       go.AddComponent<DoorFrame>()->DoorKey = "Hall";
+      // The client's player, two units from the door.
+      GameObject& player = w->CreateObject("Player");
+      player.transform().SetPosition({0, 0, 2});
+      player.AddComponent<NetworkView>();
+      player.AddComponent<CharacterSystem>();
     }
     ASSERT_TRUE(session_->Start());
+    host().system<Network>().SetAuthority(*host().Find("Player")->GetComponent<NetworkView>(), 1);
     session_->Step(40);  // past the cooldown that runs from the start
   }
   static DoorFrame& Door(World& w) { return *w.Find("Door")->GetComponent<DoorFrame>(); }
@@ -55,6 +62,14 @@ TEST_F(DoorNetworkTest, AClientsUseTogglesTheHostsDoorAndTheClientFollows) {
   UseOn(host());
   EXPECT_FALSE(Door(host()).IsOpen);
   ASSERT_TRUE(session_->StepUntil([&] { return !Door(client()).IsOpen; }, 10));
+
+  // A player out of reach of the door cannot use it.
+  session_->Step(30);
+  host().Find("Player")->transform().SetPosition({0, 0, 40});
+  UseOn(client());
+  session_->Step(5);
+  EXPECT_FALSE(Door(host()).IsOpen);
+  EXPECT_TRUE(host().log().ContainsFragment("not within reach of the door"));
 }
 
 TEST_F(DoorNetworkTest, AClientCannotSetTheDoorStateOfOtherPeers) {
