@@ -186,14 +186,15 @@ TEST_F(SaveNetworkTest, AClientReachesOnlyRecordsUnderItsOwnIdentity) {
   EXPECT_NEAR(mine->transform().position().x, 3, 0.05f);  // the client moves its own body
   EXPECT_NEAR(mine->transform().position().z, 3, 0.05f);
 
-  // A client already playing as itself that asks again with another identity gets no body.
+  // A spawn request with another player's identity gets no body (and no record): the client
+  // already plays one, and a peer plays one character at a time.
   On(*client_, [&] {
     Fendrel::playerManager()->gameObject().GetComponent<NetworkView>()->RPC(
         "RequestSpawn", RpcTarget::Server, std::string("1"), hostUid, std::string("Eve"), std::string(), int32_t(0), std::string(),
         int32_t(-1));
   });
   Step(3);
-  EXPECT_TRUE(host_->log().ContainsFragment("for peer 1: it plays as another identity"));
+  EXPECT_TRUE(host_->log().ContainsFragment("dropped call 'RequestSpawn' from peer 1 to view 1: the peer already has a character"));
   EXPECT_EQ(On(*host_, [] { return World::Current()->FindObjectsOfType<CharacterSystem>().size(); }), 2u);
 }
 
