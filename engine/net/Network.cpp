@@ -551,9 +551,9 @@ void Network::HandleRpc(int sender, net::RpcMsg& msg) {
     } else if (IsBroadcast(msg.target)) {
       forwards = true;
     }
-    if (forwards && rules.empty()) {
-      // The host must check a call before passing it on; it learns the rules from any type
-      // that declares a handler of that name.
+    if (rules.empty()) {
+      // The host checks every call, also one its own copy has no handler for (to pass it
+      // on, or to run nothing): it learns the rules from any type declaring that name.
       for (const TypeDescriptor* t : TypeRegistry::Global().All())
         if (const RpcInfo* r = t->FindRpc(hash)) {
           rules.push_back(r);

@@ -50,7 +50,7 @@ void RegisterCharacterTypes() {
       .Field("CharacterKey", &CharacterSystem::CharacterKey)
       .Message<&CharacterSystem::OnThisThingDead>(DamageManager::kOnThisThingDead)
       .Rpc<&CharacterSystem::receivePlayerInfo>(CharacterSystem::kReceivePlayerInfoRpc, RpcFrom::Host)
-      .Rpc<&CharacterSystem::MoveToPosition>(CharacterSystem::kMoveToPositionRpc, RpcFrom::Host);
+      .Rpc<&CharacterSystem::MoveToPosition>(CharacterSystem::kMoveToPositionRpc, RpcFrom::Host, RpcDelivery::State());
 
   registry.Register<FPSRayActive>("FPSRayActive")
       .Field("IgnoreTag", &FPSRayActive::IgnoreTag)

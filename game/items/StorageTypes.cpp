@@ -24,7 +24,7 @@ void RegisterStorageTypes() {
       .Rpc<&ItemStocker::getStockData>(ItemStocker::kGetStockDataRpc, RpcFrom::Host);
   r.Register<ItemBackpack, ItemData>("ItemBackpack")
       .Message<&ItemBackpack::Pickup>(kPickup)
-      .Rpc<&ItemBackpack::GetItem>(ItemBackpack::kGetItemRpc, RpcFrom::Owner);
+      .Rpc<&ItemBackpack::GetItem>(ItemBackpack::kGetItemRpc, RpcFrom::Authority);
   r.Register<CharacterItemDroper>("CharacterItemDroper")
       .Field("Backpack", &CharacterItemDroper::Backpack)
       .Message<&CharacterItemDroper::OnThisThingDead>(DamageManager::kOnThisThingDead);
