@@ -61,7 +61,7 @@ struct Session {
         .Rpc<&CallSink::everything>("everything", RpcFrom::Any)
         .Rpc<&CallSink::nothing>("nothing", RpcFrom::Any)
         .Rpc<&CallSink::hostOnly>("hostOnly", RpcFrom::Host)
-        .Rpc<&CallSink::ownerOnly>("ownerOnly", RpcFrom::Owner);
+        .Rpc<&CallSink::ownerOnly>("ownerOnly", RpcFrom::Authority);
     for (World* w : {&s.host(), &s.client(0)}) {
       for (const char* n : {"Door", "Lamp"}) {
         GameObject& go = w->CreateObject(n);
