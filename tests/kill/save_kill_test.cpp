@@ -61,6 +61,13 @@ const Scenario kScenarios[] = {
     // First launch ("firslaunch", stored by the menu's intro) and the chapter keys ("chapter2",
     // stored on entering the basement), played by the scripted player from the menu.
     {"chapter keys and first launch", {"--headless", "--bot", "basement"}, 100},
+    // The player records: a single-player session of the sandbox whose player walks in
+    // circles, saved automatically every PlayerManager.SaveInterval (5 s of game time, a few
+    // milliseconds of a headless run) and once more at quit; every record key is reported.
+    {"player records",
+     {"--headless", "--play", "sandbox", "--seconds", "60", "--input",
+      std::string(GORRIM_SOURCE_DIR) + "/tests/game/save/walk_in_circles.json"},
+     100},
 };
 
 constexpr int kParallel = 4;
