@@ -76,6 +76,16 @@ std::string ReadFailure(const std::string& path, sqlite3* db, int rc) {
       return Unusable(path, "it is not a preference store (not an SQLite database)");
     case SQLITE_CORRUPT:
       return Unusable(path, fmt::format("the file is damaged ({})", msg));
+    case SQLITE_READONLY: {
+      // A rollback journal beside it: a write was cut short (a crash, a kill) and only a
+      // writer may undo it, which this check never is.
+      struct stat st {};
+      if (stat((path + "-journal").c_str(), &st) == 0 && st.st_size > 0)
+        return Unusable(path, fmt::format("a write to it was cut short and its journal \"{}-journal\" still has to be rolled "
+                                          "back (opening the file once with the sqlite3 tool does that)",
+                                          path));
+      return Unusable(path, msg);
+    }
     default:
       return Unusable(path, msg);
   }

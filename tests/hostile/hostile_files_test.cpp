@@ -274,6 +274,25 @@ INSTANTIATE_TEST_SUITE_P(
                     Sql(db, "INSERT INTO kv VALUES('chapter2', 9, 1)");
                   },
                   {"holds a damaged entry: the entry \"chapter2\" has an unknown type 9"}},
+        StoreCase{"store with a write cut short",
+                  [](const fs::path& db) {
+                    // A program that dies inside a transaction of a database in rollback-journal
+                    // mode, after its changes reached the file: the journal beside it is hot.
+                    pid_t pid = fork();
+                    if (pid == 0) {
+                      sqlite3* c = nullptr;
+                      sqlite3_open(db.string().c_str(), &c);
+                      sqlite3_exec(c, "PRAGMA cache_size=1; CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL);"
+                                      "PRAGMA user_version=1; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                                      "INSERT INTO kv SELECT 'k' || i, 1, hex(randomblob(64)) FROM n;",
+                                   nullptr, nullptr, nullptr);
+                      _exit(0);
+                    }
+                    int status = 0;
+                    waitpid(pid, &status, 0);
+                    ASSERT_GT(fs::file_size(db.string() + "-journal"), 0u);
+                  },
+                  {"a write to it was cut short and its journal"}},
         StoreCase{"folder instead of a store", [](const fs::path& db) { fs::create_directories(db); }, {"it is not a regular file"}}),
     [](const auto& info) {
       std::string n = info.param.what;
