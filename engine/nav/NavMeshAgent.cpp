@@ -37,6 +37,14 @@ float NavMeshAgent::remainingDistance() const {
   return remaining_;
 }
 
+bool NavMeshAgent::RemainingDistanceExceeds(float distance) const {
+  if (!nav_) return 0.0f > distance;
+  const bool known = remainingFrame_ == world().clock().frameCount && remainingVersion_ == pathVersion_;
+  // A small margin keeps rounding in the path's sum of segments from deciding.
+  if (!known && nav_->StraightDistanceToEnd(*this) > distance + 1e-3f) return true;
+  return remainingDistance() > distance;
+}
+
 Vec3 NavMeshAgent::desiredVelocity() const { return nav_ ? nav_->AgentVelocity(*this, true) : Vec3(0.0f); }
 Vec3 NavMeshAgent::velocity() const { return nav_ ? nav_->AgentVelocity(*this, false) : Vec3(0.0f); }
 bool NavMeshAgent::pathPending() const { return nav_ && nav_->AgentPathPending(*this); }

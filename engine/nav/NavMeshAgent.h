@@ -44,6 +44,9 @@ class NavMeshAgent : public Component {
   Vec3 destination() const;
   // Distance along the path to its end; 0 without a path.
   float remainingDistance() const;
+  // remainingDistance() > distance, without walking the path when the straight line to its
+  // end (never longer than the path) already says so.
+  bool RemainingDistanceExceeds(float distance) const;
   // Velocity the agent wants this frame (steering plus avoidance), before acceleration limits.
   Vec3 desiredVelocity() const;
   Vec3 velocity() const;

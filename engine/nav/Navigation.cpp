@@ -589,6 +589,12 @@ float Navigation::RemainingDistance(const NavMeshAgent& a) const {
   return CorridorLength(ag->corridor.getPos(), ag->targetPos, all.data(), static_cast<int>(n), *dm.query, dm.straight);
 }
 
+float Navigation::StraightDistanceToEnd(const NavMeshAgent& a) const {
+  if (!a.hasPath_ || a.crowdIndex_ < 0 || !crowd_) return 0.0f;
+  const dtCrowdAgent* ag = crowd_->crowd->getAgent(a.crowdIndex_);
+  return dtVdist(ag->corridor.getPos(), ag->targetPos);
+}
+
 Vec3 Navigation::AgentVelocity(const NavMeshAgent& a, bool desired) const {
   if (a.crowdIndex_ < 0 || !crowd_) return Vec3(0.0f);
   const dtCrowdAgent* ag = crowd_->crowd->getAgent(a.crowdIndex_);

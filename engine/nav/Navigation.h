@@ -90,6 +90,8 @@ class Navigation : public WorldSystem {
   bool WarpAgent(NavMeshAgent& a, const Vec3& position);
   void ResetAgentPath(NavMeshAgent& a);
   float RemainingDistance(const NavMeshAgent& a) const;
+  // The straight distance from the agent to the end of its path: at most RemainingDistance.
+  float StraightDistanceToEnd(const NavMeshAgent& a) const;
   Vec3 AgentVelocity(const NavMeshAgent& a, bool desired) const;
   bool AgentPathPending(const NavMeshAgent& a) const;
   void ReportOffMesh(NavMeshAgent& a, const Vec3& at);

@@ -144,6 +144,7 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
       e->lastRotation = now.rotation;
       e->own->object->setWorldTransform(btTransform(ToBt(now.rotation), ToBt(now.position)));
       impl.dynamics->updateSingleAabb(e->own->object.get());
+      impl.UpdateRayLeaf(*e->own);
     }
   }
   return flags;

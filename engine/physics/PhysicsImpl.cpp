@@ -237,6 +237,46 @@ void PhysicsImpl::AddToWorld(PhysicsBody& body) {
   else
     dynamics->addCollisionObject(body.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   body.inWorld = true;
+  UpdateRayLeaf(body);
+}
+
+int PhysicsImpl::RayTreeOf(const PhysicsBody& body) const {
+  if (body.single) return body.single->collider->gameObject().layer() & 31;
+  int layer = -1;
+  for (const ColliderEntry* e : body.parts) {
+    if (!e) continue;
+    const int l = e->collider->gameObject().layer() & 31;
+    if (layer >= 0 && l != layer) return kMixedLayers;
+    layer = l;
+  }
+  return layer < 0 ? kMixedLayers : layer;
+}
+
+void PhysicsImpl::UpdateRayLeaf(PhysicsBody& body) {
+  if (!body.inWorld) return;
+  const btBroadphaseProxy* proxy = body.object->getBroadphaseHandle();
+  if (!proxy) return;
+  const btDbvtVolume volume = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+  const int tree = RayTreeOf(body);
+  if (body.rayLeaf && tree != body.rayTree) {
+    rayTrees[static_cast<size_t>(body.rayTree)].remove(body.rayLeaf);
+    body.rayLeaf = nullptr;
+  }
+  if (!body.rayLeaf) {
+    body.rayTree = tree;
+    body.rayLeaf = rayTrees[static_cast<size_t>(tree)].insert(volume, body.object.get());
+    return;
+  }
+  const btDbvtVolume& now = body.rayLeaf->volume;
+  if (now.Mins() == volume.Mins() && now.Maxs() == volume.Maxs()) return;
+  rayTrees[static_cast<size_t>(tree)].update(body.rayLeaf, const_cast<btDbvtVolume&>(volume));
+}
+
+void PhysicsImpl::UpdateMovingRayLeaves() {
+  for (auto& r : rigids)
+    if (r->inWorld) UpdateRayLeaf(*r);
+  for (ColliderEntry* e : riding)
+    if (e->own) UpdateRayLeaf(*e->own);
 }
 
 void PhysicsImpl::RemoveFromWorld(PhysicsBody& body) {
@@ -244,6 +284,10 @@ void PhysicsImpl::RemoveFromWorld(PhysicsBody& body) {
   if (body.kind == PhysicsBody::Kind::Rigid) dynamics->removeRigidBody(body.rigid());
   else dynamics->removeCollisionObject(body.object.get());
   body.inWorld = false;
+  if (body.rayLeaf) {
+    rayTrees[static_cast<size_t>(body.rayTree)].remove(body.rayLeaf);
+    body.rayLeaf = nullptr;
+  }
 }
 
 void PhysicsImpl::RefreshPairs(PhysicsBody& body) {
@@ -484,7 +528,10 @@ void PhysicsImpl::SyncEntry(ColliderEntry& e) {
     e.lastPosition = p.position;
     e.lastRotation = p.rotation;
     body.object->setWorldTransform(Pose(p.position, p.rotation));
-    if (body.inWorld) dynamics->updateSingleAabb(body.object.get());
+    if (body.inWorld) {
+      dynamics->updateSingleAabb(body.object.get());
+      UpdateRayLeaf(body);
+    }
   }
   if (body.layerObject->layer() != body.layer) RefreshPairs(body);
   e.synced = true;
@@ -572,6 +619,7 @@ void PhysicsImpl::SyncRigid(PhysicsBody& body, bool stepping) {
       r->setWorldTransform(Pose(pos, rot));
       r->setInterpolationWorldTransform(r->getWorldTransform());
       dynamics->updateSingleAabb(r);
+      UpdateRayLeaf(body);
       if (!kinematic) r->activate(true);
     }
     body.lastPosition = pos;
@@ -643,6 +691,7 @@ void PhysicsImpl::PlaceRidingTriggers() {
     e->own->object->setWorldTransform(Pose(p.position, p.rotation));
     dynamics->updateSingleAabb(e->own->object.get());
   }
+  UpdateMovingRayLeaves();
 }
 
 void PhysicsImpl::Step(float dt) {

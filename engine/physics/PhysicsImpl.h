@@ -1,6 +1,7 @@
 #pragma once
 // Internals of the physics world: the Bullet objects behind our components. Only this
 // library's sources and its benchmarks include this header; game code never sees it.
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
@@ -50,6 +51,8 @@ struct PhysicsBody {
   bool partsChanged = true;
   bool kinematic = false;
   bool posed = false;  // the first pose and velocity were given
+  btDbvtNode* rayLeaf = nullptr;  // its leaf in the ray trees (PhysicsImpl::rayTrees)
+  int rayTree = -1;
   Vec3 lastPosition{0.0f};  // the pose we last gave the object or wrote back
   Quat lastRotation{1, 0, 0, 0};
   Vec3 preStepVelocity{0.0f};
@@ -134,6 +137,19 @@ struct PhysicsImpl {
   std::vector<std::unique_ptr<PhysicsBody>> rigids;
   std::vector<ColliderEntry*> riding;  // triggers riding on a rigid body, placed after each step
   bool ridingDirty = false;
+
+  // --- ray trees ---
+  // Closest-hit rays walk these instead of Bullet's broadphase: one bounding-volume tree per
+  // layer (and one for bodies whose parts lie on several layers), so a ray skips every body
+  // on a layer it does not take, without visiting it (a sight ray through a crowd of agents).
+  static constexpr int kMixedLayers = 32;
+  std::array<btDbvt, 33> rayTrees;
+  int RayTreeOf(const PhysicsBody& body) const;
+  // Puts the body's leaf where Bullet's bounds of it are now (and into the right tree).
+  void UpdateRayLeaf(PhysicsBody& body);
+  void UpdateMovingRayLeaves();
+  // Bullet's rayTest over the trees of the layers in `mask` (and the mixed one) only.
+  void RayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb, uint32_t mask) const;
 
   // --- contacts ---
   struct Pair {

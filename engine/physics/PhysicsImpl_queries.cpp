@@ -114,7 +114,68 @@ bool PrepareRay(const PhysicsImpl& impl, const Vec3& origin, const Vec3& directi
   return length > 0;
 }
 
+// Visits the leaves a ray crosses and tests their objects the way Bullet's own ray test does.
+struct RayLeafTest final : btDbvt::ICollide {
+  RayLeafTest(const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback& c) : from(f), to(t), cb(c) {
+    fromTrans.setIdentity();
+    fromTrans.setOrigin(from);
+    toTrans.setIdentity();
+    toTrans.setOrigin(to);
+  }
+  void Process(const btDbvtNode* leaf) override {
+    if (cb.m_closestHitFraction == btScalar(0)) return;
+    auto* o = static_cast<btCollisionObject*>(leaf->data);
+    if (!cb.needsCollision(o->getBroadphaseHandle())) return;
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) return Box(*o, *static_cast<const btBoxShape*>(shape));
+    btCollisionWorld::rayTestSingle(fromTrans, toTrans, o, shape, o->getWorldTransform(), cb);
+  }
+  // The exact slab test of a box, in its own frame; a ray that starts inside finds nothing
+  // (as Bullet's convex cast).
+  void Box(const btCollisionObject& o, const btBoxShape& box) {
+    const btTransform& t = o.getWorldTransform();
+    const btTransform inv = t.inverse();
+    const btVector3 a = inv * from, b = inv * to;
+    const btVector3 h = box.getHalfExtentsWithMargin();
+    const btVector3 d = b - a;
+    btScalar enter = 0, leave = 1;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+      if (btFabs(d[i]) < btScalar(1e-12)) {
+        if (a[i] < -h[i] || a[i] > h[i]) return;
+        continue;
+      }
+      btScalar t0 = (-h[i] - a[i]) / d[i], t1 = (h[i] - a[i]) / d[i];
+      if (t0 > t1) std::swap(t0, t1);
+      if (t0 > enter) {
+        enter = t0;
+        axis = i;
+      }
+      leave = std::min(leave, t1);
+      if (enter > leave) return;
+    }
+    if (axis < 0 || enter >= cb.m_closestHitFraction) return;  // inside, or not nearer
+    btVector3 n(0, 0, 0);
+    n[axis] = d[axis] > 0 ? -1 : 1;
+    btCollisionWorld::LocalRayResult r(&o, nullptr, t.getBasis() * n, enter);
+    cb.addSingleResult(r, true);
+  }
+  btVector3 from, to;
+  btTransform fromTrans, toTrans;
+  btCollisionWorld::RayResultCallback& cb;
+};
+
 }  // namespace
+
+void PhysicsImpl::RayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb,
+                          uint32_t mask) const {
+  RayLeafTest visit(from, to, cb);
+  for (int t = 0; t < kMixedLayers + 1; ++t) {
+    if (t < kMixedLayers && !((mask >> t) & 1u)) continue;
+    const btDbvt& tree = rayTrees[static_cast<size_t>(t)];
+    if (tree.m_root) btDbvt::rayTest(tree.m_root, from, to, visit);
+  }
+}
 
 float PhysicsImpl::RayLimit(const btVector3& origin) const {
   btVector3 lo, hi;
@@ -151,7 +212,7 @@ std::optional<RaycastHit> Physics::Raycast(const Vec3& origin, const Vec3& direc
   for (;;) {
     const float begin = start > 0 ? start - kLegOverlap : -kOriginBackOff;
     const float end = std::min(length, start + leg);
-    impl.dynamics->rayTest(ToBt(origin + dir * begin), ToBt(origin + dir * end), cb);
+    impl.RayTest(ToBt(origin + dir * begin), ToBt(origin + dir * end), cb, layerMask);
     if (cb.entry) {
       float at = begin + cb.m_closestHitFraction * (end - begin);
       if (at < -kBehindOrigin) {
@@ -159,7 +220,7 @@ std::optional<RaycastHit> Physics::Raycast(const Vec3& origin, const Vec3& direc
         cb.m_closestHitFraction = 1;
         cb.m_collisionObject = nullptr;
         cb.entry = nullptr;
-        impl.dynamics->rayTest(ToBt(origin), ToBt(origin + dir * end), cb);
+        impl.RayTest(ToBt(origin), ToBt(origin + dir * end), cb, layerMask);
         at = cb.m_closestHitFraction * end;
       }
       at = std::max(at, 0.0f);

@@ -315,7 +315,7 @@ void node_AIMovement::UpdateFrame() {
   }
 
   Vec3 move(0.0f);
-  if (agent && agent->remainingDistance() > agent->stoppingDistance) move = agent->desiredVelocity();
+  if (agent && agent->RemainingDistanceExceeds(agent->stoppingDistance)) move = agent->desiredVelocity();
   Move(move, false, false);
 
   if (adjustRotation && guardSpot) {

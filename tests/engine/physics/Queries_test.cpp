@@ -197,3 +197,36 @@ TEST_F(QueriesTest, RestingStaticCollidersFollowEveryLaterChange) {
 }
 
 }  // namespace gorrim::test
+
+namespace gorrim::test {
+
+// Closest-hit rays walk one tree per layer: a ray passes bodies on layers it does not take
+// without meeting them, and sees bodies where they are now, on the layer they have now.
+TEST_F(QueriesTest, ClosestRaysFollowLayersAndMovingBodies) {
+  Physics& p = physics();
+  Box("wall", {0, 0, 5});
+  GameObject& agent = Object("agent", {0, 0, 3});
+  agent.SetLayer(11);
+  agent.AddComponent<CapsuleCollider>();
+  agent.AddComponent<Rigidbody>()->useGravity = false;
+  Steps(1);
+  auto hitAt = [&](uint32_t mask) {
+    auto h = p.Raycast({0, 0, 0}, math::kForward, 20, mask);
+    return h ? h->distance : -1.0f;
+  };
+  EXPECT_NEAR(hitAt(kAllLayers), 2.5f, 2e-3f);
+  EXPECT_NEAR(hitAt(~LayerMask::Bit(11)), 4.5f, 1e-4f) << "the agent's layer is left out";
+  auto wall = p.Raycast({0, 0, 0}, math::kForward, 20, ~LayerMask::Bit(11));
+  ASSERT_TRUE(wall);
+  EXPECT_NEAR(glm::distance(wall->normal, Vec3(0, 0, -1)), 0.0f, 1e-4f);
+  agent.SetLayer(12);
+  Steps(1);
+  EXPECT_NEAR(hitAt(~LayerMask::Bit(11)), 2.5f, 2e-3f) << "its new layer is taken";
+  agent.transform().SetPosition({0, 0, 10});
+  Steps(1);
+  EXPECT_NEAR(hitAt(kAllLayers), 4.5f, 1e-4f) << "moved out of the way";
+  // A ray that starts inside a box passes out of it, as Bullet's own ray test does.
+  EXPECT_NEAR(p.Raycast({0, 0, 5}, math::kForward, 20, kAllLayers)->distance, 4.5f, 2e-3f);
+}
+
+}  // namespace gorrim::test
