@@ -304,8 +304,9 @@ std::vector<CharacterSaveData> PlayerSave::LoadAllCharacters() const {
 }
 
 void PlayerSave::RemoveCharacter(const CharacterSaveData& c) {
+  const std::string stored = prefs::GetString(kCharactersKey);  // the entries are views into it
   std::string list;
-  for (std::string_view entry : item_text::Split(prefs::GetString(kCharactersKey), ','))
+  for (std::string_view entry : item_text::Split(stored, ','))
     if (!entry.empty() && entry != c.CharacterKey) list.append(",").append(entry);
   prefs::SetString(kCharactersKey, list);
   prefs::DeleteKey(Key(kCharacterNamePrefix, c.CharacterKey));
