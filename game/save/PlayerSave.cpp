@@ -349,31 +349,49 @@ void PlayerSave::OnServerInitialized() { peerIdentities_.clear(); }
 
 // ---- remote calls ------------------------------------------------------------------------
 
+namespace {
+
+constexpr const char* kToHostOnly = "a record call goes to the host only";
+constexpr const char* kNotWhole = "not one whole record (11 parts separated by \"^\", at most 64 KiB)";
+constexpr const char* kNotOwnRecord = "the record is not under its own identity";
+constexpr const char* kNotOwnKey = "the key is not under its own identity";
+
+bool UnderIdentity(std::string_view key, std::string_view uid) {
+  return !uid.empty() && key.size() > uid.size() && key.substr(0, uid.size()) == uid && key[uid.size()] == '_';
+}
+
+}  // namespace
+
+const char* PlayerSave::CheckSaveToServer(const std::string& text, const MessageInfo& info) {
+  if (!info.toServer()) return kToHostOnly;
+  std::optional<PlayerSaveData> r = GetSaveDataFromText(text);
+  if (!r) return kNotWhole;
+  const std::string own = PeerIdentity(info.sender);
+  return own.empty() || r->UID != own ? kNotOwnRecord : nullptr;
+}
+
+const char* PlayerSave::CheckRequestLoadFromServer(const std::string& key, const MessageInfo& info) {
+  if (!info.toServer()) return kToHostOnly;
+  return UnderIdentity(key, PeerIdentity(info.sender)) ? nullptr : kNotOwnKey;
+}
+
+// The network layer runs the checks above before these handlers; the handlers repeat them,
+// so that a call made here on the host itself is held to the same rule.
 void PlayerSave::SaveToServer(std::string text, const MessageInfo& info) {
   if (!world().system<Network>().isServer()) return;
-  std::optional<PlayerSaveData> r = GetSaveDataFromText(text);
-  if (!r) {
-    world().log().Warning(fmt::format("Refused \"SaveToServer\" from peer {}: not one whole record ({} parts separated by \"^\", "
-                                      "at most {} bytes).",
-                                      info.sender, kRecordParts, kMaxRecordBytes));
+  if (const char* why = CheckSaveToServer(text, info)) {
+    world().log().Warning(fmt::format("Refused \"SaveToServer\" from peer {}: {}.", info.sender, why));
     return;
   }
   const std::string own = PeerIdentity(info.sender);
-  if (own.empty() || r->UID != own) {
-    world().log().Warning(fmt::format("Refused \"SaveToServer\" from peer {}: the record is not under its own identity.",
-                                      info.sender));
-    return;
-  }
   PlayersRegister(own);
-  WriteData(*r);
+  WriteData(*GetSaveDataFromText(text));
 }
 
 void PlayerSave::RequestLoadFromServer(std::string key, const MessageInfo& info) {
   if (!world().system<Network>().isServer()) return;
-  const std::string own = PeerIdentity(info.sender);
-  if (own.empty() || key.size() <= own.size() || key.compare(0, own.size(), own) != 0 || key[own.size()] != '_') {
-    world().log().Warning(fmt::format("Refused \"RequestLoadFromServer\" from peer {}: the key is not under its own identity.",
-                                      info.sender));
+  if (const char* why = CheckRequestLoadFromServer(key, info)) {
+    world().log().Warning(fmt::format("Refused \"RequestLoadFromServer\" from peer {}: {}.", info.sender, why));
     return;
   }
   if (!netView_) return;

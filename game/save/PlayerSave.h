@@ -142,6 +142,11 @@ class PlayerSave : public Component {
   void SaveToServer(std::string text, const MessageInfo& info);
   // Host: a client asks for a record under its own identity; the answer goes to it only.
   void RequestLoadFromServer(std::string key, const MessageInfo& info);
+  // The host's checks of those two calls, run by the network layer before a call is relayed
+  // or run: null to accept, else the reason it is dropped (logged by the network layer). A
+  // call must go to the host, and its record or key must be under the sender's identity.
+  const char* CheckSaveToServer(const std::string& text, const MessageInfo& info);
+  const char* CheckRequestLoadFromServer(const std::string& key, const MessageInfo& info);
   // Client, from the host: the record for MainCharacter.
   void ReceiveFromServer(std::string text);
 

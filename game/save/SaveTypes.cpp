@@ -9,15 +9,18 @@ namespace gorrim {
 
 void RegisterSaveTypes() {
   auto& r = TypeRegistry::Global();
-  // "SaveToServer" and "RequestLoadFromServer" come from any client; their handlers accept
-  // only records and keys under the sender's own identity.
+  // "SaveToServer" and "RequestLoadFromServer" come from any client, to the host only, and
+  // carry only records and keys under the sender's own identity (the host checks). The host
+  // alone answers, and alone applies a record to a character ("ApplyData", declared with the
+  // character).
   r.Register<PlayerSave>("PlayerSave")
       .Field("MainCharacter", &PlayerSave::MainCharacter)
       .Method<static_cast<void (PlayerSave::*)()>(&PlayerSave::DeleteSave)>("DeleteSave")
       .Message<&PlayerSave::OnPlayerDisconnected>(net::kOnPlayerDisconnected)
       .Message<&PlayerSave::OnServerInitialized>(net::kOnServerInitialized)
-      .Rpc<&PlayerSave::SaveToServer>(PlayerSave::kSaveToServer, RpcFrom::Any)
-      .Rpc<&PlayerSave::RequestLoadFromServer>(PlayerSave::kRequestLoadFromServer, RpcFrom::Any)
+      .Rpc<&PlayerSave::SaveToServer, &PlayerSave::CheckSaveToServer>(PlayerSave::kSaveToServer, RpcFrom::Any)
+      .Rpc<&PlayerSave::RequestLoadFromServer, &PlayerSave::CheckRequestLoadFromServer>(PlayerSave::kRequestLoadFromServer,
+                                                                                        RpcFrom::Any)
       .Rpc<&PlayerSave::ReceiveFromServer>(PlayerSave::kReceiveFromServer, RpcFrom::Host);
   r.Register<SceneSave>("SceneSave")
       .Field("AutoSave", &SceneSave::AutoSave)

@@ -170,9 +170,16 @@ TEST_F(SaveNetworkTest, AClientReachesOnlyRecordsUnderItsOwnIdentity) {
   EXPECT_EQ(Get(*host_, "POS" + hostKey), "-5,1,-5");
   EXPECT_EQ(host_->system<Prefs>().store().GetInt("HEALTH" + hostKey), 100);
   EXPECT_FALSE(HasKeyWithPrefix(*host_, "POSABC-1-2"));
-  EXPECT_EQ(host_->log().Count("Refused \"SaveToServer\" from peer 1: the record is not under its own identity."), 2);
-  EXPECT_TRUE(host_->log().ContainsFragment("Refused \"SaveToServer\" from peer 1: not one whole record"));
-  EXPECT_EQ(host_->log().Count("Refused \"RequestLoadFromServer\" from peer 1: the key is not under its own identity."), 2);
+  // The network layer drops each before it runs (one line per kind and second).
+  EXPECT_TRUE(host_->log().ContainsFragment("dropped call 'SaveToServer' from peer 1 to view 1: the record is not under its own identity"));
+  EXPECT_TRUE(host_->log().ContainsFragment("dropped call 'SaveToServer' from peer 1 to view 1: not one whole record"));
+  EXPECT_TRUE(
+      host_->log().ContainsFragment("dropped call 'RequestLoadFromServer' from peer 1 to view 1: the key is not under its own identity"));
+  // Its own record, but sent past the host to the other peers.
+  On(*client_, [&] { view->RPC(PlayerSave::kSaveToServer, RpcTarget::Others, clientUid + "^Bo^|||^^0^8,1,8^sandbox^5^5^5^"); });
+  Step(3);
+  EXPECT_TRUE(host_->log().ContainsFragment("dropped call 'SaveToServer' from peer 1 to view 1: a record call goes to the host only"));
+  EXPECT_FALSE(HasKeyWithPrefix(*host_, "POS" + clientUid));
 
   // Its own record it may write and read back; the answer goes to it alone.
   send(PlayerSave::kSaveToServer, clientUid + "^Bo^|||^^0^3,1,3^sandbox^50^40^30^");
@@ -219,7 +226,7 @@ TEST_F(SaveNetworkTest, AClientWithTheHostsIdentityPlaysWithoutRecords) {
   EXPECT_TRUE(host_->log().Contains("Peer 1 plays without saved records."));
   On(*client_, [&] { Fendrel::playerSave()->SavePlayer(mine); });
   Step(3);
-  EXPECT_TRUE(host_->log().Contains("Refused \"SaveToServer\" from peer 1: the record is not under its own identity."));
+  EXPECT_TRUE(host_->log().ContainsFragment("dropped call 'SaveToServer' from peer 1 to view 1: the record is not under its own identity"));
   EXPECT_FALSE(HasKeyWithPrefix(*host_, "POS" + Uid(*host_) + "_sandbox__Bo"));
   client_.reset();  // before its store's folder goes
 }
