@@ -29,6 +29,7 @@ struct NetProbe : Component {
   void hostOnly(int32_t v, const MessageInfo& info) { Record("hostOnly:" + std::to_string(v), info); }
   void ownerOnly(float v, const MessageInfo& info) { Record("ownerOnly:" + std::to_string(int(v)), info); }
   void count(int32_t v) { calls.push_back(std::to_string(v)); }
+  void pose(Vec3 p, const MessageInfo& info) { Record("pose:" + std::to_string(int(p.x)), info); }
 
   void OnPlayerConnected(int peer) { connected.push_back(peer); }
   void OnPlayerDisconnected(int peer) { disconnected.push_back(peer); }
@@ -53,6 +54,7 @@ void RegisterProbes() {
       .Rpc<&NetProbe::hostOnly>("hostOnly", RpcFrom::Host)
       .Rpc<&NetProbe::ownerOnly>("ownerOnly", RpcFrom::Authority)
       .Rpc<&NetProbe::count>("count", RpcFrom::Any)
+      .Rpc<&NetProbe::pose>("pose", RpcFrom::Any, RpcDelivery::State())
       .Message<&NetProbe::OnPlayerConnected>(net::kOnPlayerConnected)
       .Message<&NetProbe::OnPlayerDisconnected>(net::kOnPlayerDisconnected)
       .Message<&NetProbe::OnConnectedToServer>(net::kOnConnectedToServer)
@@ -240,6 +242,28 @@ TEST_F(NetTest, AuthorityIsCheckedAgainstTheTransportPeer) {
           << c.label;
     }
   }
+}
+
+TEST_F(NetTest, PerFrameStateTravelsUnreliablyOnItsOwnChannelAndEventsStillArriveWhenItIsLost) {
+  auto sent = [&](int channel, bool reliable) { return s.hub().sentCount(channel, reliable); };
+  const uint64_t events = sent(0, true), state = sent(1, false);
+  View(H()).RPC("pose", RpcTarget::Others, Vec3(1, 2, 3));
+  View(H()).RPC("say", RpcTarget::Others, "hi", 1);
+  EXPECT_EQ(sent(1, false), state + 2) << "one state packet to each client";
+  EXPECT_EQ(sent(0, true), events + 2);
+  s.Step(2);
+  EXPECT_EQ(Probe(C1()).calls, (std::vector<std::string>{"pose:1", "hi:1"}));
+
+  // A client's state relayed by the host keeps its delivery; a link losing every unreliable
+  // packet still delivers every event, in order.
+  s.hub().SetLoseUnreliable(true);
+  for (World* w : {&H(), &C1(), &C2()}) Probe(*w).calls.clear();
+  View(C1()).RPC("pose", RpcTarget::Others, Vec3(4, 0, 0));
+  View(C1()).RPC("say", RpcTarget::Others, "a", 1);
+  View(C1()).RPC("say", RpcTarget::Others, "b", 2);
+  s.Step(2);
+  EXPECT_EQ(Probe(H()).calls, (std::vector<std::string>{"a:1", "b:2"}));
+  EXPECT_EQ(Probe(C2()).calls, (std::vector<std::string>{"a:1", "b:2"}));
 }
 
 // A peer that speaks raw packets to the host, as a modified client could.

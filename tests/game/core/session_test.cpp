@@ -390,5 +390,39 @@ TEST_F(NetworkSessionTest, AClientWhoseHostEndsTheSessionIsToldWhyOnTheLandingPa
   EXPECT_FALSE(OnHost([] { return gui::System().FindText("The host ended the session."); }));
 }
 
+TEST_F(NetworkSessionTest, FiftySpawnRequestsGiveAClientOneCharacterWhoseAuthorityIsThatClient) {
+  HostTheSandbox();
+  OnClient([] {
+    std::string error;
+    World::Current()->system<Network>().Connect("127.0.0.1", 25000, error);
+  });
+  ASSERT_TRUE([&] {
+    for (int i = 0; i < 60; ++i, Step())
+      if (OnHost([] { return World::Current()->FindObjectsOfType<CharacterSystem>().size(); }) == 2u) return true;
+    return false;
+  }());
+  OnClient([] {
+    auto* view = Fendrel::playerManager()->gameObject().GetComponent<NetworkView>();
+    for (int i = 0; i < 50; ++i)
+      view->RPC("RequestSpawn", RpcTarget::Server, std::string("1"), std::string(), std::string("Eve"), std::string(), int32_t(0),
+                std::string(), int32_t(-1));
+  });
+  Step(4);
+  std::vector<CharacterSystem*> bodies = OnHost([] { return World::Current()->FindObjectsOfType<CharacterSystem>(); });
+  ASSERT_EQ(bodies.size(), 2u) << "the host's character and the client's, nothing more";
+  int clients = 0;
+  for (CharacterSystem* c : bodies)
+    if (c->ID == "1") {
+      ++clients;
+      EXPECT_EQ(c->networkView()->authority(), 1);
+      EXPECT_EQ(c->networkView()->owner(), 0) << "the host made it";
+    }
+  EXPECT_EQ(clients, 1);
+  // Its copy on the client knows whose it is.
+  CharacterSystem* mine = OnClient([] { return Fendrel::playerManager()->playingCharacter.get(); });
+  ASSERT_TRUE(mine);
+  EXPECT_TRUE(mine->networkView()->hasAuthority());
+}
+
 }  // namespace
 }  // namespace gorrim
