@@ -125,6 +125,25 @@ TEST_F(CharacterNetworkTest, TheOwnersTransformIsFollowedHalfwayAndOthersAreRefu
   EXPECT_TRUE(host().log().ContainsFragment("dropped call 'doDamage' from peer 1"));
 }
 
+TEST_F(CharacterNetworkTest, APlayersStepIsFollowedAndItsTeleportRefused) {
+  On(host(), [&] { host().system<Network>().SetAuthority(*Body(host()).networkView(), 1); });
+  session_->Step(2);
+  auto report = [&](Vec3 p) {
+    On(client(), [&] {
+      Body(client()).transform().SetPosition(p);
+      Body(client()).networkView()->RPC(CharacterSystem::kUpdateTransformRpc, RpcTarget::Others, p, math::kIdentity, Vec3(0.0f));
+    });
+    session_->Step(2);
+  };
+  const Vec3 start = Body(host()).transform().position();
+  report(start + Vec3(0.05f, 0, 0));  // a step: followed halfway
+  EXPECT_GT(Body(host()).transform().position().x, start.x + 0.01f);
+  report(start + Vec3(40, 0, 0));  // 40 units in one update
+  EXPECT_LT(Body(host()).transform().position().x, start.x + 0.1f) << "the host keeps the body where it was";
+  EXPECT_TRUE(host().log().ContainsFragment("dropped call 'UpdateTransform' from peer 1 to view"));
+  EXPECT_TRUE(host().log().ContainsFragment("the character cannot move that fast"));
+}
+
 TEST_F(CharacterNetworkTest, TheHostKeepsFoodAndWaterAndAnswersItsPlayersRequests) {
   On(host(), [&] {
     Body(host()).ReceivePlayerInfo("1", "", "", "", "");
