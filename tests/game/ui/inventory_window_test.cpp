@@ -172,6 +172,28 @@ TEST_F(InventoryWindowTest, TheGridIsRebuiltWhenTheInventoryChanges) {
   EXPECT_EQ(GridSlots().size(), 3u);
 }
 
+TEST_F(InventoryWindowTest, TheGridFollowsThePlayingCharacter) {
+  Add(kFlask, 2);
+  OpenInventory();
+  ASSERT_EQ(GridSlots().size(), 1u);
+  // A new body takes over (a respawn): its bag shows from the next change on.
+  GameObject* next = world().Instantiate("Character_Salary", Vec3(3, 1, 0));
+  ASSERT_TRUE(next);
+  auto* nextBag = next->GetComponent<CharacterInventory>();
+  auto* loader = Get<GUIPlayerItemLoader>("HUD/HUD Canvas/Inventory");
+  ASSERT_TRUE(nextBag && loader);
+  ASSERT_TRUE(nextBag->AddItemByItemData(Catalog(kChair), 1, -1, -1));
+  ASSERT_TRUE(nextBag->AddItemByItemData(Catalog(kKey), 2, -1, -1));
+  Fendrel::playerManager()->playingCharacter = next->GetComponent<CharacterSystem>();
+  Step(2);
+  EXPECT_EQ(loader->currentInventory.get(), nextBag);
+  EXPECT_EQ(GridSlots().size(), 3u);
+  // Without a playing character the grid stays as it was.
+  Fendrel::playerManager()->playingCharacter.reset();
+  Step(2);
+  EXPECT_EQ(loader->currentInventory.get(), nextBag);
+}
+
 TEST_F(InventoryWindowTest, DraggingASlotOntoAnotherSwapsTheirRecords) {
   Add(kFlask, 5);
   Add(kChair, 1);
