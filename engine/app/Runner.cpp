@@ -14,6 +14,7 @@
 #include "engine/prefs/KeyValueStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/ContentLibrary.h"
+#include "engine/ui/UiSystem.h"
 
 namespace gorrim {
 
@@ -73,6 +74,9 @@ int RunGame(const AppOptions& o, const RunHooks& hooks) {
   settings.seed = o.seed;
   World world(settings);
   World::Scope scope(world);
+  // The retained UI is part of every run, windowed or headless: its canvases draw in the
+  // window and take the pointer through the same input as a scripted (headless) run.
+  world.system<UiSystem>();
   world.system<Input>().ForceTouch(o.touch);
 
   std::string error;

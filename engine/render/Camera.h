@@ -26,8 +26,10 @@ class Camera : public Component {
   CameraClearFlags clearFlags = CameraClearFlags::Skybox;
   Color backgroundColor{0.19215687f, 0.3019608f, 0.4745098f, 0.0f};
 
-  // The first enabled camera on an active object tagged "MainCamera" in the current world,
-  // in the order the cameras were enabled; null when there is none.
+  // The camera the window shows in the current world: the view camera while one is set (a
+  // playing player's camera, RenderSystem::SetViewCamera), else the first enabled camera on
+  // an active object tagged "MainCamera", in the order the cameras were enabled; null when
+  // there is none.
   static Camera* main();
   static Camera* Main(World& world);
 

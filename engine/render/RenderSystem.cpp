@@ -66,7 +66,15 @@ void RenderSystem::OnFrameEnd() {
   pendingScene_.reset();
 }
 
+void RenderSystem::SetViewCamera(Camera* camera) { viewCamera_ = camera; }
+
+Camera* RenderSystem::viewCamera() const {
+  Camera* v = viewCamera_.get();
+  return v && v->isActiveAndEnabled() ? v : nullptr;
+}
+
 Camera* RenderSystem::mainCamera() const {
+  if (Camera* v = viewCamera()) return v;
   for (Camera* c : cameras_)
     if (c->gameObject().CompareTag("MainCamera")) return c;
   return nullptr;

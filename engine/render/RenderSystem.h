@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/render/MaterialCache.h"
@@ -66,8 +67,15 @@ class RenderSystem : public WorldSystem {
   const std::vector<Light*>& lights() const { return lights_; }
   const std::vector<LensFlare*>& lensFlares() const { return flares_; }
   const std::vector<Camera*>& cameras() const { return cameras_; }
-  // The first enabled camera on an active object tagged "MainCamera", or null.
+  // The camera the window shows and Camera::main() returns: the view camera while one is set
+  // and enabled on an active object; otherwise the first enabled camera on an active object
+  // tagged "MainCamera", or null.
   Camera* mainCamera() const;
+  // The view camera: a player's first-person camera takes the view while that player plays,
+  // over every scene camera, tagged or not. Null (or a camera that is switched off or gone)
+  // hands the view back to the scene's cameras.
+  void SetViewCamera(Camera* camera);
+  Camera* viewCamera() const;
 
   void Add(Renderer& r);
   void Remove(Renderer& r);
@@ -97,6 +105,7 @@ class RenderSystem : public WorldSystem {
   std::vector<Light*> lights_;
   std::vector<LensFlare*> flares_;
   std::vector<Camera*> cameras_;
+  Ref<Camera> viewCamera_;
   std::vector<BackgroundBlur*> blurs_;
 };
 

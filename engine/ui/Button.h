@@ -1,7 +1,9 @@
 #pragma once
 // A clickable control: a click (press and release on it, without dragging) calls each
 // onClick action in order. Its look comes from the graphics on its object; `hovered` and
-// `pressed` tell the pointer state for them.
+// `pressed` tell the pointer state, and the first Image on its object shows it: drawn in
+// `highlightedColor` while the pointer is over the button, in `pressedColor` while it is
+// held down on it, in its own colour otherwise (and always while not interactable).
 #include <vector>
 
 #include "engine/ui/UiAction.h"
@@ -13,6 +15,8 @@ class Button : public UiBehaviour {
  public:
   bool interactable = true;
   std::vector<UiAction> onClick;
+  Color highlightedColor{0.38f, 0.35f, 0.32f, 1.0f};
+  Color pressedColor{0.62f, 0.18f, 0.12f, 1.0f};
 
   // Calls the actions as a click would (also when not interactable: code asked for it).
   void Press();
@@ -20,13 +24,18 @@ class Button : public UiBehaviour {
   bool pressed() const { return pressed_; }
 
   uint32_t HandledEvents() const override { return kUiEnter | kUiExit | kUiDown | kUiUp | kUiClick; }
-  void OnPointerEnter(PointerEventData&) override { hovered_ = true; }
-  void OnPointerExit(PointerEventData&) override { hovered_ = false; }
-  void OnPointerDown(PointerEventData&) override { pressed_ = interactable; }
-  void OnPointerUp(PointerEventData&) override { pressed_ = false; }
+  void OnPointerEnter(PointerEventData&) override;
+  void OnPointerExit(PointerEventData&) override;
+  void OnPointerDown(PointerEventData&) override;
+  void OnPointerUp(PointerEventData&) override;
   void OnPointerClick(PointerEventData&) override;
+  // A button switched off (or its object hidden) forgets the pointer: shown again, it starts
+  // in its own colour.
+  void OnDisable() override;
 
  private:
+  void ShowState();
+
   bool hovered_ = false;
   bool pressed_ = false;
 };

@@ -3,6 +3,7 @@
 // active canvas hierarchy, parents before children and siblings in order (later on top), and
 // aims the pointer at the topmost graphic with raycastTarget whose rectangle holds it.
 #include <cstdint>
+#include <optional>
 
 #include "engine/ui/UiBehaviour.h"
 
@@ -25,8 +26,16 @@ class Graphic : public UiBehaviour {
   // Records the graphic for its screen rectangle.
   virtual void Draw(const Rect& screen, const UiDrawContext& ctx) const = 0;
 
+  // The colour drawn: `color`, or the state colour that a control on the same object set to
+  // show the pointer (a button hovered or pressed). The state colour is never saved.
+  Color drawColor() const { return stateColor_ ? *stateColor_ : color; }
+  void SetStateColor(std::optional<Color> c) { stateColor_ = c; }
+
  protected:
   static Color Faded(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+
+ private:
+  std::optional<Color> stateColor_;
 };
 
 }  // namespace gorrim

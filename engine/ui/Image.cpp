@@ -11,7 +11,7 @@ void Image::Draw(const Rect& screen, const UiDrawContext& ctx) const {
   c.kind = GuiCommandKind::Texture;
   const float fill = std::clamp(fillAmount, 0.0f, 1.0f);
   c.rect = {screen.x, screen.y, screen.width * fill, screen.height};
-  c.color = Faded(color, ctx.alpha);
+  c.color = Faded(drawColor(), ctx.alpha);
   c.depth = ctx.depth;
   if (const Texture* t = texture.get()) c.texture = *t;
   else c.texture.name.clear();

@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SlideShow.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TouchButton.h"
@@ -37,12 +38,21 @@ void RegisterUiTypes() {
       .Field("alignment", &Text::alignment)
       .Field("richText", &Text::richText)
       .Field("wordWrap", &Text::wordWrap);
-  r.Register<Button, UiBehaviour>("Button").Field("interactable", &Button::interactable).Field("onClick", &Button::onClick);
+  r.Register<Button, UiBehaviour>("Button")
+      .Field("interactable", &Button::interactable)
+      .Field("onClick", &Button::onClick)
+      .Field("highlightedColor", &Button::highlightedColor)
+      .Field("pressedColor", &Button::pressedColor);
   r.Register<Toggle, UiBehaviour>("Toggle")
       .Field("interactable", &Toggle::interactable)
       .Field("isOn", &Toggle::isOn)
       .Field("graphic", &Toggle::graphic)
       .Field("onValueChanged", &Toggle::onValueChanged);
+  r.Register<SlideShow>("SlideShow")
+      .Field("slides", &SlideShow::slides)
+      .Field("secondsPerSlide", &SlideShow::secondsPerSlide)
+      .Field("advanceOnInput", &SlideShow::advanceOnInput)
+      .Field("onFinished", &SlideShow::onFinished);
   r.Register<Slider, UiBehaviour>("Slider")
       .Field("interactable", &Slider::interactable)
       .Field("minValue", &Slider::minValue)

@@ -1,12 +1,39 @@
 #include "game/characters/PlayerView.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "game/characters/CharacterSystem.h"
 #include "game/characters/FPSCamera.h"
+#include "game/core/Fendrel.h"
+#include "game/core/PlayerManager.h"
 
 namespace gorrim {
 
 void PlayerView::OnCreate() {
   if (!FPScamera) FPScamera = gameObject().GetComponentInChildren<FPSCamera>();
+}
+
+void PlayerView::OnUpdate() {
+  Camera* camera = FPScamera ? FPScamera->MainCamera.get() : nullptr;
+  const PlayerManager* pm = Fendrel::playerManager().get();
+  const CharacterSystem* played = pm ? pm->playingCharacter.get() : nullptr;
+  const bool playing = played && &played->gameObject() == &gameObject();
+  RenderSystem& rs = world().system<RenderSystem>();
+  if (playing && camera) {
+    if (rs.viewCamera() != camera) rs.SetViewCamera(camera);
+  } else {
+    ReleaseView();
+  }
+}
+
+void PlayerView::OnDisable() { ReleaseView(); }
+
+void PlayerView::ReleaseView() {
+  auto* rs = world().findSystem<RenderSystem>();
+  Camera* camera = FPScamera ? FPScamera->MainCamera.get() : nullptr;
+  if (rs && camera && rs->viewCamera() == camera) rs->SetViewCamera(nullptr);
 }
 
 }  // namespace gorrim

@@ -1,5 +1,8 @@
 #pragma once
-// Tells a character's controller which first-person camera is its view.
+// Tells a character's controller which first-person camera is its view, and makes that camera
+// the window's view while this character is the one the local player plays (the player
+// manager's playingCharacter): a scene camera tagged "MainCamera" gives way to it and takes
+// the view back when the character goes or stops being played.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -12,6 +15,11 @@ class PlayerView : public Component {
   Ref<FPSCamera> FPScamera;  // the first FPSCamera among the children when unset
 
   void OnCreate() override;
+  void OnUpdate() override;
+  void OnDisable() override;
+
+ private:
+  void ReleaseView();
 };
 
 }  // namespace gorrim

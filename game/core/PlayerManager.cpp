@@ -15,6 +15,7 @@
 #include "game/characters/MouseLock.h"
 #include "game/core/CharacterManager.h"
 #include "game/core/Fendrel.h"
+#include "game/core/FirstScene.h"
 #include "game/core/FendrelManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerSpawner.h"
@@ -268,6 +269,7 @@ void RegisterSessionTypes() {
   auto& r = TypeRegistry::Global();
   r.Register<FendrelManager>("FendrelManager").Field("GameKeyVersion", &FendrelManager::GameKeyVersion);
   RegisterGameManager();
+  r.Register<FirstScene>("FirstScene").Field("scene", &FirstScene::scene);
   r.Register<CharacterManager>("CharacterManager")
       .Field("CharacterIndex", &CharacterManager::CharacterIndex)
       .Field("CharacterPresets", &CharacterManager::CharacterPresets)

@@ -84,6 +84,25 @@ TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
   EXPECT_EQ(Camera::main(), cam);
 }
 
+TEST_F(CameraTest, AViewCameraTakesTheViewWhileItIsOnAndGivesItBack) {
+  World::Scope scope(world);
+  RenderSystem& rs = world.system<RenderSystem>();
+  GameObject& player = world.CreateObject("Player Eyes");
+  player.tag = "MainCamera";
+  Camera* eyes = player.AddComponent<Camera>();
+  EXPECT_EQ(Camera::main(), cam) << "a second tagged camera does not take the view by itself";
+  rs.SetViewCamera(eyes);
+  EXPECT_EQ(Camera::main(), eyes);
+  eyes->SetEnabled(false);
+  EXPECT_EQ(Camera::main(), cam) << "a switched-off view camera hands the view back";
+  eyes->SetEnabled(true);
+  EXPECT_EQ(Camera::main(), eyes);
+  world.Destroy(&player);
+  world.StepFrames(1);
+  EXPECT_EQ(Camera::main(), cam) << "a destroyed view camera hands the view back";
+  EXPECT_EQ(rs.viewCamera(), nullptr);
+}
+
 TEST_F(CameraTest, ScreenStateAndBadSizes) {
   World::Scope scope(world);
   EXPECT_EQ(Screen::width(), 1280);

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SlideShow.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TouchButton.h"
 #include "engine/ui/TouchJoystick.h"
@@ -230,6 +232,86 @@ TEST_F(UiTest, ButtonActionsAreBoundByNameInSceneFiles) {
   world().system<Gui>().ClickRect(Rect(0, 100, 100, 20));  // the middle of the slider's left half
   Step(3);
   EXPECT_FLOAT_EQ(menu->volume, 0.25f);
+}
+
+TEST_F(UiTest, AButtonShowsHoverAndPressInItsImageColour) {
+  GameObject& go = Box("Start", {0, 0, 200, 60});
+  Image* look = go.GetComponent<Image>();
+  look->color = Color(0.2f, 0.2f, 0.2f, 1);
+  Button* button = go.AddComponent<Button>();
+  Step();
+  auto drawn = [&] {
+    auto t = world().system<Gui>().FindAll(GuiCommandKind::Texture);
+    return t.empty() ? Color() : t[0]->color;
+  };
+  MoveTo({300, 300});
+  EXPECT_EQ(drawn(), look->color);
+  MoveTo({100, 30});
+  EXPECT_EQ(drawn(), button->highlightedColor);
+  input().PressPointer();
+  Step();
+  EXPECT_EQ(drawn(), button->pressedColor);
+  input().ReleasePointer();
+  Step();
+  EXPECT_EQ(drawn(), button->highlightedColor);
+  MoveTo({300, 300});
+  EXPECT_EQ(drawn(), look->color);
+  button->interactable = false;
+  MoveTo({100, 30});
+  EXPECT_EQ(drawn(), look->color) << "a button that is not interactable shows no pointer state";
+}
+
+TEST_F(UiTest, SlidesPlayByTimeMoveOnWithAnyInputAndFinishOnce) {
+  AddScene("intro", R"({"objects": [
+    {"name": "Menu", "components": [{"type": "MenuProbe"}]},
+    {"name": "Intro", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Slides", "components": [{"type": "SlideShow", "secondsPerSlide": 2,
+        "slides": [{"ref": "Intro/Slides/One"}, {"ref": "Intro/Slides/Two"}, {"ref": "Intro/Slides/Three"}],
+        "onFinished": [{"target": "Menu", "method": "MenuProbe.resume"}]}],
+       "children": [{"name": "Three", "components": [{"type": "Image"}]},
+                    {"name": "Two", "components": [{"type": "Image"}]},
+                    {"name": "One", "components": [{"type": "Image"}]}]}]}]})");
+  Load("intro");
+  std::map<std::string, Ref<GameObject>> slides;
+  auto keep = [&] {
+    for (const char* n : {"One", "Two", "Three"}) slides[n] = Find(std::string("Intro/Slides/") + n);
+  };
+  keep();
+  auto shown = [&](const char* n) { return slides[n]->activeSelf(); };
+  auto* menu = Get<MenuProbe>("Menu");
+  Advance(1.9f);
+  EXPECT_TRUE(shown("One"));
+  Advance(0.2f);
+  EXPECT_FALSE(shown("One")) << "the first slide goes after its 2 s";
+  EXPECT_TRUE(shown("Two"));
+  input().PressKey(KeyCode::Space);
+  Step();
+  input().ReleaseKey(KeyCode::Space);
+  EXPECT_FALSE(shown("Two")) << "a key moves on at once";
+  input().BeginTouch(0, {10, 10});
+  Step();
+  input().EndTouch(0);
+  EXPECT_FALSE(shown("Three")) << "so does a tap";
+  EXPECT_EQ(menu->plain, 1) << "the last slide gone, the show finishes";
+  Advance(3);
+  EXPECT_EQ(menu->plain, 1) << "once";
+
+  Load("intro");
+  menu = Get<MenuProbe>("Menu");
+  keep();
+  Step();
+  for (auto& [n, slide] : slides) slide->SetActive(false);  // a skip button
+  Step();
+  EXPECT_EQ(menu->plain, 1) << "slides hidden from outside finish the show too";
+}
+
+TEST(UiSystemTest, AWorldWithACanvasHasTheUiSystem) {
+  RegisterUiTypes();
+  World world;
+  World::Scope scope(world);
+  EXPECT_EQ(world.findSystem<UiSystem>(), nullptr);
+  world.CreateObject("Canvas").AddComponent<Canvas>();
+  EXPECT_NE(world.findSystem<UiSystem>(), nullptr);
 }
 
 TEST_F(UiTest, BadActionBindingsRefuseTheScene) {

@@ -191,6 +191,28 @@ TEST_F(SessionTest, ALevelWithItsOwnManagersEndsWithOneControllerAndOneCharacter
   }
 }
 
+TEST_F(SessionTest, TheLandingSceneOpensItsFirstSceneUnlessASessionStartedFirst) {
+  for (bool play : {false, true}) {
+    SCOPED_TRACE(play ? "a level started after the first frame" : "no other road");
+    world_.reset();
+    UseMemoryContent(R"({"scenes": ["landing", "sandbox", "menu"]})");
+    Setup(*content);
+    AddScene("landing", std::string(R"({"objects": [)") + kManagers +
+                            R"(, {"name": "First", "components": [{"type": "FirstScene", "scene": "menu"}]}]})");
+    AddScene("menu", R"({"objects": []})");
+    World::Scope scope(world());
+    StartLanding();
+    EXPECT_EQ(world().activeSceneName(), "landing") << "the managers' first frame comes first";
+    if (play) {
+      gm().CreateGame("sandbox", false);
+      gm().StartGame("sandbox");
+    }
+    Step(3);
+    EXPECT_EQ(world().activeSceneName(), play ? "sandbox" : "menu");
+    EXPECT_TRUE(Fendrel::gameManager()) << "the landing scene's managers carry on";
+  }
+}
+
 TEST_F(SessionTest, CreateGameForMultiplayerWithoutAServerOnlyPrepares) {
   World::Scope scope(world());
   AddScene("noserver", R"({"objects": [{"name": "M", "components": [
