@@ -8,7 +8,7 @@ packages=(
   libbullet-dev librecast-dev libenet-dev libsqlite3-dev libsdl2-dev libgl-dev libimgui-dev
   nlohmann-json3-dev libglm-dev libspdlog-dev libfmt-dev libcli11-dev libstb-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth
+  xvfb xauth xdotool imagemagick
   clang libclang-rt-14-dev
 )
 

@@ -6,6 +6,7 @@
 #include "game/bots/BotRoutes.h"
 #include "game/GameTypes.h"
 #include "game/core/Fendrel.h"
+#include "game/core/FirstScene.h"
 #include "game/core/GameManager.h"
 #include "game/net/CommandLineSession.h"
 
@@ -52,6 +53,12 @@ bool TakeBotOption(int& argc, char** argv, std::unique_ptr<BotPlayer>& bot) {
   return true;
 }
 
+// The command line chose the road (--play, a network game): the landing scene does not go
+// on to its first scene (the menu).
+void KeepOffTheMenu(World& world) {
+  for (FirstScene* f : world.FindObjectsOfType<FirstScene>()) f->SetEnabled(false);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,7 +95,10 @@ int main(int argc, char** argv) {
     s.dedicated = options.hosting() && options.headless;
     s.statusEvery = options.statusEvery;
     session = std::make_unique<CommandLineSession>(std::move(s));
-    hooks.started = [&session](World& world) { session->Start(world); };
+    hooks.started = [&session](World& world) {
+      KeepOffTheMenu(world);
+      session->Start(world);
+    };
     hooks.afterFrame = [&session](World& world) { return session->AfterFrame(world); };
     hooks.stop = [&session](World& world) { session->Stop(world); };
     hooks.exitCode = [&session](World&) { return session->exitCode(); };
@@ -96,6 +106,7 @@ int main(int argc, char** argv) {
     // The single-player road without a menu, once the landing scene has run its set-up.
     hooks.started = [level = options.play](World& world) {
       World::Scope scope(world);
+      KeepOffTheMenu(world);
       auto* gm = Fendrel::gameManager().get();
       if (!gm) {
         world.log().Error("--play needs a GameManager in the first scene; none was found.");

@@ -49,6 +49,32 @@ TEST_F(WindowedRun, ScreenshotShowsTheSceneInTheWindowSize) {
   EXPECT_NE(shot_.At(640, 2), shot_.At(640, 717)) << "sky above, floor below";
 }
 
+// The sandbox played from the start shows the player's first-person camera (its default clear
+// colour above the horizon at eye height), not the scene's "Overview Camera" (a grey-blue solid
+// colour, looking down on the level from 6 m, so that its floor starts at y 160).
+TEST_F(WindowedRun, TheSessionIsSeenFromThePlayersEyes) {
+  ASSERT_EQ(shot_.width, 1280);
+  using Rgb = std::array<int, 3>;
+  auto near = [](const Rgb& a, const Rgb& b, int tolerance) {
+    for (int i = 0; i < 3; ++i)
+      if (std::abs(a[i] - b[i]) > tolerance) return false;
+    return true;
+  };
+  const Rgb playerSky{49, 77, 121};     // the first-person camera's clear colour (0.19, 0.30, 0.47)
+  const Rgb overviewSky{107, 117, 133};  // the overview camera's (0.42, 0.46, 0.52)
+  for (int x : {100, 1180}) {
+    EXPECT_TRUE(near(shot_.At(x, 40), playerSky, 6)) << "x " << x;
+    EXPECT_FALSE(near(shot_.At(x, 40), overviewSky, 20)) << "x " << x;
+  }
+  int skyHigh = 0, skyLow = 0, n = 0;
+  for (int x = 0; x < 1280; x += 16, ++n) {
+    skyHigh += near(shot_.At(x, 200), playerSky, 6);
+    skyLow += near(shot_.At(x, 600), playerSky, 6);
+  }
+  EXPECT_GE(skyHigh, n * 8 / 10) << "sky down to the horizon near the middle";
+  EXPECT_EQ(skyLow, 0) << "no sky in the lower part";
+}
+
 // The crosshair the player's HUD records at the screen centre in a headless run of the same
 // session, or nothing when it draws none.
 std::optional<Color> RecordedCrosshairColour(const fs::path& data) {
