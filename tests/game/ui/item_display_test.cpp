@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
+#include "game/core/FirstScene.h"
 #include "game/items/CharacterInventory.h"
 #include "game/items/ItemData.h"
 #include "game/items/ItemManager.h"
@@ -25,6 +26,8 @@ class ItemDisplayTest : public test::WorldFixture {
     UseRepositoryContent();
     scope_ = std::make_unique<World::Scope>(world());
     Load("landing");
+    // The landing scene would go on to the menu on its second frame; these displays stay.
+    for (FirstScene* f : world().FindObjectsOfType<FirstScene>()) f->SetEnabled(false);
     bag = world().CreateObject("Box").AddComponent<CharacterInventory>();
   }
   void TearDown() override {
