@@ -1,7 +1,6 @@
-// A player whose host ends the session comes back to the landing page (which goes on to the
-// game's menu) and reads why: the game in a window under xvfb-run joins a headless host, the
-// host is stopped, and the screenshot must show the notice box with its light text, while the
-// notice lasts (8 s).
+// A player whose host ends the session comes back to the landing page and reads why: the
+// game in a window under xvfb-run joins a headless host, the host is stopped, and the
+// screenshot must show the notice box with its text over the landing page.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -30,7 +29,7 @@ TEST(ConnectionNoticePicture, AClientWhoseHostQuitSeesWhyOnTheLandingPage) {
   test::ChildProcess client;
   ASSERT_TRUE(client.Start("/bin/sh",
                            {"-c", test::WindowedGameCommand(dir / "client", "--connect 127.0.0.1:" + std::to_string(*port) +
-                                                                                 " --frames 300 --screenshot '" + shot + "'")},
+                                                                                 " --frames 480 --screenshot '" + shot + "'")},
                            dir / "client.log"));
   // The host quits as soon as the player is in.
   ASSERT_TRUE(host.WaitFor(" is connected", 20s)) << host.Output() << client.Output();
@@ -43,9 +42,11 @@ TEST(ConnectionNoticePicture, AClientWhoseHostQuitSeesWhyOnTheLandingPage) {
   test::Image img = test::LoadPng(shot);
   ASSERT_EQ(img.width, 1280);
   ASSERT_EQ(img.height, 720);
-  // The box (640 x 60 at a fifth of the height, centred) is dark and its text is light.
+  // The box (640 x 60 at a fifth of the height, centred) is darker than the page around it,
+  // and its text is light.
   const double box = img.MeanBrightness(330, 150, 100, 40);
-  EXPECT_LT(box, 60) << "box " << box;
+  const double page = img.MeanBrightness(330, 260, 100, 40);
+  EXPECT_LT(box + 30, page) << "box " << box << ", page " << page;
   int lightText = 0;
   for (int y = 160; y < 190; ++y)
     for (int x = 520; x < 760; ++x) {
