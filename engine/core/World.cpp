@@ -706,6 +706,7 @@ bool World::LoadSceneNow(std::string_view name) {
     for (size_t i = 0; i < targets.size(); ++i)
       if (tokens[i].alive()) targets[i]->OnSceneLoaded(sceneName_);
   }
+  ++scenesLoaded_;
   for (auto& cb : sceneLoadedCallbacks_) cb(sceneName_);
   return true;
 }

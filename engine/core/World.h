@@ -212,6 +212,8 @@ class World {
   // warning, and returns false.
   bool LoadSceneNow(std::string_view name);
   const std::string& activeSceneName() const { return sceneName_; }
+  // Scene loads completed in this world (0 while the first scene is being built).
+  int scenesLoaded() const { return scenesLoaded_; }
   int activeSceneBuildIndex() const;
   bool loadPending() const { return pendingScene_.has_value(); }
   // Called after every completed load, after the components' OnSceneLoaded.
@@ -297,6 +299,7 @@ class World {
   std::unique_ptr<SceneProvider> provider_;
   std::optional<std::string> pendingScene_;
   std::string sceneName_;
+  int scenesLoaded_ = 0;
   std::vector<std::function<void(const std::string&)>> sceneLoadedCallbacks_;
   std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
   std::vector<WorldSystem*> systemOrder_;

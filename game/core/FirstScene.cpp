@@ -7,6 +7,8 @@
 
 namespace gorrim {
 
+void FirstScene::OnCreate() { done_ = world().scenesLoaded() > 0; }
+
 void FirstScene::OnUpdate() {
   if (done_ || ++frames_ < 2) return;
   done_ = true;

@@ -210,6 +210,10 @@ TEST_F(SessionTest, TheLandingSceneOpensItsFirstSceneUnlessASessionStartedFirst)
     Step(3);
     EXPECT_EQ(world().activeSceneName(), play ? "sandbox" : "menu");
     EXPECT_TRUE(Fendrel::gameManager()) << "the landing scene's managers carry on";
+    if (!play) continue;
+    gm().QuitGame();  // back to the landing page: it stays there
+    Step(4);
+    EXPECT_EQ(world().activeSceneName(), "landing");
   }
 }
 
