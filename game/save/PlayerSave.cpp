@@ -384,8 +384,31 @@ void PlayerSave::SaveToServer(std::string text, const MessageInfo& info) {
     return;
   }
   const std::string own = PeerIdentity(info.sender);
+  std::optional<PlayerSaveData> r = GetSaveDataFromText(text);
+  // Where the player stands, what it holds, its health, food and water are the host's: the
+  // record keeps them from the host's copy of the player's body, not from the client's word.
+  CharacterSystem* body = CharacterSystem::OfPeer(world(), info.sender);
+  if (!body) {
+    world().log().Warning(fmt::format("Refused \"SaveToServer\" from peer {}: it plays no character here.", info.sender));
+    return;
+  }
+  if (CharacterInventory* inv = body->inventory.get()) {
+    r->ItemData = inv->GetItemDataText();
+    r->EquipData = inv->GenStickerTextData();
+    r->FPSItemIndex = inv->GetCollectorFPSindex();
+  } else {
+    r->ItemData = PlayerSaveData{}.ItemData;
+    r->EquipData = PlayerSaveData{}.EquipData;
+    r->FPSItemIndex = PlayerSaveData{}.FPSItemIndex;
+  }
+  r->Position = save_text::FormatVector(body->transform().position());
+  if (const auto* living = body->gameObject().GetComponent<CharacterLiving>()) {
+    r->Food = living->Hungry;
+    r->Water = living->Water;
+  }
+  r->Health = body->HP;
   PlayersRegister(own);
-  WriteData(*GetSaveDataFromText(text));
+  WriteData(*r);
 }
 
 void PlayerSave::RequestLoadFromServer(std::string key, const MessageInfo& info) {

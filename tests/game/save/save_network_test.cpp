@@ -3,6 +3,7 @@
 // player who joins later learns the host's body.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 #include "engine/net/LoopbackHub.h"
@@ -16,6 +17,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/PlayerManager.h"
 #include "game/items/CharacterInventory.h"
+#include "game/items/ItemData.h"
+#include "game/items/ItemManager.h"
 #include "game/items/ObjectPlacing.h"
 #include "game/net/GameServer.h"
 #include "game/save/PlayerSave.h"
@@ -88,6 +91,13 @@ class SaveNetworkTest : public ::testing::Test {
     World::Scope s(w);
     return Fendrel::gameManager()->UserID;
   }
+  // The host's copy of the body that peer `id` plays.
+  CharacterSystem* BodyOnHost(const std::string& id) {
+    World::Scope s(*host_);
+    for (CharacterSystem* c : host_->FindObjectsOfType<CharacterSystem>())
+      if (c->ID == id) return c;
+    return nullptr;
+  }
   static CharacterSystem* Playing(World& w) {
     World::Scope s(w);
     return Fendrel::playerManager()->playingCharacter.get();
@@ -113,17 +123,33 @@ TEST_F(SaveNetworkTest, TheClientsRecordIsKeptByTheHostAndComesBackAtTheNextJoin
   const std::string uid = Uid(*client_);
   ASSERT_NE(uid, Uid(*host_));
   const std::string key = PlayerSave::SaveKey(uid, "sandbox", "", "Bo");
-  On(*client_, [&] {
-    mine->inventory->AddItemByIndex(0, 1, -1);
-    mine->transform().SetPosition(Vec3(6, 1, 6));
+  // The host gives the player an item; the player walks to (6, 6) (the host follows a walk,
+  // never a jump).
+  CharacterSystem* body = BodyOnHost("1");
+  ASSERT_TRUE(body);
+  On(*host_, [&] {
+    ItemCollector flask{ItemManager::Of(*host_)->GetItem(0), 0, 1, -1, false, -1, 0};
+    body->inventory->AddItemByCollectorSync(&flask);
   });
+  for (int i = 0; i < 200; ++i) {  // at 4 units a second, below the character's top speed
+    On(*client_, [&] {
+      Vec3 p = mine->transform().position();
+      Vec3 d = Vec3(6, p.y, 6) - p;
+      if (glm::length(d) > 4.0f / 60) d = glm::normalize(d) * (4.0f / 60);
+      mine->transform().SetPosition(p + d);
+    });
+    Step(1);
+  }
   const std::string items = mine->inventory->GetItemDataText();
+  ASSERT_EQ(items, body->inventory->GetItemDataText());
   On(*client_, [&] { Fendrel::playerManager()->SaveInterval = 0.5f; });
   Step(40);  // automatic saves from the client reach the host
 
   const std::string saved = Get(*host_, "POS" + key);
-  EXPECT_EQ(saved.substr(0, 2), "6,") << saved;  // standing at x 6, z 6 on the ground
-  EXPECT_EQ(saved.substr(saved.size() - 2), ",6") << saved;
+  float sx = 0, sy = 0, sz = 0;
+  ASSERT_EQ(std::sscanf(saved.c_str(), "%f,%f,%f", &sx, &sy, &sz), 3) << saved;
+  EXPECT_NEAR(sx, 6, 0.05f) << saved;  // standing at x 6, z 6, where the host has the body
+  EXPECT_NEAR(sz, 6, 0.05f) << saved;
   EXPECT_EQ(Get(*host_, "ITEM_" + key), items);
   EXPECT_EQ(Get(*host_, "PLAYER_" + key), uid);
   EXPECT_NE(Get(*host_, "PLAYERS").find(uid + ","), std::string::npos);
@@ -181,17 +207,23 @@ TEST_F(SaveNetworkTest, AClientReachesOnlyRecordsUnderItsOwnIdentity) {
   EXPECT_TRUE(host_->log().ContainsFragment("dropped call 'SaveToServer' from peer 1 to view 1: a record call goes to the host only"));
   EXPECT_FALSE(HasKeyWithPrefix(*host_, "POS" + clientUid));
 
-  // Its own record it may write and read back; the answer goes to it alone.
-  send(PlayerSave::kSaveToServer, clientUid + "^Bo^|||^^0^3,1,3^sandbox^50^40^30^");
+  // Its own record it may write and read back; the answer goes to it alone. Where it stands,
+  // what it holds and its health come from the host's copy of its body, not from its word.
+  send(PlayerSave::kSaveToServer, clientUid + "^Bo^FL2,|1,|-1,|-1,^^0^3,1,3^sandbox^50^40^30000^");
   Step(3);
   const std::string clientKey = PlayerSave::SaveKey(clientUid, "sandbox", "", "Bo");
-  EXPECT_EQ(Get(*host_, "POS" + clientKey), "3,1,3");
+  CharacterSystem* body = BodyOnHost("1");
+  ASSERT_TRUE(body);
+  const Vec3 at = body->transform().position();
+  EXPECT_NE(Get(*host_, "POS" + clientKey), "3,1,3");
+  EXPECT_EQ(Get(*host_, "ITEM_" + clientKey).find("FL2"), std::string::npos) << "no rifle from the client's say";
+  EXPECT_EQ(host_->system<Prefs>().store().GetInt("HEALTH" + clientKey), body->HP);
   CharacterSystem* mine = Playing(*client_);
   ASSERT_TRUE(mine);
   On(*client_, [&] { Fendrel::playerSave()->LoadPlayer(mine); });
   Step(3);
-  EXPECT_NEAR(mine->transform().position().x, 3, 0.05f);  // the client moves its own body
-  EXPECT_NEAR(mine->transform().position().z, 3, 0.05f);
+  EXPECT_NEAR(mine->transform().position().x, at.x, 0.1f);  // the record brings it where the host has it
+  EXPECT_NEAR(mine->transform().position().z, at.z, 0.1f);
 
   // A spawn request with another player's identity gets no body (and no record): the client
   // already plays one, and a peer plays one character at a time.
