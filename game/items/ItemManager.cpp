@@ -6,6 +6,8 @@
 #include "game/core/Fendrel.h"
 #include "game/items/FPSItemEquipment.h"
 #include "game/items/FPSItemPlacing.h"
+#include "game/items/FPSItemThrow.h"
+#include "game/items/FPSItemUsing.h"
 #include "game/items/ItemData.h"
 #include "game/items/ObjectPlacing.h"
 #include "game/items/ObjectSpawn.h"
@@ -32,14 +34,21 @@ void ItemManager::AssignIdentifiers() {
     FPSItemEquipment* fps = item->ItemFPS.get();
     if (!fps) continue;
     fps->ItemID = id;
+    // What a held item throws or leaves when used (a thrown key, a grenade) is created by the
+    // player who uses it; clients may create those templates, within their creation cap.
+    Network& net = world().system<Network>();
+    if (auto* thrower = fps->gameObject().GetComponent<FPSItemThrow>(); thrower && thrower->Item)
+      net.AllowClientInstantiate(thrower->Item->name);
+    if (auto* user = fps->gameObject().GetComponent<FPSItemUsing>(); user && user->Item)
+      net.AllowClientInstantiate(user->Item->name);
     auto* placing = dynamic_cast<FPSItemPlacing*>(fps);
     if (!placing) placing = fps->gameObject().GetComponent<FPSItemPlacing>();
     if (!placing || !placing->Item) continue;
     if (auto* spawn = placing->Item->GetComponent<ObjectSpawn>()) {
       spawn->ItemID = id;
       // A player places what it holds by creating the marker; the host turns it into the
-      // placed object. Markers are the only objects clients may create through the network.
-      world().system<Network>().AllowClientInstantiate(placing->Item->name);
+      // placed object.
+      net.AllowClientInstantiate(placing->Item->name);
       if (spawn->Item)
         if (auto* placed = spawn->Item->GetComponent<ObjectPlacing>()) placed->ItemID = id;
     }

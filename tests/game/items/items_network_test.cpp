@@ -171,6 +171,21 @@ TEST_F(ItemsNetTest, AClientsPickupIsKeptByTheHostAndItsOwnAddsAreRefused) {
   EXPECT_TRUE(H().log().ContainsFragment("dropped call 'addItemSync' from peer 1 to view "));
 }
 
+TEST_F(ItemsNetTest, AClientCannotCreateAWorldItem) {
+  const size_t buffered = H().system<Network>().bufferedCount();
+  {
+    World::Scope scope(C());
+    Network& net = C().system<Network>();
+    EXPECT_EQ(net.Instantiate("Rifle", Vec3(0.0f), math::kIdentity, 0), nullptr) << "refused on the client at once";
+    net.allowClientInstantiate = true;  // a modified client
+    net.Instantiate("Rifle", Vec3(0.0f), math::kIdentity, 0);
+  }
+  s.Step(4);
+  EXPECT_EQ(CountNamed(H(), "Rifle(Clone)"), 0);
+  EXPECT_TRUE(H().log().ContainsFragment("clients may not create 'Rifle'"));
+  EXPECT_EQ(H().system<Network>().bufferedCount(), buffered);
+}
+
 TEST_F(ItemsNetTest, CallsFromAPeerThatDoesNotPlayTheCharacterAreDropped) {
   {
     World::Scope scope(C());
