@@ -15,6 +15,7 @@
 #include "game/net/GameClient.h"
 #include "game/net/GameServer.h"
 #include "game/net/PlayersManager.h"
+#include "game/save/PlayerSave.h"
 #include "game/save/SceneSave.h"
 
 namespace gorrim {
@@ -168,6 +169,11 @@ void GameManager::OnSceneLoaded(std::string_view sceneName) {
 }
 
 void GameManager::QuitGame() {
+  // Leaving keeps the last seconds of play: the playing character is saved before it goes
+  // (a client's record still reaches the host, which it is about to leave).
+  if (auto* pm = Fendrel::playerManager().get())
+    if (auto* save = Fendrel::playerSave().get())
+      if (IsPlaying && pm->SavePlayer && pm->playingCharacter) save->SavePlayer(pm->playingCharacter.get());
   if (auto* players = Fendrel::playersManager().get()) players->ClearPlayers();
   Network& net = world().system<Network>();
   if (net.isServer() || net.isClient()) {

@@ -202,6 +202,23 @@ TEST_F(PlayerSaveTest, TheAutomaticSaveIsRestoredAtTheNextStartInThatLevelOnly) 
   EXPECT_EQ(player->HP, player->HPmax);
 }
 
+TEST_F(PlayerSaveTest, QuittingToTheMenuKeepsTheLastSecondsOfPlay) {
+  Boot();
+  Play("sandbox");
+  ASSERT_TRUE(Player());
+  Player()->transform().SetPosition(Vec3(-6, 1, 7));
+  Player()->inventory->AddItemByIndex(0, 1, -1);
+  Advance(1.0f);  // well before the next automatic save
+  const Vec3 stood = Player()->transform().position();
+  Session().QuitGame();
+  Step(2);
+  ASSERT_EQ(world().activeSceneName(), "landing");
+  Play("sandbox");
+  ASSERT_TRUE(Player());
+  EXPECT_NEAR(glm::distance(Player()->transform().position(), stood), 0.0f, 0.05f);
+  EXPECT_EQ(Player()->inventory->GetItemDataText(), "FL0,|1,|-1,|-1,");
+}
+
 TEST_F(PlayerSaveTest, VitalsOfARecordAreTakenUnlessAllAreSpent) {
   struct Case {
     int32_t health, food, water;
