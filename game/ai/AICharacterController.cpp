@@ -48,6 +48,9 @@ void AICharacterController::OnUpdate() {
 }
 
 void AICharacterController::Turn(Vec3 direction, bool evenIfZero) {
+  // The body turns about the vertical only: a goal above or below it (a patrol point on the
+  // ground under its middle, a target on a step) must not tip it over.
+  direction.y = 0.0f;
   const bool zero = glm::dot(direction, direction) < 1e-12f;
   if (zero && !evenIfZero) return;
   // The factor grows with the time since the game started, so after the first tenth of a

@@ -74,7 +74,7 @@ class CrowdAITest : public ::testing::Test {
 };
 
 TEST_F(CrowdAITest, TakesAPlayerAt15MetresWalksUpAndAttacksInMoodZeroAtMostTwiceASecond) {
-  GameObject& player = Yard::Player(*world, {0, 0, 15});
+  GameObject& player = Yard::Player(*world, {0, 1.5f, 15});  // on a ledge above the walker's middle
   AICharacterController& ai = Yard::Walker(*world, {0, 0, 0});
   world->Step();
   EXPECT_EQ(ai.ObjectTarget.get(), &player);
@@ -82,6 +82,7 @@ TEST_F(CrowdAITest, TakesAPlayerAt15MetresWalksUpAndAttacksInMoodZeroAtMostTwice
   const Vec3 p = ai.transform().position();
   EXPECT_GT(p.z, 0.5f) << "walks toward the player";
   EXPECT_GT(ai.transform().forward().z, 0.9f) << "faces the player";
+  EXPECT_NEAR(ai.transform().up().y, 1.0f, 1e-4f) << "upright, though the player stands higher";
 
   // Within 2 m: mood 0 attacks every 0.5 s at most, a passive mood never.
   auto& probe = *player.GetComponent<test::MessageProbe>();
