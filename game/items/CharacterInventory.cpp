@@ -425,6 +425,16 @@ void CharacterInventory::AddItemByCollectorSync(const ItemCollector* collector, 
     view->RPC(kAddItemSync, RpcTarget::All, collector->ItemID(), num, collector->NumTag, shortcut);
 }
 
+void CharacterInventory::RemoveItemSync(const ItemData* item, int32_t num) {
+  if (!item) return;
+  if (!NetworkRunning() || !networkViewer) {
+    RemoveItem(item, num);
+    return;
+  }
+  for (const ItemCollectorPtr& slot : Items)
+    if (slot->Item && slot->Item->ItemID == item->ItemID) return RemoveItemByCollectorSync(slot, num);
+}
+
 void CharacterInventory::RemoveItemByCollectorSync(const ItemCollectorPtr& collector, int32_t num) {
   int32_t position = collector ? PositionOf(collector.get()) : -1;
   if (!NetworkRunning()) {

@@ -124,6 +124,9 @@ class CharacterInventory : public Component {
   void AddItemByCollectorSync(const ItemCollector* collector);
   void AddItemByCollectorSync(const ItemCollector* collector, int32_t num, int32_t shortcut);
   void RemoveItemByCollectorSync(const ItemCollectorPtr& collector, int32_t num);
+  // Removes num units of the item here and, in network play, on every peer (the host's copy
+  // included): what a player uses up is gone from the host's view of its inventory too.
+  void RemoveItemSync(const ItemData* item, int32_t num);
   void addItemSync(std::string itemID, int32_t num, int32_t numtag, int32_t shortcut, const MessageInfo& info);
   void removeItemSync(int32_t position, int32_t num, const MessageInfo& info);
   // "dropItem" on the host: a player dropped units; the host takes them from its copy and

@@ -50,7 +50,7 @@ bool FPSItemHolder::HasAmmunition(const ItemData* item, bool infinity) const {
 void FPSItemHolder::Consume(const ItemData* item, bool infinity, int32_t count) const {
   CharacterInventory* inv = inventory();
   if (!item || infinity || !inv || count < 1) return;
-  inv->RemoveItem(item, count);
+  inv->RemoveItemSync(item, count);
 }
 
 void FPSItemHolder::Hide(GameObject& view, bool visible) {

@@ -171,6 +171,25 @@ TEST_F(ItemsNetTest, AClientsPickupIsKeptByTheHostAndItsOwnAddsAreRefused) {
   EXPECT_TRUE(H().log().ContainsFragment("dropped call 'addItemSync' from peer 1 to view "));
 }
 
+TEST_F(ItemsNetTest, WhatAClientUsesUpIsGoneFromTheHostsCopyAndCannotBeDroppedAfter) {
+  {
+    World::Scope scope(H());
+    ItemCollector flasks{Template(H(), kFlask), kFlask, 2, -1, false, -1, 0};
+    Inv(H(), "Guest").AddItemByCollectorSync(&flasks);
+  }
+  s.Step(3);
+  {
+    World::Scope scope(C());
+    Inv(C(), "Guest").RemoveItemSync(Template(C(), kFlask), 2);  // drunk, both
+    EXPECT_EQ(Inv(C(), "Guest").GetItemNum(Template(C(), kFlask)), 0) << "at once on the player's own peer";
+    C().Find("Guest")->GetComponent<NetworkView>()->RPC(kDropItem, RpcTarget::Server, std::string("FL0"), int32_t(1), int32_t(-1));
+  }
+  s.Step(4);
+  World::Scope scope(H());
+  EXPECT_EQ(Inv(H(), "Guest").GetItemNum(Template(H(), kFlask)), 0);
+  EXPECT_EQ(CountNamed(H(), "Flask(Clone)"), 0);
+}
+
 TEST_F(ItemsNetTest, AClientCannotCreateAWorldItem) {
   const size_t buffered = H().system<Network>().bufferedCount();
   {
