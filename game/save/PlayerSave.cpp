@@ -148,8 +148,10 @@ void PlayerSave::SavePlayer(CharacterSystem* character) {
   GameManager* gm = Fendrel::gameManager().get();
   if (!gm || !character || gm->UserID.empty()) return;
   // A body on its way out (dead, caught, removed this frame) is not the player's progress:
-  // its death already reset the record, and saving it now would bring the death back.
-  if (!character->isAlive || character->gameObject().destroyPending()) return;
+  // its death already reset the record, and saving it now would bring the death back. A
+  // client learns its body's death from the hit points the host sends (0) before the body
+  // goes.
+  if (!character->isAlive || character->HP <= 0 || character->gameObject().destroyPending()) return;
   PlayerSaveData r;
   r.UID = gm->UserID;
   if (CharacterInventory* inv = character->inventory.get()) {

@@ -258,6 +258,8 @@ TEST_F(PlayerSaveTest, ADeathResetsTheRecordAndTheNextBodyStartsFresh) {
   ASSERT_EQ(prefs::GetString("POS" + KeyIn("sandbox")), "9,1,9");
 
   player->HP = 0;
+  Save().SavePlayer(player);  // a body at 0 hit points is dying: not saved
+  EXPECT_EQ(prefs::GetInt("HEALTH" + KeyIn("sandbox")), 100);
   Step(2);  // death, then the session spawns a new body
   EXPECT_EQ(prefs::GetString("POS" + KeyIn("sandbox")), "");
   EXPECT_EQ(prefs::GetString("ITEM_" + KeyIn("sandbox")), "");

@@ -170,6 +170,16 @@ TEST_F(SaveNetworkTest, TheClientsRecordIsKeptByTheHostAndComesBackAtTheNextJoin
   EXPECT_NEAR(at.x, 6, 0.05f);
   EXPECT_NEAR(at.z, 6, 0.05f);
   EXPECT_EQ(mine->inventory->GetItemDataText(), items);
+
+  // The host decides the client's death, and resets the client's record in its store.
+  On(*host_, [&] {
+    for (CharacterSystem* c : World::Current()->FindObjectsOfType<CharacterSystem>())
+      if (c->ID == "2") c->HP = 0;
+  });
+  Step(3);
+  EXPECT_EQ(Get(*host_, "POS" + key), "");
+  EXPECT_EQ(Get(*host_, "ITEM_" + key), "");
+  EXPECT_EQ(host_->system<Prefs>().store().GetInt("HEALTH" + key), 0);
 }
 
 TEST_F(SaveNetworkTest, AClientReachesOnlyRecordsUnderItsOwnIdentity) {
