@@ -51,9 +51,13 @@ void CharacterInventory::EquipItemByCollector(const ItemCollectorPtr& collector)
   EquipItem(tmpl->ItemEquip.get(), collector->Index);
   if (FPSItemEquipment* fps = tmpl->ItemFPS.get()) AttachFPSItemViewAndCollector(fps, collector);
   // The character's attack type is read by name: the character decides what it holds.
+  // Only the peer that plays the character (or the host) announces it: every peer equips its
+  // copies of the others too (a player's record arriving), and a call for a character this
+  // peer does not play would be refused by the host.
   CharacterSystem* owner = character.get();
   NetworkView* view = owner ? owner->gameObject().GetComponent<NetworkView>() : nullptr;
   if (!view || !NetworkRunning()) return;
+  if (!view->hasAuthority() && !world().system<Network>().isServer()) return;
   if (const FieldBase* field = owner->type().FindField("AttackType")) {
     Json value = field->Write(static_cast<const Component*>(owner));
     if (value.is_number_integer()) view->RPC(kUpdateAnimation, RpcTarget::Others, static_cast<int32_t>(value.get<int64_t>()));

@@ -230,6 +230,22 @@ TEST_F(ItemsNetTest, CallsFromAPeerThatDoesNotPlayTheCharacterAreDropped) {
   EXPECT_TRUE(H().log().ContainsFragment("GetData"));
 }
 
+TEST_F(ItemsNetTest, EquippingAnnouncesTheAttackOnlyForTheCharacterThisPeerPlays) {
+  {
+    // A player's record arriving equips every peer's copy of its character: the client
+    // equips its copy of the host's hero as well as its own guest.
+    World::Scope scope(C());
+    for (const char* who : {"Hero", "Guest"}) {
+      CharacterInventory& inv = Inv(C(), who);
+      ASSERT_TRUE(inv.AddItemByIndex(kRifle, 1, -1));
+      inv.EquipItemByCollector(inv.Items.back());
+    }
+  }
+  s.Step(4);
+  EXPECT_FALSE(H().log().ContainsFragment("dropped call 'updateAnimation'")) << "the client announced a character it does not play";
+  EXPECT_EQ(H().system<Network>().refusals().total(1), 0);
+}
+
 TEST_F(ItemsNetTest, TheHostTurnsASpawnMarkerIntoAPlacedObjectOnEveryPeer) {
   {
     World::Scope scope(H());
