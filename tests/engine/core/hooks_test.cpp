@@ -61,7 +61,11 @@ class HooksTest : public ::testing::Test {
     TypeRegistry::Global().Register<Counter>("HooksCounter");
     TypeRegistry::Global().Register<Grower>("HooksGrower");
     Counter::created = Counter::destroyed = 0;
+    consoleLevel_ = Log::ConsoleLevel();
+    Log::SetConsoleLevel(LogLevel::Off);  // the refusals are checked on the captured log
   }
+  void TearDown() override { Log::SetConsoleLevel(consoleLevel_); }
+  LogLevel consoleLevel_ = LogLevel::Info;
   World world;
 };
 
