@@ -139,6 +139,19 @@ std::vector<Row> Rows() {
       {"picking up", "FlaskOnTable", "removeItem", none, {true, true, false, false}},
       {"using a door", "Door", "accessDoor", [](int, World&) { return ValueList{std::string("Hall")}; }, {true, true, false, false}},
       {"door state", "Door", "doorUpdate", [](int, World&) { return ValueList{int32_t(1)}; }, {true, false, false, false}},
+      {"crowd move", "Guest", "MoveToPosition", [](int, World& w) { return ValueList{At(w, "Guest") + Vec3(1, 0, 0)}; },
+       {true, false, false, false}},
+      {"saved record for the body", "Guest", "ApplyData", [](int, World&) { return ValueList{std::string("x")}; },
+       {true, false, false, false}},
+      // Calls of components this fixture does not carry, on a bare identity the host owns: the
+      // host still applies their sender rule (their own checks are tested with their parts).
+      {"box contents request", "Door", "getSyncStock", none, {true, true, true, false}},
+      {"box contents", "Door", "getStockData", [](int, World&) { return ValueList{std::string("|||")}; },
+       {true, false, false, false}},
+      {"backpack contents", "Door", "GetItem", [](int, World&) { return ValueList{std::string("|||")}; },
+       {true, false, false, false}},
+      {"record from the server", "Door", "ReceiveFromServer", [](int, World&) { return ValueList{std::string("x")}; },
+       {true, false, false, false}},
       {"projectile", "Shot", "PositionUpdate", [](int, World&) { return ValueList{Vec3(1, 1, 1), Quat(1, 0, 0, 0), std::string("x")}; },
        {true, false, false, false}},
   };
