@@ -1,5 +1,6 @@
 // What a player sees, in a 1280 x 720 window under a virtual X display: the house at the
-// start of chapter 1 with the crosshair, the vitals rows and no near-black corners.
+// start of chapter 1 with the crosshair, the vitals rows and no near-black corners; the
+// sandbox with the on-screen touch controls under --touch and without them otherwise.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -78,6 +79,52 @@ TEST_F(HouseStart, NoCornerIsNearBlack) {
     EXPECT_GT(mean, 30.0) << "corner at " << x << ", " << y;
   }
   EXPECT_GT(img_.MeanBrightness(0, 0, 1280, 720), 50.0);
+}
+
+double Brightness(std::array<int, 3> c) { return (c[0] + c[1] + c[2]) / 3.0; }
+
+// The same sandbox session twice (same seed, same spawn point): with --touch and without.
+class SandboxTouch : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!HaveXvfb()) return;
+    fs::path dir = FreshDir("sandbox_touch");
+    for (int touch = 0; touch < 2; ++touch) {
+      const std::string shot = (dir / (touch ? "touch.png" : "desk.png")).string();
+      runs_[touch] = RunCommand(WindowedGameCommand(dir / (touch ? "data_touch" : "data_desk"),
+                                                    std::string("--play sandbox --frames 90 ") + (touch ? "--touch " : "") +
+                                                        "--screenshot '" + shot + "'"));
+      shots_[touch] = LoadPng(shot);
+    }
+  }
+  void SetUp() override {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    for (int i = 0; i < 2; ++i) {
+      ASSERT_EQ(runs_[i].code, 0) << runs_[i].output;
+      ASSERT_EQ(shots_[i].width, 1280);
+      ASSERT_EQ(shots_[i].height, 720);
+    }
+  }
+  const Image& desk() const { return shots_[0]; }
+  const Image& touch() const { return shots_[1]; }
+  static inline Result runs_[2];
+  static inline Image shots_[2];
+};
+
+TEST_F(SandboxTouch, TheStickAndButtonsShowOnlyUnderTouch) {
+  // The stick rests at the centre of its area (x 0..448, y 252..720): a light knob.
+  EXPECT_GT(Brightness(touch().At(224, 486)), Brightness(desk().At(224, 486)) + 60) << Show(touch().At(224, 486));
+  EXPECT_LT(std::abs(Brightness(touch().At(224, 300)) - Brightness(desk().At(224, 300))), 30)
+      << "outside the stick's base only the faint area";
+  // The buttons at the lower right, 100 px circles: Jump centred on (1190, 630), Use on
+  // (1070, 630), Fire on (1190, 510); the inventory's "Bag" at the upper right (1195, 85).
+  for (auto [x, y] : {std::pair{1190, 630}, {1070, 630}, {1190, 510}, {1195, 85}}) {
+    EXPECT_GT(Brightness(touch().At(x + 30, y + 30)), Brightness(desk().At(x + 30, y + 30)) + 25) << x << ", " << y;
+    EXPECT_GT(LightPixels(touch(), x - 30, y - 12, 60, 24, 235), 15) << "the label of the button at " << x << ", " << y;
+    EXPECT_EQ(LightPixels(desk(), x - 30, y - 12, 60, 24, 235), 0) << "no button at " << x << ", " << y;
+  }
+  // The player's HUD draws in both: the crosshair at the centre.
+  for (const Image* img : {&desk(), &touch()}) EXPECT_TRUE(Near(img->At(640, 360), {255, 0, 255}, 8));
 }
 
 }  // namespace
