@@ -1,81 +1,137 @@
 #include "game/bots/BotActions.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/physics/CharacterController.h"
-#include "engine/ui/Button.h"
-#include "game/characters/FPSRayActive.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/UiSystem.h"
+#include "game/characters/FPSController.h"
 #include "game/scenario/ScenarioNames.h"
 
 namespace gorrim {
 
 namespace {
-constexpr float kUseReach = 2.8f;       // a little inside the use ray's 3 units
-constexpr float kEyeHeight = 0.7f;      // the first-person camera above the player's origin
-constexpr float kThrowHeight = 0.45f;   // above the lock plate's centre
-constexpr float kThrowOut = 0.3f;       // out of the wall, toward the player
+
+constexpr float kTurnGain = 0.25f;     // of the remaining angle asked for per frame
+constexpr float kMaxPixels = 80.0f;    // mouse motion per frame at most
+constexpr float kWalkCone = 25.0f;     // degrees off the way ahead that still walk
+constexpr float kCloseDistance = 1.5f; // from here on the walk slows down
+constexpr float kCloseSpeed = 1.2f;    // units per second
+
+float WrapDegrees(float a) {
+  a = std::fmod(a + 180.0f, 360.0f);
+  if (a < 0) a += 360.0f;
+  return a - 180.0f;
+}
+
+float YawTo(const Vec3& from, const Vec3& to) { return glm::degrees(std::atan2(to.x - from.x, to.z - from.z)); }
+
+Input& In(World& world) { return world.system<Input>(); }
+
 }  // namespace
 
 GameObject* BotActions::Player(World& world) { return world.Find(scenario::kPlayerObject); }
 
-bool BotActions::WalkTo(World& world, const Vec3& target, float speed) {
+FPSController* BotActions::View(World& world) {
+  GameObject* player = Player(world);
+  return player ? player->GetComponent<FPSController>() : nullptr;
+}
+
+bool BotActions::Eye(World& world, Vec3& out) {
+  FPSController* fps = View(world);
+  Camera* cam = fps ? fps->FPSCamera.get() : nullptr;
+  if (!cam) return false;
+  out = cam->transform().position();
+  return true;
+}
+
+float BotActions::DegreesPerPixel(World& world) {
+  FPSController* fps = View(world);
+  const InputMap& map = In(world).map();
+  const int axis = map.FindAxis("Mouse X");
+  const float perPixel = axis >= 0 ? map.axes()[static_cast<size_t>(axis)].sensitivity : 0.1f;
+  const float d = (fps ? fps->sensitivityX * fps->sensitivityXMult : 15.0f) * perPixel;
+  return d > 1e-4f ? d : 0.15f;
+}
+
+void BotActions::Hold(World& world, KeyCode key, bool down) {
+  Input& in = In(world);
+  if (in.GetKey(key) == down) return;
+  if (down) in.PressKey(key);
+  else in.ReleaseKey(key);
+}
+
+void BotActions::Tap(World& world, KeyCode key) { In(world).TapKey(key); }
+
+bool BotActions::Aim(World& world, const Vec3& point, float tolerance, bool level) {
+  FPSController* fps = View(world);
+  Camera* cam = fps ? fps->FPSCamera.get() : nullptr;
+  if (!cam) return false;
+  const Vec3 eye = cam->transform().position();
+  const Vec3 forward = cam->transform().forward();
+  const float yawNow = glm::degrees(std::atan2(forward.x, forward.z));
+  const float pitchNow = glm::degrees(std::asin(std::clamp(forward.y, -1.0f, 1.0f)));
+  const Vec3 to = point - eye;
+  const float flat = std::sqrt(to.x * to.x + to.z * to.z);
+  const float yawErr = WrapDegrees(YawTo(eye, point) - yawNow);
+  const float pitchWanted = level ? 0.0f : glm::degrees(std::atan2(to.y, std::max(flat, 1e-3f)));
+  const float pitchErr = pitchWanted - pitchNow;
+  const float perPixel = DegreesPerPixel(world);
+  auto pixels = [&](float err) { return std::clamp(err * kTurnGain / perPixel, -kMaxPixels, kMaxPixels); };
+  const Vec2 move{pixels(yawErr), pixels(pitchErr)};
+  if (std::fabs(move.x) + std::fabs(move.y) > 0.01f) In(world).MovePointerBy(move);
+  return std::fabs(yawErr) <= tolerance && (level || std::fabs(pitchErr) <= tolerance);
+}
+
+bool BotActions::WalkTo(World& world, const Vec3& target, bool stop) {
   GameObject* player = Player(world);
   if (!player) return false;
-  Vec3 here = player->transform().position();
-  Vec3 flat{target.x - here.x, 0.0f, target.z - here.z};
-  const float distance = glm::length(flat);
-  if (distance <= kArrived) return true;
-  const Vec3 dir = flat / distance;
-  player->transform().SetRotation(math::LookRotation(dir));
-  const float step = std::min(distance, speed * world.deltaTime());
-  if (auto* controller = player->GetComponent<CharacterController>())
-    controller->Move(dir * step + Vec3(0.0f, -0.05f, 0.0f));
-  else
-    player->transform().SetPosition(here + dir * step);
+  const Vec3 here = player->transform().position();
+  const float distance = std::hypot(target.x - here.x, target.z - here.z);
+  if (distance <= (stop ? kArrived : kPassed)) {
+    if (stop) StandStill(world);
+    return true;
+  }
+  Aim(world, Vec3(target.x, here.y, target.z), 180.0f, true);
+  const float yawErr = WrapDegrees(YawTo(here, target) - player->transform().eulerAngles().y);
+  // Close in slowly (W let go while faster than kCloseSpeed), so that a slow frame rate
+  // cannot carry the body past the point again and again.
+  static Vec3 lastHere{0.0f};
+  static double lastTime = -1.0;
+  const double now = world.clock().frameTime;
+  const float speed = lastTime >= 0 && now > lastTime
+                          ? std::hypot(here.x - lastHere.x, here.z - lastHere.z) / static_cast<float>(now - lastTime)
+                          : 0.0f;
+  lastHere = here, lastTime = now;
+  const bool slow = distance > kCloseDistance || speed < kCloseSpeed;
+  Hold(world, KeyCode::W, std::fabs(yawErr) < kWalkCone && slow);
   return false;
 }
 
-bool BotActions::UseAt(World& world, const Vec3& point) {
-  GameObject* player = Player(world);
-  if (!player) return false;
-  auto* ray = player->GetComponent<FPSRayActive>();
-  if (!ray) return false;
-  const Vec3 eye = player->transform().position() + Vec3(0.0f, kEyeHeight, 0.0f);
-  const Vec3 toward = point - eye;
-  const float distance = glm::length(toward);
-  if (distance > kUseReach || distance < 1e-4f) return false;
-  Vec3 flat{toward.x, 0.0f, toward.z};
-  if (glm::length(flat) > 1e-4f) player->transform().SetRotation(math::LookRotation(glm::normalize(flat)));
-  ray->ActiveRay(eye, toward / distance);
+void BotActions::StandStill(World& world) {
+  for (KeyCode k : {KeyCode::W, KeyCode::A, KeyCode::S, KeyCode::D}) Hold(world, k, false);
+}
+
+bool BotActions::ScreenPoint(World& world, const GameObject& object, Vec2& out) {
+  if (!object.activeInHierarchy()) return false;
+  const Rect r = world.system<UiSystem>().ScreenRect(object);
+  out = {r.x + r.width * 0.5f, static_cast<float>(Screen::height()) - (r.y + r.height * 0.5f)};
   return true;
 }
 
-bool BotActions::Press(World& world, std::string_view path) {
+bool BotActions::Click(World& world, std::string_view path) {
   GameObject* object = world.Find(path);
-  if (!object || !object->activeInHierarchy()) return false;
-  auto* button = object->GetComponent<Button>();
-  if (!button) return false;
-  button->Press();
-  return true;
+  return object && Click(world, *object);
 }
 
-GameObject* BotActions::ThrowKey(World& world, int number, std::string_view lockName) {
-  GameObject* lock = world.Find(lockName);
-  if (!lock) return nullptr;
-  const Vec3 at = lock->transform().position();
-  Vec3 out = lock->transform().forward();
-  if (GameObject* player = Player(world))
-    if (glm::dot(player->transform().position() - at, out) < 0) out = -out;
-  const Vec3 from = at + Vec3(0.0f, kThrowHeight, 0.0f) + out * kThrowOut;
-  return world.Instantiate("KeyModel" + std::to_string(number), from);
-}
-
-bool BotActions::PositionOf(World& world, std::string_view path, Vec3& out) {
-  GameObject* object = world.Find(path);
-  if (!object) return false;
-  out = object->transform().position();
+bool BotActions::Click(World& world, const GameObject& object) {
+  Vec2 at;
+  if (!ScreenPoint(world, object, at)) return false;
+  In(world).Click(at);
   return true;
 }
 

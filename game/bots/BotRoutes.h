@@ -1,9 +1,13 @@
 #pragma once
-// The scripted player's routes through the game (docs/house.md lists their checkpoints):
-//   "house"    : menu -> chapter 1 -> key 1 -> door 1 -> seen, chased and caught by the
-//                Gorrim -> the session spawns the player again.
+// The scripted player's routes through the game (docs/house.md lists their checkpoints),
+// played through input alone (BotActions):
+//   "house"    : menu -> chapter 1 -> the in-game menu and back -> key 1 taken, held through
+//                the shortcut bar and thrown at its lock -> door 1 -> seen, chased and caught
+//                by the Gorrim -> the session spawns the player again.
 //   "basement" : menu -> chapter 1 -> hall drawer -> key 2 -> door 2 -> basement entrance
 //                (chapter 2 unlocked, back in the menu) -> chapter 2 started.
+//   "touch"    : the same start by taps, then key 1 taken with the on-screen stick, look pad
+//                and Use button.
 #include <optional>
 #include <string>
 #include <string_view>
