@@ -547,14 +547,18 @@ bool ContentLibrary::LoadProject(const std::string& text, const std::string& fil
 
 bool ContentLibrary::ApplyProjectSettings(World& world, std::string& error) const {
   if (!project_.contains("settings")) return true;
-  for (auto it = project_["settings"].begin(); it != project_["settings"].end(); ++it) {
-    const SettingsHandler* h = SettingsRegistry::Global().Find(it.key());
-    if (!h) {
-      world.log().Warning("project.json: settings block \"" + it.key() + "\" has no service in this program; ignored.");
-      continue;
+  try {
+    for (auto it = project_["settings"].begin(); it != project_["settings"].end(); ++it) {
+      const SettingsHandler* h = SettingsRegistry::Global().Find(it.key());
+      if (!h) {
+        world.log().Warning("project.json: settings block \"" + it.key() + "\" has no service in this program; ignored.");
+        continue;
+      }
+      std::string err;
+      if (!(*h)(world, *it, SettingsScope::Project, err)) return error = "project.json: settings." + it.key() + ": " + err, false;
     }
-    std::string err;
-    if (!(*h)(world, *it, SettingsScope::Project, err)) return error = "project.json: settings." + it.key() + ": " + err, false;
+  } catch (const json::exception& e) {  // a service that used a value before checking it
+    return error = std::string("project.json: settings: a value could not be read: ") + e.what(), false;
   }
   return true;
 }
