@@ -281,6 +281,26 @@ TEST_P(AuthorityMatrix, EachSenderIsAcceptedOrRefusedAsTheTableSaysAndRefusalsCh
   }
 }
 
+TEST(CallDelivery, PerFrameStateIsUnreliableOnItsOwnChannelAndEventsStayReliable) {
+  RegisterAllTypes();
+  auto delivery = [](const char* name) {
+    std::vector<RpcDelivery> found;
+    for (const TypeDescriptor* t : TypeRegistry::Global().All())
+      if (const RpcInfo* r = t->FindRpc(HashName(name))) found.push_back(r->delivery);
+    return found;
+  };
+  for (const char* state : {"UpdateTransform", "updateData", "UpdateHeadRotation", "UpdateOtherInventory", "doorUpdate",
+                            "PositionUpdate", "MoveToPosition"}) {
+    ASSERT_FALSE(delivery(state).empty()) << state;
+    for (RpcDelivery d : delivery(state)) EXPECT_EQ(d, RpcDelivery::State()) << state;
+  }
+  for (const char* event : {"applyDamage", "initializeData", "RequestSpawn", "addItemSync", "accessDoor", "healthUpdate",
+                            "PlayerConnectedCallback", "doDamage"}) {
+    ASSERT_FALSE(delivery(event).empty()) << event;
+    for (RpcDelivery d : delivery(event)) EXPECT_EQ(d, RpcDelivery::Event()) << event;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Calls, AuthorityMatrix, ::testing::ValuesIn(Rows()), [](const auto& info) {
   std::string name;
   for (const char* c = info.param.label; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
