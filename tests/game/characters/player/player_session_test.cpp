@@ -98,6 +98,24 @@ TEST_F(PlayerSessionTest, TheSessionSpawnsSalaryAndTheTouchControlsWalkLookAndUs
 // A desktop player: W walks, the mouse turns the view about 0.15 degrees per pixel and holds
 // the pointer; a menu clearing the lock frees it; a touch hands the body to the touch
 // controls, and a key press hands it back.
+TEST_F(PlayerSessionTest, APlayersShotStrikesAnotherPlayersBodyButNeverItsOwn) {
+  // Players hurt each other in network play (teams decide who is spared): the body's damage
+  // rays strike another body, tagged "Player" like every player's, and skip the shooter's own.
+  GameObject* player = Find("Character_Salary(Clone)");
+  ASSERT_TRUE(player);
+  auto* shooter = player->GetComponent<CharacterSystem>();
+  const Vec3 eye = player->transform().position() + Vec3(0, 0.7f, 0);
+  GameObject* other = world().Instantiate("Character_Salary", player->transform().position() + Vec3(0, 0, 3));
+  ASSERT_TRUE(other);
+  Step(2);
+  auto* target = other->GetComponent<CharacterSystem>();
+  ASSERT_EQ(target->HP, 100);
+  shooter->DoDamage(eye, {Vec3(0, 0, 1)}, 20, 50.0f, 1, shooter->ID, "");
+  Step(2);
+  EXPECT_EQ(target->HP, 80) << "the shot in front of the shooter strikes the other body";
+  EXPECT_EQ(shooter->HP, 100) << "it starts inside the shooter's own body and skips it";
+}
+
 TEST_F(PlayerSessionTest, KeysAndMouseWalkAndLookWithThePointerHeldUntilATouchTakesOver) {
   GameObject* player = Find("Character_Salary(Clone)");
   ASSERT_TRUE(player);
