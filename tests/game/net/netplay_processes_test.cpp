@@ -12,6 +12,8 @@
 #include <sstream>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/net/MasterProtocol.h"
 #include "engine/net/UdpSocket.h"
 #include "tests/game/net/ChildProcess.h"
@@ -48,6 +50,13 @@ float Travel(const std::vector<Sighting>& s) {
   return best;
 }
 
+// Hit points of character `id` in the last status line of a log, or nullopt.
+std::optional<int> LastHp(const std::string& log, const std::string& id) {
+  std::vector<Sighting> s = SightingsOf(log, id);
+  if (s.empty()) return std::nullopt;
+  return s.back().hp;
+}
+
 std::string LastStatus(const std::string& log) {
   size_t at = log.rfind("Status: ");
   return at == std::string::npos ? "" : log.substr(at, log.find('\n', at) - at);
@@ -64,11 +73,54 @@ class NetPlayProcesses : public ::testing::Test {
     // spawn.
     std::ofstream(dir_ / "walk.json") << R"({"version": 1, "events": [
       {"time": 3.0, "touchAxis": "Vertical", "value": 1}, {"time": 5.0, "touchAxis": "Vertical", "value": 0}]})";
+    // Then pull the trigger of the held rifle (the left mouse button) for a moment.
+    std::ofstream(dir_ / "walk_and_shoot.json") << R"({"version": 1, "events": [
+      {"time": 3.0, "touchAxis": "Vertical", "value": 1}, {"time": 5.0, "touchAxis": "Vertical", "value": 0},
+      {"time": 6.5, "mouseButton": 0, "action": "down"}, {"time": 6.6, "mouseButton": 0, "action": "up"}]})";
+  }
+  // The repository's content with every new body holding a loaded rifle and the sandbox's
+  // spawn areas reduced to one line along the view: the players stand one behind the other,
+  // all facing the same way, so the one behind has the other in its sights.
+  void UseArmedContentInARow() {
+    const fs::path to = dir_ / "content";
+    fs::copy(fs::path(GORRIM_SOURCE_DIR) / "content", to, fs::copy_options::recursive);
+    auto edit = [](const fs::path& file, auto change) {
+      nlohmann::json j = nlohmann::json::parse(std::ifstream(file));
+      change(j);
+      std::ofstream(file) << j.dump(1);
+    };
+    bool armed = false, lined = false;
+    edit(to / "templates" / "Character_Salary.json", [&](nlohmann::json& t) {
+      for (nlohmann::json& c : t["components"])
+        if (c.value("type", "") == "CharacterInventory") {
+          c["StarterItems"] = nlohmann::json::parse(R"([{"item": {"template": "Rifle_Drop"}},
+                                                         {"item": {"template": "Ammo_Drop"}, "Num": 60}])");
+          armed = true;
+        }
+    });
+    edit(to / "scenes" / "sandbox.json", [&](nlohmann::json& scene) {
+      nlohmann::json kept = nlohmann::json::array();
+      for (nlohmann::json& o : scene["objects"]) {
+        bool spawner = false;
+        for (const nlohmann::json& c : o.value("components", nlohmann::json::array()))
+          spawner = spawner || c.value("type", "") == "PlayerSpawner";
+        if (!spawner) kept.push_back(o);
+        else if (!lined) {
+          o["position"] = {0, 2, 0};
+          o["scale"] = {0.01, 1, 8};
+          kept.push_back(o);
+          lined = true;
+        }
+      }
+      scene["objects"] = kept;
+    });
+    ASSERT_TRUE(armed && lined);
+    content_ = to;
   }
   void TearDown() override { fs::remove_all(dir_); }
 
   std::vector<std::string> Game(const std::string& name, std::vector<std::string> args) {
-    std::vector<std::string> all = {"--headless", "--content", std::string(GORRIM_SOURCE_DIR) + "/content", "--data-dir",
+    std::vector<std::string> all = {"--headless", "--content", content_.string(), "--data-dir",
                                     (dir_ / ("data_" + name)).string(), "--log-level", "info"};
     all.insert(all.end(), args.begin(), args.end());
     return all;
@@ -84,9 +136,11 @@ class NetPlayProcesses : public ::testing::Test {
   }
 
   fs::path dir_;
+  fs::path content_ = fs::path(GORRIM_SOURCE_DIR) / "content";
 };
 
-TEST_F(NetPlayProcesses, ADedicatedHostAndTwoClientsSeeEachOtherMoveAndTheRosterFollows) {
+TEST_F(NetPlayProcesses, ADedicatedHostAndTwoClientsSeeEachOtherMoveAHitCountsEverywhereAndTheRosterFollows) {
+  ASSERT_NO_FATAL_FAILURE(UseArmedContentInARow());
   ChildProcess master, host, ann, bea;
   const int masterPort = RunMaster(master);
   ASSERT_GT(masterPort, 0) << master.Output();
@@ -98,7 +152,7 @@ TEST_F(NetPlayProcesses, ADedicatedHostAndTwoClientsSeeEachOtherMoveAndTheRoster
   const std::string address = "127.0.0.1:" + std::to_string(*port);
   // Ann finds the host through the master server's list, Bea by its address.
   ASSERT_TRUE(Run(ann, "ann", {"--join-first", "--master", masterAddress, "--name", "Ann", "--status", "0.5", "--input",
-                               (dir_ / "walk.json").string()}));
+                               (dir_ / "walk_and_shoot.json").string()}));
   ASSERT_TRUE(ann.WaitFor("found on the master server", 15s)) << ann.Output();
   EXPECT_NE(ann.Output().find(address + ", found on the master server"), std::string::npos) << ann.Output();
   ASSERT_TRUE(ann.WaitFor("as peer 1", 15s)) << ann.Output();
@@ -109,7 +163,8 @@ TEST_F(NetPlayProcesses, ADedicatedHostAndTwoClientsSeeEachOtherMoveAndTheRoster
   ASSERT_TRUE(annPort) << host.Output();
   EXPECT_TRUE(host.WaitFor("Player 127.0.0.1:" + std::to_string(*annPort) + " is connected", 5s)) << host.Output();
   EXPECT_TRUE(master.WaitFor("Introduced 127.0.0.1:" + std::to_string(*annPort), 5s)) << master.Output();
-  ASSERT_TRUE(Run(bea, "bea", {"--connect", address, "--name", "Bea", "--status", "0.5", "--input", (dir_ / "walk.json").string()}));
+  ASSERT_TRUE(Run(bea, "bea", {"--connect", address, "--name", "Bea", "--status", "0.5", "--input",
+                               (dir_ / "walk_and_shoot.json").string()}));
   ASSERT_TRUE(bea.WaitFor("Joined " + address + " as peer 2", 15s)) << bea.Output();
   ASSERT_TRUE(ann.WaitFor("your character has been spawn on a server side", 10s));
   ASSERT_TRUE(bea.WaitFor("your character has been spawn on a server side", 10s));
@@ -135,6 +190,34 @@ TEST_F(NetPlayProcesses, ADedicatedHostAndTwoClientsSeeEachOtherMoveAndTheRoster
   EXPECT_GT(Travel(SightingsOf(bea.Output(), "1")), 1.0f) << bea.Output();
   EXPECT_GT(Travel(SightingsOf(host.Output(), "1")), 1.0f);
   EXPECT_TRUE(SightingsOf(host.Output(), "0").empty());
+
+  // Both pulled the trigger once they had stopped: the one behind struck the one in front,
+  // whose hit points the host lowered and every peer shows; the shooter is unhurt. The
+  // front one's shot flew into the wall.
+  std::vector<Sighting> one = SightingsOf(host.Output(), "1"), two = SightingsOf(host.Output(), "2");
+  ASSERT_FALSE(one.empty() || two.empty()) << LastStatus(host.Output());
+  const std::string front = one.back().z > two.back().z ? "1" : "2", behind = front == "1" ? "2" : "1";
+  EXPECT_GT(std::fabs(one.back().z - two.back().z), 0.5f) << LastStatus(host.Output());
+  std::optional<int> hurt;
+  for (int i = 0; i < 100 && !hurt; ++i) {
+    std::optional<int> hp = LastHp(host.Output(), front);
+    if (hp && *hp < 100) hurt = hp;
+    else std::this_thread::sleep_for(100ms);
+  }
+  ASSERT_TRUE(hurt) << "no hit on the host: " << LastStatus(host.Output());
+  EXPECT_GT(*hurt, 0) << LastStatus(host.Output());
+  // The peers' lines follow the host's within a few status lines (no second trigger pull).
+  auto agrees = [&](ChildProcess& p) {
+    for (int i = 0; i < 100; ++i) {
+      if (LastHp(p.Output(), front) == LastHp(host.Output(), front)) return true;
+      std::this_thread::sleep_for(100ms);
+    }
+    return false;
+  };
+  for (ChildProcess* p : {&host, &ann, &bea}) {
+    EXPECT_TRUE(agrees(*p)) << LastStatus(p->Output()) << " vs the host's " << LastStatus(host.Output());
+    EXPECT_EQ(LastHp(p->Output(), behind), 100) << LastStatus(p->Output());
+  }
 
   // Bea quits: the others keep her entry, marked gone, and her character leaves.
   bea.Signal(SIGTERM);
