@@ -269,6 +269,19 @@ Step PauseAndResume() {
   };
 }
 
+// Escape shows the in-game menu, a click on "Main menu" where it is drawn goes back to the
+// game's menu.
+Step MenuFromPause() {
+  auto every = std::make_shared<Every>(Every{0.5f});
+  return [every](World& w, float t) {
+    if (InScene(w, scenario::kMainMenuScene)) return Shown(w, kChapter1Button);
+    if (!every->Due(t)) return false;
+    if (Shown(w, kInGameMenu)) BotActions::Click(w, std::string(kInGameMenu) + "/Main Menu");
+    else BotActions::Tap(w, KeyCode::Escape);
+    return false;
+  };
+}
+
 node_AIMovement* Gorrim(World& w) {
   GameObject* body = w.Find(scenario::kGorrimBody);
   return body ? body->GetComponent<node_AIMovement>() : nullptr;
@@ -343,7 +356,7 @@ BotRoute HouseRoute() {
 }
 
 BotRoute BasementRoute() {
-  BotRoute r = StartChapter1("basement", "menu, chapter 1, hall drawer, key 2, door 2, basement, chapter 2");
+  BotRoute r = StartChapter1("basement", "menu, chapter 1, hall drawer, key 2, door 2, basement, chapter 2, back to the menu");
   r.Then("opened the hall drawer", 40,
          UseUntil({-10.0f, 0, 0.0f}, "Hall Drawer",
                   [](World& w) {
@@ -367,7 +380,8 @@ BotRoute BasementRoute() {
               return prefs::GetInt(scenario::kChapter2Key, 0) == 1 && button && button->activeInHierarchy();
             })
       .Then("chapter 2 started", 10, ClickAndLoad(kChapter2Button, kBasement))
-      .Then("player in the basement", 10, PlayerSpawned(kBasement));
+      .Then("player in the basement", 10, PlayerSpawned(kBasement))
+      .Then("back in the menu from the pause menu", 15, MenuFromPause());
   return r;
 }
 

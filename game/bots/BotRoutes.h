@@ -5,7 +5,8 @@
 //                the shortcut bar and thrown at its lock -> door 1 -> seen, chased and caught
 //                by the Gorrim -> the session spawns the player again.
 //   "basement" : menu -> chapter 1 -> hall drawer -> key 2 -> door 2 -> basement entrance
-//                (chapter 2 unlocked, back in the menu) -> chapter 2 started.
+//                (chapter 2 unlocked, back in the menu) -> chapter 2 started -> the pause
+//                menu's "Main menu".
 //   "touch"    : the same start by taps, then key 1 taken with the on-screen stick, look pad
 //                and Use button.
 #include <optional>
