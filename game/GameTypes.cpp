@@ -14,6 +14,7 @@
 #include "game/items/InteractTypes.h"
 #include "game/items/ItemTypes.h"
 #include "game/items/StorageTypes.h"
+#include "game/menus/MainMenuManager.h"
 #include "game/net/GameClient.h"
 #include "game/save/PlayerSave.h"
 #include "game/scenario/ScenarioTypes.h"
@@ -43,6 +44,7 @@ void RegisterAllTypes() {
   RegisterInteractTypes();
   RegisterStorageTypes();
   RegisterGameUiTypes();
+  RegisterMenuTypes();
 }
 
 }  // namespace gorrim

@@ -1,0 +1,45 @@
+#include "game/menus/LobbyAddressField.h"
+
+#include <charconv>
+
+#include "engine/core/World.h"
+#include "engine/gui/Gui.h"
+#include "engine/ui/UiSystem.h"
+#include "game/core/Fendrel.h"
+#include "game/net/GameServer.h"
+
+namespace gorrim {
+
+void LobbyAddressField::OnGui() {
+  GameServer* server = Fendrel::gameServer().get();
+  if (!server) return;
+  const Rect area = world().system<UiSystem>().ScreenRect(gameObject());
+  const float half = area.height / 2;
+  if (!portShown_) {
+    portText_ = std::to_string(server->Port);
+    portShown_ = true;
+  }
+  GuiStyle& field = gui::skin().textField;
+  const GuiStyle before = field;
+  field.fontSize = 22;
+  field.alignment = TextAnchor::MiddleLeft;
+  GuiStyle label = gui::skin().label;
+  label.fontSize = 22;
+  label.textColor = Color::White();
+  label.alignment = TextAnchor::MiddleRight;
+  const float labelWidth = 90;
+  gui::Label(Rect(area.x, area.y, labelWidth - 10, half - 6), "IP", label);
+  gui::Label(Rect(area.x, area.y + half, labelWidth - 10, half - 6), "Port", label);
+  server->IPServer = gui::TextField(Rect(area.x + labelWidth, area.y, area.width - labelWidth, half - 6), server->IPServer, 64);
+  int port = 0;
+  const auto parsed = std::from_chars(portText_.data(), portText_.data() + portText_.size(), port);
+  const bool valid = parsed.ec == std::errc() && parsed.ptr == portText_.data() + portText_.size() && port > 0 && port <= 65535;
+  if (!valid) field.textColor = Color(1, 0.3f, 0.3f, 1);
+  portText_ = gui::TextField(Rect(area.x + labelWidth, area.y + half, area.width - labelWidth, half - 6), portText_, 5);
+  field = before;
+  const auto again = std::from_chars(portText_.data(), portText_.data() + portText_.size(), port);
+  if (again.ec == std::errc() && again.ptr == portText_.data() + portText_.size() && port > 0 && port <= 65535)
+    server->Port = port;
+}
+
+}  // namespace gorrim

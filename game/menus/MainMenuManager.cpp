@@ -1,0 +1,184 @@
+#include "game/menus/MainMenuManager.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/net/Network.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/Text.h"
+#include "game/core/Fendrel.h"
+#include "game/core/GameManager.h"
+#include "game/menus/LobbyAddressField.h"
+#include "game/menus/LobbyHostList.h"
+#include "game/menus/LobbyLevel.h"
+#include "game/net/GameClient.h"
+#include "game/net/GameServer.h"
+
+namespace gorrim {
+
+namespace {
+constexpr const char* kLoadCharacter = "LoadCharacter";
+constexpr const char* kConnecting = "Connecting";
+constexpr const char* kNetwork = "Network";
+constexpr const char* kFindGame = "FindGame";
+
+void SwitchOn(const Ref<GameObject>& o) {
+  if (GameObject* go = o.get()) go->SetActive(true);
+}
+}  // namespace
+
+bool MainMenuManager::LevelAvailable(const std::string& level) const {
+  const SceneProvider* scenes = world().sceneProvider();
+  return !level.empty() && scenes && scenes->BuildIndexOf(level) >= 0;
+}
+
+void MainMenuManager::Refuse(const std::string& why) {
+  world().log().Warning(why);
+  if (Text* t = Status.get()) t->text = why;
+}
+
+void MainMenuManager::OnStart() {
+  world().targetFrameRate = 140;
+  const std::string last = prefs::GetString("StartScene", "");
+  if (!last.empty() && LevelAvailable(last)) SceneStart = last;
+}
+
+void MainMenuManager::OnUpdate() {
+  GameManager* gm = Fendrel::gameManager().get();
+  if (Text* name = CharacterName.get()) name->text = gm && !gm->UserName.empty() ? gm->UserName : "Player";
+  GameClient* client = Fendrel::gameClient().get();
+  const bool connecting = client && client->isConnecting;
+  if (GameObject* p = Preloader.get()) p->SetActive(connecting);
+  // An attempt that ended here (refused, timed out, cancelled) brings the network page back.
+  if (wasConnecting_ && !connecting && !world().loadPending() && world().system<Network>().isOffline()) {
+    Refuse("Could not join the game.");
+    OpenPanelByName(kNetwork);
+  }
+  wasConnecting_ = connecting;
+}
+
+void MainMenuManager::LevelSelected(std::string name) {
+  if (!LevelAvailable(name)) {
+    Refuse(fmt::format("The level \"{}\" is not in this build.", name));
+    return;
+  }
+  SceneStart = std::move(name);
+  prefs::SetString("StartScene", SceneStart);
+  if (Text* t = Status.get()) t->text.clear();
+}
+
+void MainMenuManager::ConnectIP() {
+  if (GameClient* client = Fendrel::gameClient().get()) client->ServerSelected.reset();
+  if (GameManager* gm = Fendrel::gameManager().get()) gm->OfflineMode = false;
+  OpenPanelByName(kLoadCharacter);
+}
+
+void MainMenuManager::HostGame() {
+  GameManager* gm = Fendrel::gameManager().get();
+  if (!gm) return;
+  if (!LevelAvailable(SceneStart)) return Refuse(fmt::format("The level \"{}\" is not in this build.", SceneStart));
+  gm->CreateGame(SceneStart, true);
+}
+
+void MainMenuManager::UseMasterServer(bool masterserver) {
+  if (GameServer* server = Fendrel::gameServer().get()) server->LanOnly = !masterserver;
+}
+
+void MainMenuManager::StartSinglePlayer() {
+  GameManager* gm = Fendrel::gameManager().get();
+  if (!gm) return;
+  if (!LevelAvailable(SceneStart)) return Refuse(fmt::format("The level \"{}\" is not in this build.", SceneStart));
+  SwitchOn(loader);
+  SwitchOn(loading);
+  gm->CreateGame(SceneStart, false);
+  OpenPanelByName(kLoadCharacter);
+}
+
+void MainMenuManager::StartNetworkGame() {
+  GameManager* gm = Fendrel::gameManager().get();
+  if (!gm) return;
+  if (!LevelAvailable(SceneStart)) return Refuse(fmt::format("The level \"{}\" is not in this build.", SceneStart));
+  gm->CreateGame(SceneStart, true);
+  if (!world().system<Network>().isServer()) {
+    Refuse("The server could not be started (is the port in use?).");
+    return;
+  }
+  OpenPanelByName(kLoadCharacter);
+}
+
+void MainMenuManager::EnterWorld() {
+  if (GameManager* gm = Fendrel::gameManager().get()) {
+    Network& net = world().system<Network>();
+    // Offline and hosting play the selected level; a joining client plays the host's.
+    if ((gm->OfflineMode || net.isServer()) && !LevelAvailable(SceneStart)) {
+      Refuse(fmt::format("The level \"{}\" is not in this build.", SceneStart));
+      return;
+    }
+    gm->StartGame(SceneStart);
+  }
+  OpenPanelByName(kConnecting);
+}
+
+void MainMenuManager::ConnectingDeny() {
+  if (GameManager* gm = Fendrel::gameManager().get()) gm->ConnectingDeny();
+  if (GameClient* client = Fendrel::gameClient().get()) client->isConnecting = false;
+  wasConnecting_ = false;
+  OpenPanelByName(kNetwork);
+}
+
+void MainMenuManager::ExitGame() { world().Quit(); }
+
+void MainMenuManager::BackToMain() {
+  if (world().system<Network>().isServer())
+    if (GameServer* server = Fendrel::gameServer().get()) server->KillServer();
+  OpenPanelByName("Main");
+}
+
+void MainMenuManager::FindGame() {
+  if (GameManager* gm = Fendrel::gameManager().get()) gm->Refresh();
+  OpenPanelByName(kFindGame);
+}
+
+void MainMenuManager::SelectHost(int index) {
+  GameManager* gm = Fendrel::gameManager().get();
+  GameClient* client = Fendrel::gameClient().get();
+  if (!gm || !client || !gm->gameList || index < 0 || index >= static_cast<int>(gm->gameList->size())) return;
+  client->GameSelected((*gm->gameList)[index]);
+  gm->OfflineMode = false;
+  OpenPanelByName(kLoadCharacter);
+}
+
+void RegisterMenuTypes() {
+  TypeRegistry& r = TypeRegistry::Global();
+  r.Register<MainMenuManager, PanelsManager>("MainMenuManager")
+      .Field("SceneStart", &MainMenuManager::SceneStart)
+      .Field("CharacterName", &MainMenuManager::CharacterName)
+      .Field("Status", &MainMenuManager::Status)
+      .Field("Preloader", &MainMenuManager::Preloader)
+      .Field("loader", &MainMenuManager::loader)
+      .Field("loading", &MainMenuManager::loading)
+      .Method<&MainMenuManager::LevelSelected>("LevelSelected")
+      .Method<&MainMenuManager::ConnectIP>("ConnectIP")
+      .Method<&MainMenuManager::HostGame>("HostGame")
+      .Method<&MainMenuManager::UseMasterServer>("UseMasterServer")
+      .Method<&MainMenuManager::StartSinglePlayer>("StartSinglePlayer")
+      .Method<&MainMenuManager::StartNetworkGame>("StartNetworkGame")
+      .Method<&MainMenuManager::EnterWorld>("EnterWorld")
+      .Method<&MainMenuManager::ConnectingDeny>("ConnectingDeny")
+      .Method<&MainMenuManager::ExitGame>("ExitGame")
+      .Method<&MainMenuManager::BackToMain>("BackToMain")
+      .Method<&MainMenuManager::FindGame>("FindGame")
+      .Method<&MainMenuManager::SelectHost>("SelectHost");
+  r.Register<LobbyLevel>("LobbyLevel")
+      .Field("Level", &LobbyLevel::Level)
+      .Field("Caption", &LobbyLevel::Caption)
+      .Field("Menu", &LobbyLevel::Menu)
+      .Field("Label", &LobbyLevel::Label)
+      .Field("Selected", &LobbyLevel::Selected);
+  r.Register<LobbyHostList>("LobbyHostList").Field("Rows", &LobbyHostList::Rows).Field("Status", &LobbyHostList::Status);
+  r.Register<LobbyAddressField>("LobbyAddressField");
+}
+
+}  // namespace gorrim

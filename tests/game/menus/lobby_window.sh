@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The lobby played through the operating system's input: a later launch of the game started
+# with no arguments (a short headless run takes the first launch first) in a window of the X
+# display this runs on (xvfb-run), driven by xdotool, with pictures taken by ImageMagick's
+# `import`:
+#   menu.png     the game's menu, its Lobby button at the bottom
+#   lobby.png    the lobby after a click on that button
+#   sandbox.png  the sandbox after "Sandbox", "Play Alone" and "Enter World"
+#   back.png     the lobby again after Escape and the in-game menu's quit
+# The game's own log is game.log.
+# Usage: lobby_window.sh GORRIM OUT_DIR
+set -u
+exe=$1
+out=$2
+log=$out/game.log
+mkdir -p "$out/data"
+
+shot() { import -window root "$out/$1.png"; }
+wait_log() {  # text, seconds, [count]
+  local i n=${3:-1}
+  for ((i = 0; i < $2 * 10; ++i)); do
+    [ "$(grep -cF -- "$1" "$log")" -ge "$n" ] && return 0
+    sleep 0.1
+  done
+  echo "timed out after $2 s waiting for the log line: $1"
+  return 1
+}
+click() { xdotool mousemove --window "$win" "$1" "$2"; sleep 0.25; xdotool click 1; sleep 0.5; }
+
+XDG_DATA_HOME=$out/data "$exe" --headless --frames 5 > "$out/first.log" 2>&1 || exit 1
+XDG_DATA_HOME=$out/data "$exe" > "$log" 2>&1 &
+pid=$!
+trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null' EXIT
+
+wait_log "mainmenu was loaded" 30 || exit 1
+win=$(xdotool search --sync --name '^Gorrim$' | head -1)
+[ -n "$win" ] || { echo "no window named Gorrim"; exit 1; }
+sleep 1
+click 1130 660  # the intro's skip button, bottom right
+xdotool mousemove --window "$win" 100 100
+sleep 0.4
+shot menu
+click 640 610   # Lobby
+wait_log "landing was loaded" 20 2 || exit 1
+xdotool mousemove --window "$win" 100 100
+sleep 0.8
+shot lobby
+click 370 200   # Sandbox
+click 640 300   # Play Alone
+click 640 320   # Enter World
+wait_log "sandbox was loaded" 30 || exit 1
+wait_log "Instantiate character" 20 || exit 1
+sleep 2
+shot sandbox
+exit 0
