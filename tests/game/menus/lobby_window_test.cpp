@@ -45,8 +45,8 @@ int LightPixels(const Image& p, int x0, int y0, int x1, int y1) {
 }
 
 // The landing scene's lobby at 1280 x 720 (y down).
-const Rgb kBackground{15, 20, 31};  // (0.06, 0.08, 0.12)
-const Rgb kButton{51, 48, 46};      // (0.2, 0.19, 0.18) at 0.95 over the background
+const Rgb kBackground{71, 76, 92};  // (0.28, 0.3, 0.36)
+const Rgb kButton{52, 50, 48};      // (0.2, 0.19, 0.18) at 0.95 over the background
 const Rgb kSelected{242, 158, 38};  // the selected level's bar
 struct Region {
   const char* what;
