@@ -57,6 +57,10 @@ void MainMenuManager::OnUpdate() {
     OpenPanelByName(kNetwork);
   }
   wasConnecting_ = connecting;
+  // Why a network game ended stays under the page after the notice's own box is gone.
+  if (Text* status = Status.get())
+    if (ConnectionNotice* notice = world().FindObjectOfType<ConnectionNotice>(); notice && !notice->Text.empty())
+      status->text = notice->Text;
 }
 
 void MainMenuManager::LevelSelected(std::string name) {
