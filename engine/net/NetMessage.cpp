@@ -178,6 +178,10 @@ constexpr float kSmallest = 0.70710678f;
 constexpr float kSteps = 32766.0f;  // even: 0 is a step, so the identity travels exactly
 
 void SmallRot(WireWriter& w, Quat q) {
+  // Scaled by its largest component first, so that a peer's huge (but finite) rotation does
+  // not overflow the length and travel on as another rotation.
+  const float largest = std::max({std::abs(q.x), std::abs(q.y), std::abs(q.z), std::abs(q.w)});
+  if (largest > 0 && std::isfinite(largest)) q = Quat(q.w / largest, q.x / largest, q.y / largest, q.z / largest);
   float len = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
   if (!(len > 1e-6f)) q = Quat(1, 0, 0, 0), len = 1;
   float c[4] = {q.x / len, q.y / len, q.z / len, q.w / len};
