@@ -13,6 +13,10 @@
 #include "game/menus/LobbyAddressField.h"
 #include "game/menus/LobbyHostList.h"
 #include "game/menus/LobbyLevel.h"
+#include "game/menus/SensMaster.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Slider.h"
+#include "game/characters/FPSController.h"
 #include "game/net/GameClient.h"
 #include "game/net/GameServer.h"
 
@@ -183,6 +187,24 @@ void RegisterMenuTypes() {
       .Field("Selected", &LobbyLevel::Selected);
   r.Register<LobbyHostList>("LobbyHostList").Field("Rows", &LobbyHostList::Rows).Field("Status", &LobbyHostList::Status);
   r.Register<LobbyAddressField>("LobbyAddressField");
+  r.Register<SensMaster>("SensMaster")
+      .Field("sensx", &SensMaster::sensx)
+      .Field("slider", &SensMaster::slider)
+      .Field("slider2", &SensMaster::slider2)
+      .Field("player", &SensMaster::player)
+      .Field("textshow", &SensMaster::textshow)
+      .Field("textshow2", &SensMaster::textshow2)
+      .Field("mode", &SensMaster::mode)
+      .Field("textfps", &SensMaster::textfps)
+      .Field("confirm", &SensMaster::confirm)
+      .Field("LookScale", &SensMaster::LookScale)
+      .Method<&SensMaster::Sensitivity>("Sensitivity")
+      .Method<&SensMaster::Sensitivity2>("Sensitivity2")
+      .Method<&SensMaster::Showfps>("Showfps")
+      .Method<&SensMaster::AskDeletePrefs>("AskDeletePrefs")
+      .Method<&SensMaster::CancelDeletePrefs>("CancelDeletePrefs")
+      .Method<&SensMaster::DeletePrefs>("DeletePrefs");
+  r.Register<VolumeSettings>("VolumeSettings").Method<&VolumeSettings::SetVolume>("SetVolume");
 }
 
 }  // namespace gorrim

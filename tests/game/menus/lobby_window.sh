@@ -5,6 +5,9 @@
 # `import`:
 #   menu.png     the game's menu, its Lobby button at the bottom
 #   lobby.png    the lobby after a click on that button
+#   settings.png its settings page after the sensitivity slider's right end and the frame-rate
+#                switch were clicked
+#   confirm.png  the question after "Erase all data" (answered "No")
 #   sandbox.png  the sandbox after "Sandbox", "Play Alone" and "Enter World"
 #   back.png     the lobby again after Escape and the in-game menu's quit
 # The game's own log is game.log.
@@ -45,6 +48,18 @@ wait_log "landing was loaded" 20 2 || exit 1
 xdotool mousemove --window "$win" 100 100
 sleep 0.8
 shot lobby
+click 1170 65   # Settings
+click 925 230   # the sensitivity slider's right end: level 5
+click 610 300   # the frame-rate switch: ON
+xdotool mousemove --window "$win" 100 100
+sleep 0.4
+shot settings
+click 640 450   # Erase all data
+xdotool mousemove --window "$win" 100 100
+sleep 0.4
+shot confirm
+click 750 400   # No
+click 640 520   # Back
 click 370 200   # Sandbox
 click 640 300   # Play Alone
 click 640 320   # Enter World

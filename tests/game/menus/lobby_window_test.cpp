@@ -95,6 +95,21 @@ TEST(LobbyWindow, FromTheGamesMenuToTheLobbyAndTheSandboxAlone) {
   EXPECT_LE(ColourDistance(page.At(640, 233), kSelected), 12) << "Zombie Land selected";
   EXPECT_LE(ColourDistance(page.At(370, 233), kBackground), 6) << "Sandbox not selected";
 
+  // Settings: the sensitivity slider full at level 5, the frame-rate switch reading ON; then
+  // the question "Erase all data" asks before anything goes.
+  const Image settings = test::LoadPng((out / "settings.png").string());
+  ASSERT_EQ(settings.width, 1280);
+  EXPECT_LE(ColourDistance(settings.At(920, 230), kSelected), 12) << "slider at its right end";
+  EXPECT_GT(LightPixels(settings, 520, 275, 700, 325), 60) << "ON";
+  EXPECT_LE(ColourDistance(settings.At(600, 280), kButton), 8) << "the switch";
+  const Image confirm = test::LoadPng((out / "confirm.png").string());
+  ASSERT_EQ(confirm.width, 1280);
+  EXPECT_LE(ColourDistance(confirm.At(330, 470), Rgb{26, 14, 14}), 10) << "the question's box";
+  EXPECT_GT(LightPixels(confirm, 330, 280, 950, 320), 300) << "the question";
+  EXPECT_GT(LightPixels(confirm, 440, 372, 620, 428), 40) << "Yes";
+  EXPECT_GT(LightPixels(confirm, 660, 372, 840, 428), 40) << "No";
+  EXPECT_EQ(log.find("All stored data was erased"), std::string::npos) << "No erased nothing";
+
   // The sandbox alone: the crosshair in the middle, the lobby gone.
   const Image sandbox = test::LoadPng((out / "sandbox.png").string());
   ASSERT_EQ(sandbox.width, 1280);

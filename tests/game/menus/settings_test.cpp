@@ -1,0 +1,112 @@
+// The settings' stored keys and what they do: sensitivity levels reaching the first-person
+// controller, defaults when the keys are absent, the frame-rate switch and erasing all data.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
+#include "game/GameTypes.h"
+#include "game/characters/FPSController.h"
+#include "game/menus/SensMaster.h"
+#include "tests/support/WorldFixture.h"
+
+namespace gorrim {
+namespace {
+
+class SettingsTest : public test::WorldFixture {
+ protected:
+  void SetUp() override {
+    RegisterAllTypes();
+    UseMemoryContent();
+    scope_ = std::make_unique<World::Scope>(world());
+    AddScene("room", R"({"objects": [{"name": "Player", "components": [{"type": "FPSController"}]},
+                                      {"name": "Fps"}]})");
+    prefs::DeleteAll();
+  }
+  void TearDown() override { prefs::DeleteAll(); }
+  SensMaster& Settings() {
+    Load("room");
+    GameObject& go = world().CreateObject("Settings");
+    auto* s = go.AddComponent<SensMaster>();
+    s->textfps = world().Find("Fps");
+    return *s;
+  }
+  std::unique_ptr<World::Scope> scope_;
+  FPSController& Controller() { return *world().Find("Player")->GetComponent<FPSController>(); }
+};
+
+TEST_F(SettingsTest, TheLevelReachesBothLookAxesAndOddLevelsChangeNothing) {
+  struct Case {
+    bool stored;
+    float level;
+    float expected;  // before the look scale; negative: the controller keeps its own
+  } cases[] = {{false, 0, 0.4f}, {true, 1, 0.15f}, {true, 2, 0.25f}, {true, 3, 0.4f},
+               {true, 4, 0.5f},  {true, 5, 0.6f},  {true, 2.5f, -1},  {true, 9, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    prefs::DeleteAll();
+    if (c.stored) prefs::SetFloat("sensdata", c.level);
+    SensMaster& s = Settings();
+    s.LookScale = 1;
+    Controller().sensitivityX = Controller().sensitivityY = 7;
+    Step(3);  // the controller is found, then written every frame
+    const float want = c.expected < 0 ? 7 : c.expected;
+    EXPECT_FLOAT_EQ(Controller().sensitivityX, want);
+    EXPECT_FLOAT_EQ(Controller().sensitivityY, want);
+    EXPECT_FLOAT_EQ(s.sensx, c.stored ? c.level : 3);
+  }
+}
+
+TEST_F(SettingsTest, ASliderValueIsStoredAsGivenAndTakesEffectNextFrame) {
+  SensMaster& s = Settings();
+  Step(3);
+  EXPECT_FLOAT_EQ(Controller().sensitivityX, 0.4f * s.LookScale) << "level 3 is the controller's tuned look";
+  s.Sensitivity(5);
+  EXPECT_FLOAT_EQ(prefs::GetFloat("sensdata"), 5);
+  Step();
+  EXPECT_FLOAT_EQ(Controller().sensitivityY, 0.6f * s.LookScale);
+  s.Sensitivity2(2.5f);
+  EXPECT_FLOAT_EQ(prefs::GetFloat("sensdata"), 2.5f);
+  Step();
+  EXPECT_FLOAT_EQ(Controller().sensitivityY, 0.6f * s.LookScale) << "2.5 is no level";
+}
+
+TEST_F(SettingsTest, TheFrameRateSwitchFollowsItsKey) {
+  SensMaster& s = Settings();
+  Step();
+  EXPECT_FALSE(s.mode);
+  EXPECT_FALSE(s.textfps->activeSelf()) << "off when absent";
+  s.Showfps();
+  Step();
+  EXPECT_EQ(prefs::GetFloat("showfps", 0), 1);
+  EXPECT_TRUE(s.textfps->activeSelf());
+  s.Showfps();
+  Step();
+  EXPECT_FALSE(prefs::HasKey("showfps")) << "pressed twice: no key";
+  EXPECT_FALSE(s.textfps->activeSelf());
+  prefs::SetFloat("showfps", 1);
+  EXPECT_TRUE(Settings().mode) << "a later start reads it";
+}
+
+TEST_F(SettingsTest, ErasingAllDataLeavesAFreshStoreAfterTheConfirmation) {
+  for (const char* key : {"chapter2", "firslaunch", "StartScene", "CHARACTERS"}) prefs::SetString(key, "x");
+  SensMaster& s = Settings();
+  GameObject& question = world().CreateObject("Erase?");
+  question.SetActive(false);
+  s.confirm = &question;
+  s.Sensitivity(4);
+  s.AskDeletePrefs();
+  EXPECT_TRUE(question.activeSelf());
+  s.CancelDeletePrefs();
+  EXPECT_FALSE(question.activeSelf());
+  EXPECT_TRUE(prefs::HasKey("chapter2")) << "No keeps everything";
+  s.AskDeletePrefs();
+  s.DeletePrefs();
+  EXPECT_FALSE(question.activeSelf());
+  for (const char* key : {"chapter2", "firslaunch", "StartScene", "CHARACTERS", "sensdata"}) EXPECT_FALSE(prefs::HasKey(key)) << key;
+}
+
+}  // namespace
+}  // namespace gorrim
