@@ -22,7 +22,7 @@ struct AppOptions {
   bool freshStore = false;     // start with a new store beside an unreadable one
   std::string inputFile;       // scripted input timeline replayed from the first scene on
   std::string recordFile;      // the input the run received, written as a timeline at exit
-  std::string screenshot;      // PNG of the frame given by --frames (default the first), then exit; needs a window
+  std::string screenshot;      // PNG of the frame given by --frames (only --seconds: the last; else the first), then exit; needs a window
 
   // Network play. A host with --headless is a dedicated server: it plays no character.
   std::optional<int> hostPort;  // --host [PORT]: host the --play level (0: any free port)

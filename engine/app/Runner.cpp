@@ -146,7 +146,14 @@ int RunGame(const AppOptions& o, const RunHooks& hooks) {
   bool started = false;
   int frames = 0;
   const double endTime = o.seconds ? *o.seconds : -1.0;
-  const int shotFrame = o.frames ? *o.frames : 1;
+  // The screenshot is of the frame --frames names, else of the last frame --seconds allows,
+  // else of the first frame.
+  const int shotFrame = o.frames ? *o.frames : (endTime >= 0 ? -1 : 1);
+  auto shotDue = [&] {
+    if (shotFrame > 0) return frames == shotFrame;
+    return world.clock().frameTime >= endTime - 1e-6;
+  };
+  bool shotWritten = false;
   int code = -1;
   for (;;) {
     if (world.quitRequested()) break;
@@ -174,7 +181,8 @@ int RunGame(const AppOptions& o, const RunHooks& hooks) {
     ++frames;
     if (window) {
       window->Draw();
-      if (!o.screenshot.empty() && frames == shotFrame) {
+      if (!o.screenshot.empty() && shotDue()) {
+        shotWritten = true;
         if (!window->Capture(o.screenshot, error)) {
           world.log().Error(error);
           code = 1;
@@ -194,6 +202,13 @@ int RunGame(const AppOptions& o, const RunHooks& hooks) {
   }
   if (window) world.log().Info(window->Statistics());
   if (code < 0) code = hooks.exitCode ? hooks.exitCode(world) : 0;
+  if (window && !o.screenshot.empty() && !shotWritten) {
+    // The run ended (quit, a signal, --seconds before --frames, a bot's verdict) before the
+    // frame of the picture: say so rather than exit as if the file were written.
+    world.log().Error("--screenshot " + o.screenshot + " was not written: the run ended at frame " +
+                      std::to_string(frames) + ", before the frame of the picture");
+    if (code == 0) code = 1;
+  }
   if (!o.recordFile.empty()) {
     if (!input.StopRecording().SaveFile(o.recordFile, error)) {
       world.log().Error("--record-input " + o.recordFile + ": " + error);

@@ -121,6 +121,25 @@ TEST_F(WindowedRun, CrosshairAtTheCentreHasItsRecordedColour) {
   EXPECT_NEAR(px[2], colour->b * 255, 2);
 }
 
+// --seconds without --frames pictures the last frame of the run, not the first (which shows
+// the landing scene's empty sky); a run that ends before the pictured frame says so and fails.
+TEST_F(WindowedRun, ScreenshotAfterSecondsIsTheLastFrameAndAMissedOneFails) {
+  fs::path dir = FreshDir("shot-seconds");
+  const std::string path = (dir / "last.png").string();
+  Result timed = RunCommand(WindowedGameCommand(dir / "data", "--play sandbox --seconds 2 --screenshot '" + path + "'"));
+  ASSERT_EQ(timed.code, 0) << timed.output;
+  EXPECT_EQ(timed.output.find("Screenshot of frame 1 written"), std::string::npos) << timed.output;
+  Image last = LoadPng(path);
+  ASSERT_EQ(last.width, 1280);
+  EXPECT_NE(last.At(640, 40), last.At(640, 600)) << "the level is drawn: sky above, floor below";
+
+  const std::string missed = (dir / "missed.png").string();
+  Result early = RunCommand(WindowedGameCommand(dir / "data", "--play sandbox --seconds 0.5 --frames 100000 --screenshot '" + missed + "'"));
+  EXPECT_EQ(early.code, 1) << early.output;
+  EXPECT_NE(early.output.find("was not written"), std::string::npos) << early.output;
+  EXPECT_FALSE(fs::exists(missed));
+}
+
 TEST(HeadlessRun, SaysWhyAndRefusesAScreenshotWithoutAWindow) {
   fs::path dir = FreshDir("headless");
   Result plain = RunCommand(GameCommand(dir / "data", "--headless --scene sandbox --frames 3"));
