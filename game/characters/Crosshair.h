@@ -5,8 +5,8 @@
 // Hit() (strictly before timeTemp + HitDuration) the hit mark CrosshairHit is drawn over it.
 // Hit() is called when the local player's shot lands. Missing textures are not drawn.
 //
-// The content's crosshair ("hud/crosshair") is a 31 x 31 cross in #FF00FF (magenta), a
-// colour nothing else on screen uses, so a screenshot's centre pixel shows it.
+// The content's crosshair ("hud/crosshair") is a 31 x 31 off-white cross (#F2F2F2), so a
+// screenshot's centre pixel shows it whenever nothing is drawn over it.
 //
 // The controller is read through the type registry (type "FPSController", field
 // "zooming"), so that this header does not depend on the first-person controller.

@@ -54,11 +54,12 @@ class HouseStart : public ::testing::Test {
 };
 
 TEST_F(HouseStart, TheCrosshairMarksTheCentre) {
-  // The content's crosshair is a 31 px magenta cross, 3 px thick, centred on (640, 360).
-  EXPECT_TRUE(Near(img_.At(640, 360), {255, 0, 255}, 8)) << Show(img_.At(640, 360));
-  EXPECT_TRUE(Near(img_.At(640, 350), {255, 0, 255}, 8)) << Show(img_.At(640, 350));
-  EXPECT_TRUE(Near(img_.At(630, 360), {255, 0, 255}, 8)) << Show(img_.At(630, 360));
-  EXPECT_FALSE(Near(img_.At(650, 350), {255, 0, 255}, 60)) << "between the arms is the house";
+  // The content's crosshair is a 31 px off-white cross (#F2F2F2, the HUD's text colour), 3 px
+  // thick, centred on (640, 360): light and neutral, not a placeholder colour.
+  const std::array<int, 3> mark{242, 242, 242};
+  for (auto [x, y] : {std::pair{640, 360}, {640, 350}, {630, 360}, {640, 374}, {654, 360}})
+    EXPECT_TRUE(Near(img_.At(x, y), mark, 8)) << x << ", " << y << ": " << Show(img_.At(x, y));
+  EXPECT_FALSE(Near(img_.At(650, 350), mark, 60)) << "between the arms is the house: " << Show(img_.At(650, 350));
 }
 
 TEST_F(HouseStart, TheHealthRowShowsItsIconFullBarAndValue) {
