@@ -125,7 +125,7 @@ TEST_F(SandboxTouch, TheStickAndButtonsShowOnlyUnderTouch) {
     EXPECT_EQ(LightPixels(desk(), x - 30, y - 12, 60, 24, 235), 0) << "no button at " << x << ", " << y;
   }
   // The player's HUD draws in both: the crosshair at the centre.
-  for (const Image* img : {&desk(), &touch()}) EXPECT_TRUE(Near(img->At(640, 360), {255, 0, 255}, 8));
+  for (const Image* img : {&desk(), &touch()}) EXPECT_TRUE(Near(img->At(640, 360), {242, 242, 242}, 8));
 }
 
 }  // namespace

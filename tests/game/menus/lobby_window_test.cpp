@@ -113,7 +113,7 @@ TEST(LobbyWindow, FromTheGamesMenuToTheLobbyAndTheSandboxAlone) {
   // The sandbox alone: the crosshair in the middle, the lobby gone.
   const Image sandbox = test::LoadPng((out / "sandbox.png").string());
   ASSERT_EQ(sandbox.width, 1280);
-  EXPECT_LE(ColourDistance(sandbox.At(640, 360), Rgb{255, 0, 255}), 40) << "the crosshair";
+  EXPECT_LE(ColourDistance(sandbox.At(640, 360), Rgb{242, 242, 242}), 40) << "the crosshair";
   EXPECT_GT(ColourDistance(sandbox.At(60, 360), kBackground), 6) << "the level, not the lobby";
 }
 
