@@ -12,6 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/menus/LobbyAddressField.h"
 #include "game/menus/LobbyHostList.h"
+#include "game/menus/bl_FramesPerSecondsPro.h"
 #include "game/menus/LobbyLevel.h"
 #include "game/menus/SensMaster.h"
 #include "engine/audio/AudioSource.h"
@@ -204,6 +205,7 @@ void RegisterMenuTypes() {
       .Method<&SensMaster::AskDeletePrefs>("AskDeletePrefs")
       .Method<&SensMaster::CancelDeletePrefs>("CancelDeletePrefs")
       .Method<&SensMaster::DeletePrefs>("DeletePrefs");
+  r.Register<bl_FramesPerSecondsPro>("bl_FramesPerSecondsPro").Field("FPSText", &bl_FramesPerSecondsPro::FPSText);
   r.Register<VolumeSettings>("VolumeSettings").Method<&VolumeSettings::SetVolume>("SetVolume");
 }
 

@@ -115,6 +115,14 @@ TEST(LobbyWindow, FromTheGamesMenuToTheLobbyAndTheSandboxAlone) {
   ASSERT_EQ(sandbox.width, 1280);
   EXPECT_LE(ColourDistance(sandbox.At(640, 360), Rgb{242, 242, 242}), 40) << "the crosshair";
   EXPECT_GT(ColourDistance(sandbox.At(60, 360), kBackground), 6) << "the level, not the lobby";
+  // The frame-rate counter switched on in the settings: yellow "N FPS" in the top right corner.
+  int counter = 0;
+  for (int y = 8; y < 48; ++y)
+    for (int x = 1100; x < 1275; ++x) {
+      const Rgb c = sandbox.At(x, y);
+      counter += c[0] > 200 && c[1] > 200 && c[2] < 140;
+    }
+  EXPECT_GT(counter, 60) << "the frame-rate counter";
 }
 
 }  // namespace

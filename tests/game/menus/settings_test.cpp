@@ -10,6 +10,8 @@
 #include "game/GameTypes.h"
 #include "game/characters/FPSController.h"
 #include "game/menus/SensMaster.h"
+#include "game/menus/bl_FramesPerSecondsPro.h"
+#include "engine/ui/Text.h"
 #include "tests/support/WorldFixture.h"
 
 namespace gorrim {
@@ -106,6 +108,18 @@ TEST_F(SettingsTest, ErasingAllDataLeavesAFreshStoreAfterTheConfirmation) {
   s.DeletePrefs();
   EXPECT_FALSE(question.activeSelf());
   for (const char* key : {"chapter2", "firslaunch", "StartScene", "CHARACTERS", "sensdata"}) EXPECT_FALSE(prefs::HasKey(key)) << key;
+}
+
+TEST_F(SettingsTest, TheFrameRateCounterConvergesToTheSteadyRate) {
+  Load("room");
+  GameObject& go = world().CreateObject("Counter");
+  Text* text = go.AddComponent<Text>();
+  auto* counter = go.AddComponent<bl_FramesPerSecondsPro>();
+  counter->FPSText = text;
+  Step(1);
+  EXPECT_EQ(text->text, "600 FPS") << "a tenth of the first frame's time";
+  Step(200);
+  EXPECT_EQ(text->text, "60 FPS") << "the headless world steps at 60 frames a second";
 }
 
 }  // namespace
