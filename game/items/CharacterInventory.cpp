@@ -191,6 +191,13 @@ bool CharacterInventory::RemoveFromSlot(const ItemCollectorPtr& slot, int32_t nu
       world().log().Info("Remove " + collectorAttachedTemp->ToString() + " Num " + std::to_string(collectorAttachedTemp->Num) +
                          "/" + std::to_string(keep->Num));
     }
+    // The slot held in the first-person view is gone: the view goes with it (an item with
+    // no body equipment, a key, would otherwise stay in the hands; the bare hands come back
+    // at the next late update).
+    if (keep == collectorAttachedTemp) {
+      ClearFPSItemView();
+      collectorAttachedTemp.reset();
+    }
     Items.erase(std::remove(Items.begin(), Items.end(), keep), Items.end());
   }
   return true;

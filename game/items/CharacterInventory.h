@@ -183,6 +183,9 @@ class CharacterInventory : public Component {
   int32_t PositionOf(const ItemCollector* collector) const;
   void SpawnDropped(const ItemData* tmpl, int32_t quantity, int32_t numtag);
   GameObject* AttachCopy(ItemSticker& point, const GameObject& model);
+  // Removes every first-person item below FPSItemView (the hands are empty until the next
+  // late update brings the bare hands back).
+  void ClearFPSItemView();
   bool NetworkRunning() const;
 
   Ref<NetworkView> networkViewer;

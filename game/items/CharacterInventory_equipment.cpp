@@ -125,6 +125,10 @@ void CharacterInventory::RemoveEquipItem(ItemSticker* point) {
   if (!point) return;
   point->ItemIndex = -1;
   DestroyBelow<ItemEquipment>(world(), *point);
+  ClearFPSItemView();
+}
+
+void CharacterInventory::ClearFPSItemView() {
   if (ItemSticker* view = FPSItemView.get()) DestroyBelow<FPSItemEquipment>(world(), *view);
 }
 

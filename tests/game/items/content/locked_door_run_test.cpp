@@ -20,6 +20,7 @@
 #include "game/items/DoorOpener.h"
 #include "game/items/FPSItemThrow.h"
 #include "game/items/ItemData.h"
+#include "game/items/ItemSticker.h"
 #include "game/items/ItemManager.h"
 #include "tests/support/WorldFixture.h"
 
@@ -99,6 +100,9 @@ TEST_F(LockedDoorRun, ThePlayerTakesKeyOneThrowsItAtTheLockAndOpensTheDoor) {
   EXPECT_FALSE(opener->locked);
   EXPECT_EQ(opener->Door.get(), leaf);
   EXPECT_EQ(inventory->GetItemNum(keyItem), 0);  // the key was given up
+  ASSERT_TRUE(inventory->FPSItemView);
+  EXPECT_FALSE(inventory->FPSItemView->gameObject().GetComponentInChildren<FPSItemThrow>(true))
+      << "the thrown key leaves the hands with the last one in the inventory";
   EXPECT_FALSE(Find("Key1_Thrown(Clone)"));       // gone on contact
   EXPECT_FALSE(leaf->IsOpen);                     // unlocking alone opens nothing
 

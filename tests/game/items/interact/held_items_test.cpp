@@ -15,7 +15,9 @@
 #include "game/items/FPSItemThrow.h"
 #include "game/items/FPSItemUsing.h"
 #include "game/items/FPSWeaponEquipment.h"
+#include "game/items/ItemData.h"
 #include "game/items/ItemManager.h"
+#include "game/items/ItemSticker.h"
 #include "game/items/ObjectPlacing.h"
 #include "tests/game/items/interact/HeldItemsContent.h"
 #include "tests/game/items/interact/InteractTestTypes.h"
@@ -94,11 +96,17 @@ TEST_F(HeldItemTest, AnAnimatedUseActsOnlyAtTheAnimationsActionFrame) {
   EXPECT_EQ(Bag().GetItemNum(Catalogue(kFlask)), 1);
 
   // Without the consumed item the use is refused before anything happens.
-  Bag().RemoveItem(Catalogue(kFlask), 1);
+  flask.ItemUsed = Catalogue(kAmmo);  // none of it in the bag
   flask.OnAnimationEvent = false;
   Advance(0.6f);
   Hold(flask, 1);
   EXPECT_EQ(Find("Hero")->transform().childCount(), 2);  // the camera and the one earlier sip
+
+  // The last flask gone from the bag, the held one leaves the hands.
+  Bag().RemoveItem(Catalogue(kFlask), 1);
+  Step();
+  ASSERT_TRUE(Bag().FPSItemView);
+  EXPECT_FALSE(Bag().FPSItemView->gameObject().GetComponentInChildren<FPSItemUsing>(true));
 }
 
 // A usable item whose action creates nothing (binoculars: no Item template) still sounds.
