@@ -13,6 +13,7 @@
 #include "game/menus/LobbyAddressField.h"
 #include "game/menus/LobbyHostList.h"
 #include "game/menus/bl_FramesPerSecondsPro.h"
+#include "game/menus/links.h"
 #include "game/menus/LobbyLevel.h"
 #include "game/menus/SensMaster.h"
 #include "engine/audio/AudioSource.h"
@@ -206,6 +207,12 @@ void RegisterMenuTypes() {
       .Method<&SensMaster::CancelDeletePrefs>("CancelDeletePrefs")
       .Method<&SensMaster::DeletePrefs>("DeletePrefs");
   r.Register<bl_FramesPerSecondsPro>("bl_FramesPerSecondsPro").Field("FPSText", &bl_FramesPerSecondsPro::FPSText);
+  r.Register<links>("links")
+      .Field("Status", &links::Status)
+      .Method<&links::youtubePellam>("youtubePellam")
+      .Method<&links::discord>("discord")
+      .Method<&links::telegram>("telegram")
+      .Method<&links::channel>("channel");
   r.Register<VolumeSettings>("VolumeSettings").Method<&VolumeSettings::SetVolume>("SetVolume");
 }
 

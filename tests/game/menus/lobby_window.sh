@@ -8,6 +8,7 @@
 #   settings.png its settings page after the sensitivity slider's right end and the frame-rate
 #                switch were clicked
 #   confirm.png  the question after "Erase all data" (answered "No")
+#   links.png    after "Videos"
 #   sandbox.png  the sandbox after "Sandbox", "Play Alone" and "Enter World"
 #   back.png     the lobby again after Escape and the in-game menu's quit
 # The game's own log is game.log.
@@ -59,6 +60,10 @@ xdotool mousemove --window "$win" 100 100
 sleep 0.4
 shot confirm
 click 750 400   # No
+click 420 590   # Videos: the system browser, or a line saying none could be started
+xdotool mousemove --window "$win" 100 100
+sleep 1.5
+shot links
 click 640 520   # Back
 click 370 200   # Sandbox
 click 640 300   # Play Alone

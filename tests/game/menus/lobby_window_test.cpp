@@ -110,6 +110,21 @@ TEST(LobbyWindow, FromTheGamesMenuToTheLobbyAndTheSandboxAlone) {
   EXPECT_GT(LightPixels(confirm, 660, 372, 840, 428), 40) << "No";
   EXPECT_EQ(log.find("All stored data was erased"), std::string::npos) << "No erased nothing";
 
+  // "Videos" hands its address to the system browser; without one the page says so.
+  ASSERT_TRUE(log.find("Opening https://gorrim.example/video") != std::string::npos ||
+              log.find("No browser could be started to open https://gorrim.example/video") != std::string::npos)
+      << log;
+  if (log.find("No browser could be started to open") != std::string::npos) {
+    const Image links = test::LoadPng((out / "links.png").string());
+    int orange = 0;
+    for (int y = 632; y < 668; ++y)
+      for (int x = 140; x < 1140; ++x) {
+        const Rgb c = links.At(x, y);
+        orange += c[0] > 200 && c[1] > 100 && c[1] < 190 && c[2] < 140;
+      }
+    EXPECT_GT(orange, 100) << "the line under the page";
+  }
+
   // The sandbox alone: the crosshair in the middle, the lobby gone.
   const Image sandbox = test::LoadPng((out / "sandbox.png").string());
   ASSERT_EQ(sandbox.width, 1280);

@@ -11,6 +11,10 @@
 #include "game/characters/FPSController.h"
 #include "game/menus/SensMaster.h"
 #include "game/menus/bl_FramesPerSecondsPro.h"
+#include "game/menus/links.h"
+
+#include <chrono>
+#include <thread>
 #include "engine/ui/Text.h"
 #include "tests/support/WorldFixture.h"
 
@@ -120,6 +124,26 @@ TEST_F(SettingsTest, TheFrameRateCounterConvergesToTheSteadyRate) {
   EXPECT_EQ(text->text, "600 FPS") << "a tenth of the first frame's time";
   Step(200);
   EXPECT_EQ(text->text, "60 FPS") << "the headless world steps at 60 frames a second";
+}
+
+TEST_F(SettingsTest, ALinkSaysSoWhenNoBrowserCanBeStarted) {
+  Load("room");
+  GameObject& go = world().CreateObject("Links");
+  Text* status = go.AddComponent<Text>();
+  auto* l = go.AddComponent<links>();
+  l->Status = status;
+  l->Opener = "gorrim-no-such-opener";
+  EXPECT_FALSE(l->Open("https://gorrim.example/video"));
+  EXPECT_EQ(status->text, "No browser could be started to open https://gorrim.example/video");
+  // An opener that starts but fails (as xdg-open does without a browser) is reported when it ends.
+  status->text.clear();
+  l->Opener = "false";
+  EXPECT_TRUE(l->Open("https://gorrim.example/chat"));
+  for (int i = 0; i < 200 && status->text.empty(); ++i) {
+    Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(status->text, "No browser could be started to open https://gorrim.example/chat");
 }
 
 }  // namespace
