@@ -1,6 +1,7 @@
 // Attacks of a character: animations on every peer, ranged and melee damage through the
 // rays with the shooter's predicted hit sound, idle and hit sounds, and the vector list text
 // that carries a shot's directions.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -14,6 +15,9 @@
 #include "game/characters/FPSRayActive.h"
 #include "game/core/Fendrel.h"
 #include "game/items/CharacterInventory.h"
+#include "game/items/FPSWeaponEquipment.h"
+#include "game/items/ItemData.h"
+#include "game/items/ItemManager.h"
 #include "game/save/PlayerSave.h"
 
 namespace gorrim {
@@ -53,23 +57,53 @@ namespace {
 // A shot or swing starts at the body: the host refuses one a client fires from further away.
 constexpr float kShotOriginReach = 3.0f;
 constexpr size_t kMostDirectionsPerShot = 64;
+
+// The most a shot or swing of this character can do: its own attack or the strongest, furthest
+// reaching and most penetrating weapon of the catalog. A client's shot beyond that (or one that
+// heals with negative damage) was never fired by the game.
+struct AttackReach {
+  int32_t damage = 0;
+  float distance = 0;
+  int32_t penetrate = 0;
+};
+
+AttackReach MostOf(const CharacterSystem& c) {
+  AttackReach most{std::max(c.Damage, 0), std::max(c.DamageLength, 0.0f), std::max(c.Penetrate, 1)};
+  if (ItemManager* catalog = Fendrel::itemManager().get())
+    for (const Ref<ItemData>& item : catalog->ItemsList)
+      if (item)
+        if (auto* weapon = dynamic_cast<FPSWeaponEquipment*>(item->ItemFPS.get())) {
+          most.damage = std::max(most.damage, weapon->Damage);
+          most.distance = std::max(most.distance, weapon->Distance);
+          most.penetrate = std::max(most.penetrate, weapon->MaxPenetrate);
+        }
+  return most;
+}
+
+const char* CheckStrength(const CharacterSystem& c, int32_t damage, float distance, int32_t penetrate) {
+  const AttackReach most = MostOf(c);
+  if (damage < 0 || damage > most.damage) return "the attack deals more damage than any weapon of the game";
+  if (!(distance >= 0 && distance <= most.distance + 0.01f)) return "the attack reaches further than any weapon of the game";
+  if (penetrate > most.penetrate) return "the attack passes through more than any weapon of the game";
+  return nullptr;
+}
 }  // namespace
 
-const char* CharacterSystem::CheckDoDamage(Vec3 origin, const std::string& directions, int32_t, float, int32_t,
-                                           const std::string&, const std::string&, const MessageInfo&) {
+const char* CharacterSystem::CheckDoDamage(Vec3 origin, const std::string& directions, int32_t damage, float distance,
+                                           int32_t penetrate, const std::string&, const std::string&, const MessageInfo&) {
   std::vector<Vec3> list;
   if (!ReadArrayFromString(directions, list)) return "the shot's directions are unreadable";
   if (list.size() > kMostDirectionsPerShot) return "the shot has too many directions";
   if (glm::length(origin - transform().position()) > kShotOriginReach + glm::length(DamageOffset))
     return "the shot does not start at the character";
-  return nullptr;
+  return CheckStrength(*this, damage, distance, penetrate);
 }
 
-const char* CharacterSystem::CheckOverlapDamage(Vec3 origin, Vec3, int32_t, float, float, const std::string&, const std::string&,
-                                                const MessageInfo&) {
+const char* CharacterSystem::CheckOverlapDamage(Vec3 origin, Vec3, int32_t damage, float distance, float, const std::string&,
+                                                const std::string&, const MessageInfo&) {
   if (glm::length(origin - transform().position()) > kShotOriginReach + glm::length(DamageOffset))
     return "the swing does not start at the character";
-  return nullptr;
+  return CheckStrength(*this, damage, distance, 1);
 }
 
 void CharacterSystem::DoDamage(Vec3 origin, const std::vector<Vec3>& directions, int32_t damage, float distance,

@@ -106,6 +106,26 @@ std::vector<Row> Rows() {
          return ValueList{At(w, "Guest") + Vec3(30, 1, 0), std::string("0,0,1"), int32_t(10), 5.0f, int32_t(1), std::string("1"), std::string()};
        },
        {true, false, false, false}},
+      {"shot stronger than any weapon", "Guest", "doDamage",
+       [](int, World& w) {
+         return ValueList{At(w, "Guest") + Vec3(0, 1, 0), std::string("0,0,1"), int32_t(100000), 5.0f, int32_t(1), std::string("1"), std::string()};
+       },
+       {true, false, false, false}},
+      {"shot that heals", "Guest", "doDamage",
+       [](int, World& w) {
+         return ValueList{At(w, "Guest") + Vec3(0, 1, 0), std::string("0,0,1"), int32_t(-50), 5.0f, int32_t(1), std::string("1"), std::string()};
+       },
+       {true, false, false, false}},
+      {"shot through everything", "Guest", "doDamage",
+       [](int, World& w) {
+         return ValueList{At(w, "Guest") + Vec3(0, 1, 0), std::string("0,0,1"), int32_t(10), 5.0f, int32_t(1000), std::string("1"), std::string()};
+       },
+       {true, false, false, false}},
+      {"swing across the map", "Guest", "doOverlapDamage",
+       [](int, World& w) {
+         return ValueList{At(w, "Guest") + Vec3(0, 1, 0), Vec3(0, 0, 1), int32_t(10), 100000.0f, 0.5f, std::string("1"), std::string()};
+       },
+       {true, false, false, false}},
       {"swing", "Guest", "doOverlapDamage",
        [](int, World& w) {
          return ValueList{At(w, "Guest") + Vec3(0, 1, 0), Vec3(0, 0, 1), int32_t(10), 2.0f, 0.5f, std::string("1"), std::string()};
