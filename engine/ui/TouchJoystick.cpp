@@ -43,13 +43,7 @@ void TouchJoystick::Publish(Vec2 d) {
 }
 
 void TouchJoystick::Draw(const Rect& screen, const UiDrawContext& ctx) const {
-  GuiCommand area;
-  area.kind = GuiCommandKind::Texture;
-  area.rect = screen;
-  area.color = Faded(areaColor, ctx.alpha);
-  area.depth = ctx.depth;
-  area.texture.name.clear();
-  ctx.gui->Record(std::move(area));
+  ui::DrawArea(ctx, screen, areaColor);
   const Vec2 c = held() ? centre_ : screen.center();
   ui::DrawCircle(ctx, c, radius, baseColor, baseTexture);
   ui::DrawCircle(ctx, {c.x + deflection_.x * radius, c.y - deflection_.y * radius}, radius * 0.4f, knobColor, knobTexture);

@@ -4,6 +4,7 @@
 
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiDraw.h"
 
 namespace gorrim {
 
@@ -46,13 +47,7 @@ void TouchLookPad::Publish(Vec2 v) {
 }
 
 void TouchLookPad::Draw(const Rect& screen, const UiDrawContext& ctx) const {
-  GuiCommand area;
-  area.kind = GuiCommandKind::Texture;
-  area.rect = screen;
-  area.color = Faded(areaColor, ctx.alpha);
-  area.depth = ctx.depth;
-  area.texture.name.clear();
-  ctx.gui->Record(std::move(area));
+  ui::DrawArea(ctx, screen, areaColor);
 }
 
 }  // namespace gorrim

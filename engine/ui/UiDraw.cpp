@@ -19,5 +19,13 @@ void DrawCircle(const UiDrawContext& ctx, Vec2 centre, float r, Color color, con
   ctx.gui->Record(std::move(c));
 }
 
+void DrawArea(const UiDrawContext& ctx, const Rect& screen, Color color) {
+  GuiCommand c;
+  c.kind = GuiCommandKind::Texture;
+  c.rect = screen;
+  c.color = {color.r, color.g, color.b, color.a * ctx.alpha};
+  c.depth = ctx.depth;
+  ctx.gui->Record(std::move(c));
+}
 
 }  // namespace gorrim::ui
