@@ -336,6 +336,37 @@ bool DecodeCall(WireReader& r, Packet& p) {
   return true;
 }
 
+// The fields of a message in order, each in the wire form of its type.
+void PutField(WireWriter& w, uint8_t v) { w.U8(v); }
+void PutField(WireWriter& w, uint16_t v) { w.U16(v); }
+void PutField(WireWriter& w, int32_t v) { w.I32(v); }
+void PutField(WireWriter& w, double v) { w.F64(v); }
+void PutField(WireWriter& w, const std::string& v) { w.String(v); }
+void PutField(WireWriter& w, const Vec3& v) { w.Vec(v); }
+void PutField(WireWriter& w, const Quat& v) { w.Rot(v); }
+template <class... Fields>
+void Put(WireWriter& w, const Fields&... fields) {
+  (PutField(w, fields), ...);
+}
+
+// The header of every message but the compact call: 'G' 'N' version kind levelPrefix.
+void WriteHeader(WireWriter& w, MessageKind kind, int32_t levelPrefix) {
+  Put(w, uint8_t{'G'}, uint8_t{'N'}, kWireVersion, static_cast<uint8_t>(kind), levelPrefix);
+}
+
+// Which kind each message is on the wire.
+template <class T>
+constexpr MessageKind KindOf() {
+  if constexpr (std::is_same_v<T, WelcomeMsg>) return MessageKind::Welcome;
+  else if constexpr (std::is_same_v<T, RpcMsg>) return MessageKind::Rpc;
+  else if constexpr (std::is_same_v<T, InstantiateMsg>) return MessageKind::Instantiate;
+  else if constexpr (std::is_same_v<T, DestroyMsg>) return MessageKind::Destroy;
+  else {
+    static_assert(std::is_same_v<T, AuthorityMsg>, "every message kind has its MessageKind");
+    return MessageKind::Authority;
+  }
+}
+
 }  // namespace
 
 std::string CheckArgs(std::span<const Value> args) {
@@ -358,49 +389,23 @@ std::vector<uint8_t> Encode(const Packet& p) {
     EncodeCall(w, p.levelPrefix, *call);
     return w.Take();
   }
-  w.U8('G');
-  w.U8('N');
-  w.U8(kWireVersion);
   std::visit(
       [&](const auto& m) {
         using T = std::decay_t<decltype(m)>;
+        WriteHeader(w, KindOf<T>(), p.levelPrefix);
         if constexpr (std::is_same_v<T, WelcomeMsg>) {
-          w.U8(static_cast<uint8_t>(MessageKind::Welcome));
-          w.I32(p.levelPrefix);
-          w.I32(m.peer);
-          w.F64(m.hostTime);
+          Put(w, m.peer, m.hostTime);
         } else if constexpr (std::is_same_v<T, RpcMsg>) {
-          w.U8(static_cast<uint8_t>(MessageKind::Rpc));
-          w.I32(p.levelPrefix);
-          w.I32(m.origin);
-          w.I32(m.viewID);
-          w.U8(m.target);
-          w.I32(m.targetPeer);
-          w.String(m.name);
-          w.F64(m.timestamp);
-          w.U16(static_cast<uint16_t>(m.args.size()));
+          Put(w, m.origin, m.viewID, m.target, m.targetPeer, m.name, m.timestamp, static_cast<uint16_t>(m.args.size()));
           for (const Value& v : m.args) WriteValue(w, v);
         } else if constexpr (std::is_same_v<T, InstantiateMsg>) {
-          w.U8(static_cast<uint8_t>(MessageKind::Instantiate));
-          w.I32(p.levelPrefix);
-          w.I32(m.origin);
-          w.I32(m.group);
-          w.String(m.templateName);
-          w.Vec(m.position);
-          w.Rot(m.rotation);
-          w.F64(m.timestamp);
-          w.U16(static_cast<uint16_t>(m.viewIDs.size()));
+          Put(w, m.origin, m.group, m.templateName, m.position, m.rotation, m.timestamp,
+              static_cast<uint16_t>(m.viewIDs.size()));
           for (int32_t id : m.viewIDs) w.I32(id);
         } else if constexpr (std::is_same_v<T, DestroyMsg>) {
-          w.U8(static_cast<uint8_t>(MessageKind::Destroy));
-          w.I32(p.levelPrefix);
-          w.I32(m.origin);
-          w.I32(m.viewID);
+          Put(w, m.origin, m.viewID);
         } else {
-          w.U8(static_cast<uint8_t>(MessageKind::Authority));
-          w.I32(p.levelPrefix);
-          w.I32(m.viewID);
-          w.I32(m.authority);
+          Put(w, m.viewID, m.authority);
         }
       },
       p.message);
