@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuilder.h"
+#include "engine/nav/detail/CrowdAgentEdits.h"
 #include "engine/nav/detail/DetourMesh.h"
 #include "engine/physics/StaticGeometry.h"
 
@@ -21,12 +22,6 @@ namespace {
 
 constexpr int kInitialCapacity = 64;
 constexpr int kMaxCapacity = 1 << 16;
-// The crowd re-walks its whole corridor every frame looking for the next corners, which on a
-// long straight lane means every polygon to the end. So it gets a window of the path, topped
-// up as the agent uses it; the rest waits in Crowd::ahead. While a rest waits, the crowd's
-// clock for planning the remainder itself is held at zero (see Refill).
-constexpr int kWindowPolys = 8;
-constexpr int kRefillBelow = 7;
 // An outside move of the Transform shorter than this slides the agent over the mesh; a longer
 // one is a teleport and re-places it.
 constexpr float kSlideLimit = 2.0f;
@@ -38,13 +33,7 @@ Vec3 PlacementExtents(const NavMeshAgent& a) {
   return Vec3(side, std::max(a.height, 1.0f), side);
 }
 
-// The polygons of an agent's path beyond its corridor's window, in order.
-struct PathAhead {
-  std::vector<dtPolyRef> polys;
-  size_t next = 0;       // first polygon not yet handed over
-  dtPolyRef handed = 0;  // last polygon handed over (the corridor's end when it was)
-  size_t left() const { return polys.size() - next; }
-};
+using detail::PathAhead;
 
 }  // namespace
 
@@ -264,54 +253,6 @@ std::optional<float> NearEndDistance(const dtCrowdAgent& ag) {
   return d;
 }
 
-// Hands a computed path to a crowd agent, bypassing the crowd's own (asynchronous) planner:
-// the first polygons become its corridor, the rest waits in `ahead`.
-void ApplyPath(dtCrowdAgent& ag, PathAhead& ahead, const dtPolyRef* polys, int n, const float* end, dtPolyRef endRef,
-               dtNavMeshQuery& q, const dtQueryFilter& filter) {
-  int keep = std::min(n, kWindowPolys);
-  float corridorEnd[3];
-  dtVcopy(corridorEnd, end);
-  if (keep < n) q.closestPointOnPoly(polys[keep - 1], end, corridorEnd, nullptr);
-  ag.corridor.setCorridor(corridorEnd, polys, keep);
-  ahead.polys.assign(polys + keep, polys + n);
-  ahead.next = 0;
-  ahead.handed = polys[keep - 1];
-  ag.boundary.reset();
-  ag.partial = false;
-  ag.targetState = DT_CROWDAGENT_TARGET_VALID;
-  ag.targetRef = endRef;
-  dtVcopy(ag.targetPos, end);
-  ag.targetPathqRef = DT_PATHQ_INVALID;
-  ag.targetReplan = false;
-  ag.targetReplanTime = 0;
-  ag.ncorners = ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys, DT_CROWDAGENT_MAX_CORNERS, &q, &filter);
-}
-
-// Tops up a corridor that has used up part of its window. The crowd never changes a
-// corridor's last polygon except when it plans anew; then the waiting rest is dropped.
-void Refill(dtCrowdAgent& ag, PathAhead& ahead, std::vector<dtPolyRef>& scratch, dtNavMeshQuery& q) {
-  if (ahead.left() == 0) return;
-  if (ag.targetState != DT_CROWDAGENT_TARGET_VALID || ag.corridor.getLastPoly() != ahead.handed) {
-    ahead.polys.clear();
-    ahead.next = 0;
-    return;
-  }
-  // The crowd plans a corridor's remainder itself once it is short of the target for a
-  // second; this agent's remainder is known, so that never comes due.
-  ag.targetReplanTime = 0;
-  const int have = ag.corridor.getPathCount();
-  if (have >= kRefillBelow) return;
-  const int add = static_cast<int>(std::min<size_t>(static_cast<size_t>(kWindowPolys - have), ahead.left()));
-  std::copy_n(ag.corridor.getPath(), have, scratch.begin());
-  std::copy_n(ahead.polys.begin() + static_cast<std::ptrdiff_t>(ahead.next), add, scratch.begin() + have);
-  ahead.next += static_cast<size_t>(add);
-  ahead.handed = scratch[static_cast<size_t>(have + add - 1)];
-  float corridorEnd[3];
-  dtVcopy(corridorEnd, ag.targetPos);
-  if (ahead.left() > 0) q.closestPointOnPoly(ahead.handed, ag.targetPos, corridorEnd, nullptr);
-  ag.corridor.setCorridor(corridorEnd, scratch.data(), have + add);
-}
-
 }  // namespace
 
 void Navigation::RecreateCrowd(int capacity, float maxRadius, bool keepPaths) {
@@ -382,11 +323,11 @@ void Navigation::RecreateCrowd(int capacity, float maxRadius, bool keepPaths) {
     crowd_->applied[static_cast<size_t>(idx)] = p;
     crowd_->active++;
     s.agent->crowdIndex_ = idx;
-    dtCrowdAgent* ag = crowd_->crowd->getEditableAgent(idx);
-    dtVcopy(ag->vel, s.vel);
+    detail::SetAgentVelocity(*crowd_->crowd, idx, s.vel);
+    const dtCrowdAgent* ag = crowd_->crowd->getAgent(idx);
     if (s.targetState == DT_CROWDAGENT_TARGET_VALID && !s.path.empty() && s.path.front() == ag->corridor.getFirstPoly()) {
       dtQueryFilter filter = detail::FilterFor(s.agent->areaMask);
-      ApplyPath(*ag, crowd_->ahead[static_cast<size_t>(idx)], s.path.data(), static_cast<int>(s.path.size()), s.targetPos,
+      detail::ApplyPath(*crowd_->crowd, idx, crowd_->ahead[static_cast<size_t>(idx)], s.path.data(), static_cast<int>(s.path.size()), s.targetPos,
                 s.targetRef, *dm.query, filter);
     } else if (s.agent->wantsDestination_) {
       RequestPath(*s.agent, s.agent->requested_);
@@ -465,6 +406,11 @@ bool Navigation::Place(NavMeshAgent& a, const Vec3& near, bool report) {
   crowd_->active++;
   a.crowdIndex_ = idx;
   a.offMeshReported_ = false;
+  Placed(a, onMesh);
+  return true;
+}
+
+void Navigation::Placed(NavMeshAgent& a, const Vec3& onMesh) {
   a.simPos_ = onMesh;
   a.pathVersion_++;
   if (a.updatePosition) {
@@ -473,7 +419,6 @@ bool Navigation::Place(NavMeshAgent& a, const Vec3& near, bool report) {
   }
   a.hasPath_ = false;
   if (a.wantsDestination_) RequestPath(a, a.requested_);
-  return true;
 }
 
 bool Navigation::RequestPath(NavMeshAgent& a, const Vec3& target) {
@@ -500,7 +445,7 @@ bool Navigation::RequestPath(NavMeshAgent& a, const Vec3& target) {
   };
   if (!math::IsFinite(target)) return refuse();
   detail::DetourMesh& dm = mesh_->detour();
-  dtCrowdAgent* ag = crowd_->crowd->getEditableAgent(a.crowdIndex_);
+  const dtCrowdAgent* ag = crowd_->crowd->getAgent(a.crowdIndex_);
   dtQueryFilter filter = detail::FilterFor(a.areaMask);
   // Destinations are looked for more widely than path ends: a chased player may stand on a
   // table or a step next to the walkable floor.
@@ -519,7 +464,7 @@ bool Navigation::RequestPath(NavMeshAgent& a, const Vec3& target) {
     end = V(onLast);
     endRef = dm.polys[static_cast<size_t>(n - 1)];
   }
-  ApplyPath(*ag, crowd_->ahead[static_cast<size_t>(a.crowdIndex_)], dm.polys.data(), n, &end.x, endRef, *dm.query, filter);
+  detail::ApplyPath(*crowd_->crowd, a.crowdIndex_, crowd_->ahead[static_cast<size_t>(a.crowdIndex_)], dm.polys.data(), n, &end.x, endRef, *dm.query, filter);
   a.target_ = end;
   a.status_ = partial ? NavMeshPathStatus::Partial : NavMeshPathStatus::Complete;
   a.hasPath_ = true;
@@ -535,28 +480,8 @@ bool Navigation::WarpAgent(NavMeshAgent& a, const Vec3& position) {
   dtPolyRef ref = detail::NearestPoly(dm, feet, PlacementExtents(a), filter, onMesh);
   if (!ref) return false;
   if (a.crowdIndex_ < 0) return Place(a, onMesh, true);
-  dtCrowdAgent* ag = crowd_->crowd->getEditableAgent(a.crowdIndex_);
-  ag->corridor.reset(ref, &onMesh.x);
-  ag->boundary.reset();
-  ag->partial = false;
-  ag->topologyOptTime = 0;
-  ag->targetReplanTime = 0;
-  ag->nneis = 0;
-  ag->ncorners = 0;
-  ag->state = DT_CROWDAGENT_STATE_WALKING;
-  dtVcopy(ag->npos, &onMesh.x);
-  dtVset(ag->vel, 0, 0, 0);
-  dtVset(ag->dvel, 0, 0, 0);
-  dtVset(ag->nvel, 0, 0, 0);
-  ag->targetState = DT_CROWDAGENT_TARGET_NONE;
-  a.simPos_ = onMesh;
-  a.pathVersion_++;
-  if (a.updatePosition) {
-    a.written_ = onMesh + Vec3(0, a.baseOffset, 0);
-    a.transform().SetPosition(a.written_);
-  }
-  a.hasPath_ = false;
-  if (a.wantsDestination_) RequestPath(a, a.requested_);
+  detail::ResetAgentAt(*crowd_->crowd, a.crowdIndex_, ref, &onMesh.x);
+  Placed(a, onMesh);
   return true;
 }
 
@@ -626,7 +551,7 @@ void Navigation::OnAfterUpdate() {
   for (NavMeshAgent* ap : agents_) {
     NavMeshAgent& a = *ap;
     if (a.crowdIndex_ < 0) continue;
-    dtCrowdAgent* ag = crowd_->crowd->getEditableAgent(a.crowdIndex_);
+    const dtCrowdAgent* ag = crowd_->crowd->getAgent(a.crowdIndex_);
     // Someone else moved the object: follow it.
     if (a.updatePosition) {
       Vec3 now = a.transform().position();
@@ -641,16 +566,15 @@ void Navigation::OnAfterUpdate() {
             a.written_ = now;
             continue;
           }
-          ag = crowd_->crowd->getEditableAgent(a.crowdIndex_);
+          ag = crowd_->crowd->getAgent(a.crowdIndex_);
         } else {
           dtQueryFilter filter = detail::FilterFor(a.areaMask);
-          ag->corridor.movePosition(&feet.x, dm.query, &filter);
-          dtVcopy(ag->npos, ag->corridor.getPos());
+          detail::SlideAgent(*crowd_->crowd, a.crowdIndex_, &feet.x, *dm.query, filter);
         }
         a.written_ = now;
       }
     }
-    Refill(*ag, crowd_->ahead[static_cast<size_t>(a.crowdIndex_)], crowd_->scratch, *dm.query);
+    detail::RefillCorridor(*crowd_->crowd, a.crowdIndex_, crowd_->ahead[static_cast<size_t>(a.crowdIndex_)], crowd_->scratch, *dm.query);
     float maxSpeed = a.isStopped ? 0.0f : std::max(a.speed, 0.0f);
     bool finalApproach = false;
     if (a.hasPath_ && ag->corridor.getLastPoly() == ag->targetRef) {
@@ -661,7 +585,10 @@ void Navigation::OnAfterUpdate() {
         float beyond = *left - std::max(a.stoppingDistance, 0.0f);
         if (beyond <= 0.01f) {
           maxSpeed = 0;
-          if (a.autoBraking) dtVset(ag->vel, 0, 0, 0);
+          if (a.autoBraking) {
+            const float rest[3] = {0, 0, 0};
+            detail::SetAgentVelocity(*crowd_->crowd, a.crowdIndex_, rest);
+          }
         } else if (a.autoBraking) {
           maxSpeed = std::min(maxSpeed, std::sqrt(2.0f * std::max(a.acceleration, 0.01f) * beyond));
         }

@@ -85,6 +85,9 @@ class Navigation : public WorldSystem {
   void Register(NavMeshAgent& a);
   void Unregister(NavMeshAgent& a);
   bool Place(NavMeshAgent& a, const Vec3& onMeshOrNear, bool report);
+  // The end of a placement or warp: the agent stands at `onMesh`, at rest, and takes up its
+  // destination again.
+  void Placed(NavMeshAgent& a, const Vec3& onMesh);
   void Unplace(NavMeshAgent& a);
   bool RequestPath(NavMeshAgent& a, const Vec3& target);
   bool WarpAgent(NavMeshAgent& a, const Vec3& position);
