@@ -1,7 +1,6 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace gorrim {
 
@@ -170,16 +169,12 @@ void World::OnComponentEnabledChanged(Component& c) {
   }
 }
 
-void World::SetHierarchyActive(GameObject& go, bool nowActive) {
-  // Only objects whose own flag lets the change through are affected.
-  if (!go.activeSelf_) return;
-  if (nowActive) {
-    CreateAndEnable(go);
-    return;
-  }
+void World::DeactivateHierarchy(GameObject& go) {
   DisableAll(go);
+  // Children whose own flag is off were inactive already and are left alone.
   std::vector<Transform*> kids = go.transform_.children();
-  for (Transform* k : kids) SetHierarchyActive(k->gameObject(), false);
+  for (Transform* k : kids)
+    if (k->gameObject().activeSelf_) DeactivateHierarchy(k->gameObject());
 }
 
 void World::DisableAll(GameObject& go) {
@@ -199,10 +194,8 @@ void World::OnActiveChanged(GameObject& go) {
   if (now) {
     CreateAndEnable(go);
   } else {
-    // go.activeSelf_ is already false: walk it explicitly.
-    DisableAll(go);
-    std::vector<Transform*> kids = go.transform_.children();
-    for (Transform* k : kids) SetHierarchyActive(k->gameObject(), false);
+    // go itself is walked whatever its own flag: SetActive(false) has cleared it already.
+    DeactivateHierarchy(go);
   }
 }
 
@@ -362,223 +355,6 @@ void World::Quit() {
   quitRequested_ = true;
 }
 
-// ---- destruction -------------------------------------------------------------------------
-
-void World::Destroy(GameObject* obj, float delay) {
-  if (!obj || obj->isTemplate_) {
-    if (obj) log_.Error(fmt::format("Destroying the template \"{}\" is not allowed; destroy its copies instead.", obj->name));
-    return;
-  }
-  if (delay <= 0) obj->destroyPending_ = true;
-  destroyQueue_.push_back({obj, obj->lifeToken(), true, clock_.frameTime + std::max(0.0f, delay)});
-}
-
-void World::Destroy(Component* c) {
-  if (!c) return;
-  c->destroyPending_ = true;
-  destroyQueue_.push_back({c, c->lifeToken(), false, clock_.frameTime});
-}
-
-void World::ProcessDestroys() {
-  if (destroyQueue_.empty()) return;
-  std::vector<PendingDestroy> batch;
-  batch.swap(destroyQueue_);
-  for (auto& d : batch) {
-    if (!d.token.alive()) continue;
-    if (d.due > clock_.frameTime + 1e-9) {
-      destroyQueue_.push_back(std::move(d));
-      continue;
-    }
-    if (d.isObject)
-      DestroyNow(*static_cast<GameObject*>(d.target));
-    else
-      DestroyComponentNow(*static_cast<Component*>(d.target));
-  }
-}
-
-void World::DestroyComponentNow(Component& c) {
-  if (c.gameObject_->destroying_) return;  // goes with its object, whose destruction is under way
-  Scope scope(*this);
-  DisableHooks(c);
-  if (c.created_) c.OnDestroy();
-  scheduler_.StopAll(c);
-  scheduler_.CancelInvoke(c);
-  RemoveFromPasses(c);
-  auto& list = c.gameObject_->components_;
-  for (auto it = list.begin(); it != list.end(); ++it)
-    if (it->get() == &c) {
-      list.erase(it);  // frees c
-      break;
-    }
-}
-
-void World::DestroyNow(GameObject& root) {
-  if (root.destroying_) return;  // asked again from one of its own hooks
-  Scope scope(*this);
-  std::vector<GameObject*> order;
-  std::vector<GameObject*> stack{&root};
-  while (!stack.empty()) {
-    GameObject* g = stack.back();
-    stack.pop_back();
-    order.push_back(g);
-    g->destroyPending_ = true;
-    g->destroying_ = true;
-    auto& kids = g->transform_.children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
-  }
-  // The hierarchy is fixed from here on: components cannot be added to its objects, and scene
-  // loads asked for by its hooks wait for the next frame. By index all the same, so that no
-  // hook can leave a loop holding a moved list.
-  blockedLoads_++;
-  for (GameObject* g : order)
-    for (size_t i = 0; i < g->components_.size(); ++i) {
-      Component* c = g->components_[i].get();
-      c->destroyPending_ = true;
-      DisableHooks(*c);
-    }
-  for (GameObject* g : order)
-    for (size_t i = 0; i < g->components_.size(); ++i) {
-      Component* c = g->components_[i].get();
-      if (c->created_) c->OnDestroy();
-      scheduler_.StopAll(*c);
-      scheduler_.CancelInvoke(*c);
-      RemoveFromPasses(*c);
-    }
-  blockedLoads_--;
-  for (auto it = order.rbegin(); it != order.rend(); ++it)
-    for (size_t si = 0; si < systemOrder_.size(); ++si) systemOrder_[si]->OnObjectDestroyed(**it);
-  root.transform_.SetParent(nullptr, false);
-  // Free children before parents so no transform outlives its parent's list.
-  for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    GameObject* g = *it;
-    g->components_.clear();
-    objects_[g->slot_].reset();
-    objectHoles_++;
-  }
-  CompactObjects();
-}
-
-void World::CompactObjects() {
-  if (tearingDown_ || objectHoles_ <= 64 || objectHoles_ * 2 <= objects_.size()) return;
-  objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
-  for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
-  objectHoles_ = 0;
-}
-
-void World::DontDestroyOnLoad(GameObject& obj) {
-  Transform& r = obj.transform_.root();
-  r.gameObject().persistent_ = true;
-}
-
-// ---- copying -----------------------------------------------------------------------------
-
-GameObject& World::CloneHierarchy(const GameObject& src, Transform* parent, RemapTable& table, std::vector<GameObject*>& made,
-                                  bool asTemplate) {
-  GameObject& dst = NewObject(src.name, parent, !asTemplate, asTemplate);
-  dst.tag = src.tag;
-  dst.layer_ = src.layer_;
-  dst.activeSelf_ = src.activeSelf_;
-  dst.transform_.localPosition_ = src.transform_.localPosition_;
-  dst.transform_.localRotation_ = src.transform_.localRotation_;
-  dst.transform_.localScale_ = src.transform_.localScale_;
-  dst.transform_.Touch();
-  table.map[&src] = &dst;
-  made.push_back(&dst);
-  for (const auto& c : src.components_) {
-    if (c->destroyPending_) continue;
-    Component* copy = c->type().Create();
-    if (!copy) continue;
-    copy->gameObject_ = &dst;
-    copy->enabled_ = c->enabled_;
-    for (const FieldBase* f : c->type().fields()) f->Copy(copy, c.get());
-    dst.components_.emplace_back(copy);
-    table.map[c.get()] = copy;
-  }
-  for (Transform* k : src.transform_.children()) CloneHierarchy(k->gameObject(), &dst.transform_, table, made, asTemplate);
-  return dst;
-}
-
-GameObject& World::Instantiate(const GameObject& original, std::optional<Vec3> position, std::optional<Quat> rotation,
-                               Transform* parent) {
-  Scope scope(*this);
-  RemapTable table;
-  std::vector<GameObject*> made;
-  GameObject& root = CloneHierarchy(original, nullptr, table, made);
-  root.name = original.name + "(Clone)";
-  if (original.isTemplate_ && !original.transform_.parent()) root.sourceTemplate_ = const_cast<GameObject*>(&original);
-  for (GameObject* g : made)
-    for (auto& c : g->components_)
-      for (const FieldBase* f : c->type().fields()) f->Remap(c.get(), table);
-  if (parent) root.transform_.SetParent(parent, false);
-  if (!position && !rotation && !parent && !original.isTemplate_) {
-    root.transform_.SetPosition(original.transform_.position());
-    root.transform_.SetRotation(original.transform_.rotation());
-  }
-  if (position) root.transform_.SetPosition(*position);
-  if (rotation) root.transform_.SetRotation(*rotation);
-  Activate(root);
-  return root;
-}
-
-GameObject& World::CopyHeld(const GameObject& original, Transform* parent, bool asTemplate) {
-  RemapTable table;
-  std::vector<GameObject*> made;
-  GameObject& root = CloneHierarchy(original, parent, table, made, asTemplate);
-  if (original.isTemplate_ && !original.transform_.parent()) root.sourceTemplate_ = const_cast<GameObject*>(&original);
-  for (GameObject* g : made)
-    for (auto& c : g->components_)
-      for (const FieldBase* f : c->type().fields()) f->Remap(c.get(), table);
-  return root;
-}
-
-void World::DiscardUnactivated(GameObject& root) {
-  std::vector<GameObject*> order;
-  std::vector<GameObject*> stack{&root};
-  while (!stack.empty()) {
-    GameObject* g = stack.back();
-    stack.pop_back();
-    order.push_back(g);
-    for (Transform* k : g->transform_.children()) stack.push_back(&k->gameObject());
-  }
-  root.transform_.SetParent(nullptr, false);
-  for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    GameObject* g = *it;
-    for (auto& c : g->components_) {
-      assert(!c->created_ && "discarding a hierarchy whose hooks ran");
-      RemoveFromPasses(*c);
-    }
-    g->components_.clear();
-    const bool isTemplate = g->isTemplate_;
-    (isTemplate ? templates_ : objects_)[g->slot_].reset();
-    if (!isTemplate) objectHoles_++;
-  }
-  CompactObjects();
-}
-
-GameObject* World::Template(std::string_view name) {
-  std::string error;
-  GameObject* t = Template(name, error);
-  if (!t && !error.empty()) log_.Error(error);
-  return t;
-}
-
-GameObject* World::Template(std::string_view name, std::string& error) {
-  for (auto& t : templates_)
-    if (t && !t->transform_.parent() && t->name == name && !t->building_) return t.get();
-  if (!provider_) return nullptr;
-  return provider_->Template(*this, name, error);
-}
-
-void World::SetTemplateLoading(GameObject& templateRoot, bool loading) {
-  if (templateRoot.isTemplate_) templateRoot.building_ = loading;
-}
-
-GameObject* World::Instantiate(std::string_view templateName, std::optional<Vec3> position, std::optional<Quat> rotation) {
-  GameObject* t = Template(templateName);
-  if (!t) return nullptr;
-  return &Instantiate(*t, position, rotation);
-}
-
 // ---- lookups -----------------------------------------------------------------------------
 
 GameObject* World::Find(std::string_view nameOrPath) const {
@@ -633,90 +409,6 @@ std::vector<GameObject*> World::RootObjects() const {
   for (const auto& o : objects_)
     if (o && !o->transform_.parent()) out.push_back(o.get());
   return out;
-}
-
-// ---- scenes ------------------------------------------------------------------------------
-
-void World::LoadScene(std::string_view name) { pendingScene_ = std::string(name); }
-
-bool World::LoadScene(int buildIndex) {
-  if (!provider_) return false;
-  std::string name = provider_->SceneAt(buildIndex);
-  if (name.empty()) {
-    log_.Error(fmt::format("Scene with build index {} couldn't be loaded: the build list has {} scenes.", buildIndex,
-                           provider_->SceneCount()));
-    return false;
-  }
-  LoadScene(name);
-  return true;
-}
-
-int World::activeSceneBuildIndex() const { return provider_ ? provider_->BuildIndexOf(sceneName_) : -1; }
-
-void World::UnloadSceneObjects() {
-  for (size_t si = 0; si < systemOrder_.size(); ++si) systemOrder_[si]->OnSceneUnloading();
-  std::vector<std::pair<GameObject*, TokenPtr>> roots;
-  for (GameObject* root : RootObjects()) roots.emplace_back(root, root->lifeToken());
-  for (auto& [root, token] : roots)
-    if (token.alive() && !root->persistent_ && !root->transform_.parent()) DestroyNow(*root);
-}
-
-bool World::LoadSceneNow(std::string_view name) {
-  if (blockedLoads_ > 0 || (stepping_ && !completingLoad_)) {
-    // Asked for from a hook: building and unloading now would free objects under the hooks
-    // still running. The load completes at the start of the next frame instead.
-    log_.Warning(fmt::format("Scene '{}' is loaded at the start of the next frame: LoadSceneNow was called from a hook.", name));
-    pendingScene_ = std::string(name);
-    return false;
-  }
-  Scope scope(*this);
-  if (!provider_) {
-    log_.Error(fmt::format("Scene '{}' couldn't be loaded: no content is attached to this world.", name));
-    return false;
-  }
-  std::vector<GameObject*> roots;
-  std::string error;
-  // Build first: a scene that fails to build leaves the current one untouched.
-  if (!provider_->BuildScene(*this, name, roots, error)) {
-    log_.Error(error);
-    return false;
-  }
-  // The new objects exist already; unloading must spare them.
-  std::vector<bool> keep;
-  for (GameObject* r : roots) {
-    keep.push_back(r->persistent_);
-    r->persistent_ = true;
-  }
-  UnloadSceneObjects();
-  for (size_t i = 0; i < roots.size(); ++i) roots[i]->persistent_ = keep[i];
-  sceneName_ = std::string(name);
-  for (size_t si = 0; si < systemOrder_.size(); ++si) systemOrder_[si]->OnSceneBuilt();
-  for (GameObject* r : roots)
-    if (r->alive()) Activate(*r);
-  // After-load step: every live component that wants it, then the callbacks.
-  {
-    auto& list = passes_[static_cast<size_t>(Pass::SceneLoaded)];
-    std::vector<Component*> targets;
-    for (GameObject* o : AllObjects())
-      for (auto& c : o->components_)
-        if (c->type_->HasPass(Pass::SceneLoaded) && c->created_ && c->isActiveAndEnabled()) targets.push_back(c.get());
-    (void)list;
-    std::vector<TokenPtr> tokens;
-    for (Component* c : targets) tokens.push_back(c->lifeToken());
-    for (size_t i = 0; i < targets.size(); ++i)
-      if (tokens[i].alive()) targets[i]->OnSceneLoaded(sceneName_);
-  }
-  ++scenesLoaded_;
-  for (auto& cb : sceneLoadedCallbacks_) cb(sceneName_);
-  return true;
-}
-
-void World::CompleteSceneLoad() {
-  std::string name = std::move(*pendingScene_);
-  pendingScene_.reset();
-  completingLoad_ = true;
-  LoadSceneNow(name);
-  completingLoad_ = false;
 }
 
 }  // namespace gorrim

@@ -271,7 +271,7 @@ class World {
   void DisableAll(GameObject& go);
   void EnableHooks(Component& c);
   void DisableHooks(Component& c);
-  void SetHierarchyActive(GameObject& go, bool wasActive);
+  void DeactivateHierarchy(GameObject& go);
   GameObject& NewObject(std::string name, Transform* parent, bool held, bool isTemplate);
   GameObject& CloneHierarchy(const GameObject& src, Transform* parent, RemapTable& table, std::vector<GameObject*>& made,
                              bool asTemplate = false);

@@ -69,6 +69,33 @@ TEST_F(CoreTest, LifecycleOrder) {
   EXPECT_EQ(ev, (std::vector<std::string>{"start", "update", "update", "disable", "destroy"}));
 }
 
+TEST_F(CoreTest, DeactivatingAParentDisablesTheActiveHierarchyBelowIt) {
+  // root > mid > leaf, and root > off (inactive by its own flag): only the three that were
+  // active are disabled, and a routine running below the root stops with them.
+  std::vector<std::string> ev;
+  GameObject& root = world.CreateObject("root");
+  GameObject& mid = world.CreateObject("mid", &root.transform());
+  GameObject& leaf = world.CreateObject("leaf", &mid.transform());
+  GameObject& off = world.CreateObject("off", &root.transform());
+  off.SetActive(false);
+  for (GameObject* g : {&root, &mid, &leaf, &off}) g->AddComponent<Probe>()->events = &ev;
+  int ticks = 0;
+  leaf.GetComponent<Probe>()->StartRoutine(leaf.GetComponent<Probe>()->Count(&ticks));
+  world.Step();
+  ev.clear();
+  root.SetActive(false);
+  EXPECT_EQ(ev, (std::vector<std::string>{"disable", "disable", "disable"}));
+  const int before = ticks;
+  world.Step();
+  EXPECT_EQ(ticks, before);
+  ev.clear();
+  // Deactivating the middle of an inactive hierarchy changes nothing.
+  mid.SetActive(false);
+  EXPECT_TRUE(ev.empty());
+  world.Destroy(&root);  // while ev is alive: the probes log their OnDestroy
+  world.Step();
+}
+
 TEST_F(CoreTest, RefReadsAbsentAfterDestruction) {
   GameObject& go = world.CreateObject("a");
   Ref<GameObject> r = &go;
