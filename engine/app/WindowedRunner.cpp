@@ -8,12 +8,12 @@
 #include "engine/app/SdlInputMapper.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
+#include "engine/core/ScreenState.h"
 #include "engine/gui/Gui.h"
+#include "engine/gui/gl/GuiPainter.h"
 #include "engine/input/Input.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlWindow.h"
 #include "engine/render/gl/GreyboxRenderer.h"
-#include "engine/render/gl/GuiPainter.h"
 #include "engine/render/gl/Screenshot.h"
 
 namespace gorrim {
@@ -57,8 +57,8 @@ bool WindowedRunner::DisplayAvailable(bool headlessFlag, std::string& reason) {
 
 std::unique_ptr<WindowedRunner> WindowedRunner::Open(World& world, std::string& error) {
   std::unique_ptr<WindowedRunner> r(new WindowedRunner(world));
-  RenderSystem& rs = world.system<RenderSystem>();
-  r->window_ = GlWindow::Open("Gorrim", rs.screenWidth(), rs.screenHeight(), error);
+  const ScreenState& screen = world.system<ScreenState>();
+  r->window_ = GlWindow::Open("Gorrim", screen.width(), screen.height(), error);
   if (!r->window_) return nullptr;
   r->renderer_ = std::make_unique<GreyboxRenderer>();
   if (!r->renderer_->Init(error)) return nullptr;
@@ -94,17 +94,17 @@ void WindowedRunner::SyncSurface() {
   if (dw == width_ && dh == height_) return;
   width_ = dw, height_ = dh;
   // A minimised window reports 0 x 0; the screen keeps its last real size then.
-  if (dw > 0 && dh > 0) world_.system<RenderSystem>().SetScreenSize(dw, dh);
+  if (dw > 0 && dh > 0) world_.system<ScreenState>().SetSize(dw, dh);
 }
 
 void WindowedRunner::SyncCursor() {
-  RenderSystem& rs = world_.system<RenderSystem>();
-  bool capture = world_.system<Input>().cursorLocked() || rs.lockCursor;
+  const ScreenState& screen = world_.system<ScreenState>();
+  bool capture = world_.system<Input>().cursorLocked() || screen.lockCursor;
   if (capture != cursorCaptured_) {
     SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE);
     cursorCaptured_ = capture;
   }
-  SDL_ShowCursor(!capture && rs.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
+  SDL_ShowCursor(!capture && screen.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void WindowedRunner::PumpEvents() {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Screen.h"
 #include "engine/gui/GuiAssets.h"
 #include "engine/input/Input.h"
-#include "engine/render/Screen.h"
 
 namespace gorrim {
 

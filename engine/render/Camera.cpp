@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ScreenState.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 
@@ -29,8 +30,8 @@ void Camera::OnDisable() {
   if (auto* s = world().findSystem<RenderSystem>()) s->Remove(*this);
 }
 
-int Camera::pixelWidth() const { return world().system<RenderSystem>().screenWidth(); }
-int Camera::pixelHeight() const { return world().system<RenderSystem>().screenHeight(); }
+int Camera::pixelWidth() const { return world().system<ScreenState>().width(); }
+int Camera::pixelHeight() const { return world().system<ScreenState>().height(); }
 float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
 
 float Camera::TanHalfFov() const {

@@ -30,16 +30,6 @@ void RemoveFrom(std::vector<T*>& list, T* item) {
 RenderSystem::RenderSystem(World& world)
     : world_(world), materials_([&world](const std::string& rel) { return ContentLibrary::ReadFor(world, rel); }, world.log()) {}
 
-bool RenderSystem::SetScreenSize(int width, int height) {
-  if (width < 1 || height < 1 || width > kMaxScreenSize || height > kMaxScreenSize) {
-    world_.log().Error(fmt::format("Screen size {}x{} refused: each side must be 1..{} pixels.", width, height, kMaxScreenSize));
-    return false;
-  }
-  width_ = width;
-  height_ = height;
-  return true;
-}
-
 bool RenderSystem::ApplySettingsBlock(const nlohmann::json& block, SettingsScope scope, std::string& error) {
   RenderSettings s = project_;  // scene blocks overlay the project block
   ReadContext ctx;

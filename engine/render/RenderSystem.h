@@ -1,10 +1,11 @@
 #pragma once
-// The rendering state of a world: screen size and cursor flags, the background-blur switch,
-// the scene-wide render settings, the material cache, and the lists of what is enabled
-// (renderers, line renderers, lights, lens flares, cameras, blur sources), kept from the
-// components' OnEnable / OnDisable so a drawing backend reads them each frame without
-// walking every object. Without a window this state is all there is (the null backend);
-// a windowed backend draws from it in OnRender.
+// The rendering state of a world: the background-blur switch, the scene-wide render
+// settings, the material cache, and the lists of what is enabled (renderers, line renderers,
+// lights, lens flares, cameras, blur sources), kept from the components' OnEnable /
+// OnDisable so a drawing backend reads them each frame without walking every object.
+// Without a window this state is all there is (the null backend); the windowed runner draws
+// from it once the world's step has returned, then paints the frame's GUI commands over it.
+// The screen's size and cursor flags are the core's (engine/core/ScreenState.h).
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,20 +29,8 @@ class BackgroundBlur;
 
 class RenderSystem : public WorldSystem {
  public:
-  static constexpr int kDefaultWidth = 1280;
-  static constexpr int kDefaultHeight = 720;
-  static constexpr int kMaxScreenSize = 16384;
-
   explicit RenderSystem(World& world);
   int order() const override { return 200; }
-
-  // --- screen
-  int screenWidth() const { return width_; }
-  int screenHeight() const { return height_; }
-  // Sizes of 1..kMaxScreenSize pixels; anything else is refused (false, logged).
-  bool SetScreenSize(int width, int height);
-  bool lockCursor = false;
-  bool cursorVisible = true;
 
   // --- blurred translucent background behind menus: on while switched on here or while a
   // BackgroundBlur component is enabled.
@@ -93,8 +82,6 @@ class RenderSystem : public WorldSystem {
 
  private:
   World& world_;
-  int width_ = kDefaultWidth;
-  int height_ = kDefaultHeight;
   bool blurSwitch_ = false;
   RenderSettings settings_;
   RenderSettings project_;

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
 #include "engine/ui/UiSystem.h"
 #include "game/characters/FPSController.h"
 #include "game/scenario/ScenarioNames.h"

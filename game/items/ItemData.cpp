@@ -2,12 +2,12 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/gui/Gui.h"
 #include "engine/net/Network.h"
 #include "engine/net/NetworkView.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
 #include "game/characters/CharacterSystem.h"
 #include "game/items/CharacterInventory.h"
 #include "game/items/ItemNames.h"

@@ -1,9 +1,9 @@
 #include "game/items/ObjectTrigger.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/gui/Gui.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
 #include "game/characters/CharacterSystem.h"
 
 namespace gorrim {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/ScreenState.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
-#include "engine/render/Screen.h"
 
 using namespace gorrim;
 
@@ -62,7 +62,7 @@ TEST_F(CameraTest, ScreenPointToRayAndWorldToScreenPointRoundTrip) {
     EXPECT_NEAR(back.z, 12.0f, 1e-3f);
   }
   // A different screen changes the aspect, and with it the projection.
-  ASSERT_TRUE(world.system<RenderSystem>().SetScreenSize(800, 800));
+  ASSERT_TRUE(world.system<ScreenState>().SetSize(800, 800));
   Ray r = cam->ScreenPointToRay(Vec2(800, 400));
   EXPECT_NEAR(cam->WorldToScreenPoint(r.GetPoint(3.0f)).x, 800.0f, 0.05f);
   EXPECT_NEAR(math::Angle(r.direction, cam->transform().forward()), 30.0f, 1e-2f) << "square screen: horizontal fov = vertical";
@@ -101,22 +101,6 @@ TEST_F(CameraTest, AViewCameraTakesTheViewWhileItIsOnAndGivesItBack) {
   world.StepFrames(1);
   EXPECT_EQ(Camera::main(), cam) << "a destroyed view camera hands the view back";
   EXPECT_EQ(rs.viewCamera(), nullptr);
-}
-
-TEST_F(CameraTest, ScreenStateAndBadSizes) {
-  World::Scope scope(world);
-  EXPECT_EQ(Screen::width(), 1280);
-  EXPECT_EQ(Screen::height(), 720);
-  RenderSystem& rs = world.system<RenderSystem>();
-  for (auto [w, h] : {std::pair{0, 720}, {1280, -1}, {100000, 10}}) {
-    EXPECT_FALSE(rs.SetScreenSize(w, h));
-  }
-  EXPECT_EQ(Screen::width(), 1280) << "a refused size changes nothing";
-  EXPECT_TRUE(world.log().ContainsFragment("Screen size 0x720 refused"));
-  Screen::SetLockCursor(true);
-  Screen::SetCursorVisible(false);
-  EXPECT_TRUE(rs.lockCursor);
-  EXPECT_FALSE(rs.cursorVisible);
 }
 
 }  // namespace

@@ -3,9 +3,10 @@
 #include <regex>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Screen.h"
 #include "engine/gui/Gui.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
+#include "game/GameTypes.h"
 #include "game/characters/CharacterSystem.h"
 #include "game/items/CharacterInventory.h"
 #include "game/items/FPSItemPlacing.h"
@@ -15,7 +16,6 @@
 #include "game/items/ItemNames.h"
 #include "game/items/ObjectPlacing.h"
 #include "game/items/ObjectSpawn.h"
-#include "game/GameTypes.h"
 #include "tests/game/items/ItemsContent.h"
 
 namespace gorrim {

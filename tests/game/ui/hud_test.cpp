@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ScreenState.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/gui/Gui.h"
 #include "engine/gui/GuiAssets.h"
 #include "engine/input/Input.h"
-#include "engine/render/RenderSystem.h"
 #include "game/characters/CharacterSystem.h"
 #include "game/characters/Crosshair.h"
 #include "game/characters/MouseLock.h"
@@ -119,7 +119,7 @@ TEST_F(HudTest, TheHitMarkShowsStrictlyBeforeHitTimePlusDuration) {
 }
 
 TEST_F(HudTest, TheMarkIsCentredByTruncatingHalves) {
-  world().system<RenderSystem>().SetScreenSize(801, 601);
+  world().system<ScreenState>().SetSize(801, 601);
   world().CreateObject("Gun").AddComponent<Crosshair>()->CrosshairImg = "mark";
   Step();
   auto textures = gui().FindAll(GuiCommandKind::Texture);

@@ -1,28 +1,28 @@
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 
+#include "engine/core/ScreenState.h"
 #include "engine/core/World.h"
-#include "engine/render/RenderSystem.h"
 
 namespace gorrim {
 
 namespace {
-RenderSystem* Find() {
+ScreenState* Find() {
   World* w = World::Current();
-  return w ? w->findSystem<RenderSystem>() : nullptr;
+  return w ? w->findSystem<ScreenState>() : nullptr;
 }
-RenderSystem* Get() {
+ScreenState* Get() {
   World* w = World::Current();
-  return w ? &w->system<RenderSystem>() : nullptr;
+  return w ? &w->system<ScreenState>() : nullptr;
 }
 }  // namespace
 
 int Screen::width() {
   auto* s = Find();
-  return s ? s->screenWidth() : RenderSystem::kDefaultWidth;
+  return s ? s->width() : ScreenState::kDefaultWidth;
 }
 int Screen::height() {
   auto* s = Find();
-  return s ? s->screenHeight() : RenderSystem::kDefaultHeight;
+  return s ? s->height() : ScreenState::kDefaultHeight;
 }
 bool Screen::lockCursor() {
   auto* s = Find();

@@ -1,4 +1,4 @@
-#include "engine/render/gl/GuiPainter.h"
+#include "engine/gui/gl/GuiPainter.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -6,7 +6,7 @@
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 
-#include "engine/render/gl/RichText.h"
+#include "engine/gui/gl/RichText.h"
 
 namespace gorrim {
 

@@ -1,4 +1,4 @@
-#include "engine/render/gl/RichText.h"
+#include "engine/gui/gl/RichText.h"
 
 #include <algorithm>
 #include <charconv>
