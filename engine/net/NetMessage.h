@@ -63,7 +63,6 @@ struct RpcMsg {
   double timestamp = 0;
   ValueList args;
 };
-inline constexpr uint8_t kToPeer = 5;
 
 struct InstantiateMsg {
   int32_t origin = 0;

@@ -15,6 +15,11 @@ enum class RpcTarget : uint8_t {
   AllBuffered = 4,     // as All, and replayed to peers that join later
 };
 
+namespace net {
+// The target byte of a remote call to one peer (after the RpcTarget values on the wire).
+inline constexpr uint8_t kToPeer = 5;
+}  // namespace net
+
 enum class NetworkMode : uint8_t { Offline, Server, Client };
 
 // Argument of OnDisconnectedFromServer.

@@ -78,7 +78,6 @@ class Network : public WorldSystem {
 
   // --- state ---
   NetworkMode mode() const { return mode_; }
-  NetworkMode peerType() const { return mode_; }
   bool isServer() const { return mode_ == NetworkMode::Server; }
   bool isClient() const { return mode_ == NetworkMode::Client; }
   bool isOffline() const { return mode_ == NetworkMode::Offline; }

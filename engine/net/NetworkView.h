@@ -49,11 +49,11 @@ class NetworkView : public Component {
   // To one peer (0 is the host); a call to this peer itself runs at once.
   template <class... A>
   void RPC(Name name, int peer, const A&... args) {
-    SendRpc(name, kToPeerTarget, peer, ValueList{ToValue(args)...});
+    SendRpc(name, net::kToPeer, peer, ValueList{ToValue(args)...});
   }
   // The same with an argument list built at run time.
   void RPCWithArgs(Name name, RpcTarget target, ValueList args) { SendRpc(name, static_cast<int>(target), -1, std::move(args)); }
-  void RPCWithArgs(Name name, int peer, ValueList args) { SendRpc(name, kToPeerTarget, peer, std::move(args)); }
+  void RPCWithArgs(Name name, int peer, ValueList args) { SendRpc(name, net::kToPeer, peer, std::move(args)); }
 
   void OnCreate() override;
   void OnDestroy() override;
@@ -71,7 +71,6 @@ class NetworkView : public Component {
 
  private:
   friend class Network;
-  static constexpr int kToPeerTarget = 5;
   void SendRpc(Name name, int target, int peer, ValueList args);
   int viewID_ = 0;
   int owner_ = 0;
