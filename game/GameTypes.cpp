@@ -14,6 +14,7 @@
 #include "game/items/InteractTypes.h"
 #include "game/items/ItemTypes.h"
 #include "game/items/StorageTypes.h"
+#include "game/menus/CharacterCreatorTypes.h"
 #include "game/menus/MainMenuManager.h"
 #include "game/net/GameClient.h"
 #include "game/save/PlayerSave.h"
@@ -45,6 +46,7 @@ void RegisterAllTypes() {
   RegisterStorageTypes();
   RegisterGameUiTypes();
   RegisterMenuTypes();
+  RegisterCharacterCreatorTypes();
 }
 
 }  // namespace gorrim

@@ -135,10 +135,10 @@ const Rect& Gui::clip() const { return groups_.empty() ? screen_ : groups_.back(
 bool Gui::PointerIn(const Rect& screen, Vec2 p) const { return screen.Contains(p) && clip().Contains(p); }
 
 uint64_t Gui::ControlId(GuiCommandKind kind, const Rect& s, std::string_view text) {
+  // Not the position: a control that slides (a menu's buttons easing in) stays the same
+  // control between the pointer's down and up, and a text field keeps its focus.
   uint64_t h = HashName(text);
   h = Mix(h, static_cast<uint64_t>(kind));
-  h = Mix(h, FloatBits(s.x));
-  h = Mix(h, FloatBits(s.y));
   h = Mix(h, FloatBits(s.width));
   h = Mix(h, FloatBits(s.height));
   // Identical controls in one pass are told apart by their order.

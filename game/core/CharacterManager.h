@@ -16,7 +16,11 @@ class CharacterManager : public Component {
   std::vector<CharacterPreset> CharacterPresets;
   CharacterSaveData SelectedCharacter;  // the saved character chosen for play
 
-  // Sets the session's player name; false when there is no session or the name is empty.
+  // Creates a character of the preset chosen with SelectCreateCharacter: with a save store
+  // it gets a key of its own and enters the catalog (PlayerSave::AddCharacter); then it is
+  // the character chosen for play (SetupCharacter): the session's name and key, and the
+  // preset to spawn. False, changing nothing, without a session or for an empty name or
+  // one the save store refuses.
   bool CreateCharacter(std::string characterName);
   // Chooses a saved character: its preset becomes the one to spawn and its name and key
   // the session's.

@@ -1,5 +1,7 @@
 #include "game/core/GameManager.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
@@ -10,6 +12,7 @@
 #include "engine/net/Network.h"
 #include "engine/net/NetworkView.h"
 #include "engine/prefs/Prefs.h"
+#include "game/core/CharacterManager.h"
 #include "game/core/Fendrel.h"
 #include "game/core/PlayerManager.h"
 #include "game/net/GameClient.h"
@@ -42,6 +45,14 @@ bool GameManager::SettleWithSurvivor() {
         IsPlaying = true;
         PlayerID = other->PlayerID;
         lastLevelPrefix = other->lastLevelPrefix;
+        // The character chosen in the lobby is the one this level spawns.
+        CharacterManager* mine = gameObject().GetComponent<CharacterManager>();
+        const CharacterManager* chosen = other->gameObject().GetComponent<CharacterManager>();
+        if (mine && chosen) {
+          mine->SelectedCharacter = chosen->SelectedCharacter;
+          const int rows = static_cast<int>(mine->CharacterPresets.size());
+          mine->CharacterIndex = rows > 0 ? std::clamp(chosen->CharacterIndex, 0, rows - 1) : chosen->CharacterIndex;
+        }
       }
     }
     // Switched off at once, so that the registry published in this creation phase skips it.

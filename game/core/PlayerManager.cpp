@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -35,7 +36,17 @@ constexpr float kRequestRetrySeconds = 5.0f;
 bool CharacterManager::CreateCharacter(std::string characterName) {
   auto* gm = Fendrel::gameManager().get();
   if (!gm || characterName.empty()) return false;
-  gm->UserName = std::move(characterName);
+  CharacterSaveData created{std::move(characterName), "", characterCreate_.CharacterIndex};
+  // With a save store the character is keyed and listed in the catalog (or refused, for a
+  // name a record cannot carry); without one it plays this session only.
+  if (PlayerSave* save = Fendrel::playerSave().get()) {
+    std::optional<CharacterSaveData> stored = save->AddCharacter(created.PlayerName, created.CharacterIndex);
+    if (!stored) return false;
+    created = *stored;
+  }
+  gm->UserName = created.PlayerName;
+  gm->CharacterKey = created.CharacterKey;
+  SetupCharacter(created);
   return true;
 }
 

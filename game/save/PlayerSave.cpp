@@ -273,7 +273,7 @@ void PlayerSave::DeleteSave() {
 
 // ---- character catalog -------------------------------------------------------------------
 
-bool PlayerSave::SaveCharacter(const CharacterSaveData& c) {
+bool PlayerSave::StoreCharacter(const CharacterSaveData& c) {
   // A key with "," could never be listed in "CHARACTERS", and an empty one names nobody.
   if (c.CharacterKey.empty() || c.CharacterKey.find(',') != std::string::npos) return false;
   const std::string nameKey = Key(kCharacterNamePrefix, c.CharacterKey);
@@ -284,8 +284,56 @@ bool PlayerSave::SaveCharacter(const CharacterSaveData& c) {
     prefs::DeleteKey(nameKey);
     return false;
   }
-  Flush(nameKey);
   return true;
+}
+
+bool PlayerSave::SaveCharacter(const CharacterSaveData& c) {
+  if (!StoreCharacter(c)) return false;
+  Flush(Key(kCharacterNamePrefix, c.CharacterKey));
+  return true;
+}
+
+std::optional<std::string> PlayerSave::CharacterName(std::string_view typed) {
+  const auto blank = [](char ch) { return ch == ' ' || ch == '\t'; };
+  while (!typed.empty() && blank(typed.front())) typed.remove_prefix(1);
+  while (!typed.empty() && blank(typed.back())) typed.remove_suffix(1);
+  size_t chars = 0;
+  for (char ch : typed) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b < 0x20 || b == 0x7f || ch == '^') return std::nullopt;
+    chars += (b & 0xC0) != 0x80;  // continuation bytes belong to the character before
+  }
+  if (chars == 0 || chars > kMaxCharacterNameChars) return std::nullopt;
+  return std::string(typed);
+}
+
+std::optional<CharacterSaveData> PlayerSave::AddCharacter(std::string_view typed, int32_t presetIndex) {
+  std::optional<std::string> name = CharacterName(typed);
+  if (!name) {
+    world().log().Warning(fmt::format("No character was created: \"{}\" is not a name (1 to {} characters, no \"^\").",
+                                      item_text::Clip(typed, 64), kMaxCharacterNameChars));
+    return std::nullopt;
+  }
+  CharacterSaveData c{*name, GetUniqueID(), presetIndex};
+  // Identities are drawn from the clock and a random number; one the catalog already holds
+  // is drawn again.
+  for (int tries = 0; !StoreCharacter(c); ++tries) {
+    if (tries == 16) {
+      world().log().Error("No character was created: no free character key could be drawn.");
+      return std::nullopt;
+    }
+    c.CharacterKey = GetUniqueID();
+  }
+  const std::string list = prefs::GetString(kCharactersKey);
+  if (!prefs::SetString(kCharactersKey, list.empty() ? c.CharacterKey : list + "," + c.CharacterKey)) {
+    prefs::DeleteKey(Key(kCharacterNamePrefix, c.CharacterKey));
+    prefs::DeleteKey(Key(kCharacterIndexPrefix, c.CharacterKey));
+    world().log().Error("No character was created: the catalog is full.");
+    return std::nullopt;
+  }
+  Flush(std::string(kCharactersKey));
+  world().log().Info(fmt::format("Created the character {} ({}, preset {})", c.PlayerName, c.CharacterKey, c.CharacterIndex));
+  return c;
 }
 
 CharacterSaveData PlayerSave::LoadCharacter(const std::string& key) const {

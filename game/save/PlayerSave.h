@@ -126,6 +126,17 @@ class PlayerSave : public Component {
   std::vector<CharacterSaveData> LoadAllCharacters() const;
   // Takes the character out of the list and the catalog and resets its record.
   void RemoveCharacter(const CharacterSaveData& character);
+  // Longest player name a created character may have, in characters (UTF-8 code points).
+  static constexpr size_t kMaxCharacterNameChars = 24;
+  // The name a player typed, without blanks at either end, when a character can carry it:
+  // 1 to kMaxCharacterNameChars characters, no control character and no "^" (which
+  // separates the fields of a record line); absent otherwise.
+  static std::optional<std::string> CharacterName(std::string_view typed);
+  // Enters a newly created character into the catalog: gives it a key of its own (made
+  // like a player identity, never one the catalog holds), stores its name and preset index
+  // under it and appends the key to "CHARACTERS", all in one save. Returns the stored
+  // character; absent (logged, nothing stored) for a name CharacterName refuses.
+  std::optional<CharacterSaveData> AddCharacter(std::string_view name, int32_t presetIndex);
 
   // --- host: which identity each client plays with ---
   // Binds `peer` to `uid` (the identity it spawns with). True when bound or already bound
@@ -162,6 +173,8 @@ class PlayerSave : public Component {
   // Checks a record against the store's limits before anything is written.
   bool Storable(const PlayerSaveData& record, const std::string& key) const;
   bool Flush(const std::string& key);
+  // SaveCharacter's checks and writes, without the save to disk.
+  bool StoreCharacter(const CharacterSaveData& character);
 
   Ref<NetworkView> netView_;
   std::map<int, std::string> peerIdentities_;  // host: client peer -> identity
