@@ -141,9 +141,10 @@ uint64_t Gui::ControlId(GuiCommandKind kind, const Rect& s, std::string_view tex
   h = Mix(h, static_cast<uint64_t>(kind));
   h = Mix(h, FloatBits(s.width));
   h = Mix(h, FloatBits(s.height));
-  // Identical controls in one pass are told apart by their order.
-  int n = idUses_[h]++;
-  return Mix(h, static_cast<uint64_t>(n)) | 1u;
+  // Identical controls in one pass are told apart by their order (spread over the bits:
+  // 0 and 1 alone would differ in the lowest bit only, which the mark below sets).
+  const auto n = static_cast<uint64_t>(idUses_[h]++);
+  return Mix(h, n * 0x9e3779b97f4a7c15ull) | 1u;
 }
 
 void Gui::Draw(GuiCommandKind kind, const Rect& screen, std::string_view text, const GuiStyle& style, bool hover,

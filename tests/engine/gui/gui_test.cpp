@@ -53,6 +53,30 @@ TEST_F(GuiTest, ButtonReturnsTrueOnceForAPressAndReleaseInsideIt) {
   EXPECT_EQ(gui().FindText("Resume")->rect, button);
 }
 
+// A menu's buttons slide in: one that moves a little between the pointer's down and up is
+// still clicked; identical buttons of one pass (a list's "Use" per row) stay apart.
+TEST_F(GuiTest, AMovingButtonIsClickedAndIdenticalButtonsStayApart) {
+  float x = 100;
+  int clicks = 0;
+  probe->draw = [&] { clicks += gui::Button(Rect(x, 100, 200, 50), "Play") ? 1 : 0; };
+  input().MovePointer(Gui::ToInputPosition({180, 120}));
+  input().PressPointer();
+  Step();
+  x = 97.5f;
+  input().ReleasePointer();
+  Step();
+  EXPECT_EQ(clicks, 1);
+
+  int rows[3] = {0, 0, 0};
+  probe->draw = [&] {
+    for (int i = 0; i < 3; ++i) rows[i] += gui::Button(Rect(400, 100 + 40.0f * i, 50, 30), "Use") ? 1 : 0;
+  };
+  for (int i : {2, 1}) PressAndRelease({420, 110 + 40.0f * i}, {420, 110 + 40.0f * i});
+  EXPECT_EQ(rows[0], 0);
+  EXPECT_EQ(rows[1], 1);
+  EXPECT_EQ(rows[2], 1);
+}
+
 TEST_F(GuiTest, PressOrReleaseOutsideTheButtonIsNoClick) {
   const Rect button(100, 100, 200, 50);
   struct Case {
