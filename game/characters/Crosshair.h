@@ -8,6 +8,9 @@
 // The content's crosshair ("hud/crosshair") is a 31 x 31 off-white cross (#F2F2F2), so a
 // screenshot's centre pixel shows it whenever nothing is drawn over it.
 //
+// Nothing is drawn while the cursor is free (MouseLock::MouseLocked false): a menu or a panel
+// is open and the pointer, not the view, aims.
+//
 // The controller is read through the type registry (type "FPSController", field
 // "zooming"), so that this header does not depend on the first-person controller.
 #include "engine/core/Component.h"
@@ -16,6 +19,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/gui/Gui.h"
+#include "game/characters/MouseLock.h"
 
 namespace gorrim {
 
@@ -47,6 +51,7 @@ class Crosshair : public Component {
   }
 
   void OnGui() override {
+    if (!MouseLock::MouseLocked()) return;
     gui::DrawTextureCentred((zooming() ? CrosshairZoomImg : CrosshairImg).get());
     if (world().time() < timeTemp + HitDuration) gui::DrawTextureCentred(CrosshairHit.get());
   }

@@ -48,6 +48,7 @@ void DoorOpener::Pickup(CharacterSystem* character) {
 
 void DoorOpener::KeyEnter() {
   locked = false;
+  ActiveText = UnlockedText;
   if (GameObject* lock = zamok.get()) {
     if (!lock->GetComponent<Rigidbody>()) lock->AddComponent<Rigidbody>();
     world().Destroy(lock, kLockLifeTime);

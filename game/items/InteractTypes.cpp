@@ -61,6 +61,7 @@ void RegisterUsePoints(TypeRegistry& r) {
       .Field("woodnull", &DoorOpener::woodnull)
       .Field("woodpos", &DoorOpener::woodpos)
       .Field("woodpos2", &DoorOpener::woodpos2)
+      .Field("UnlockedText", &DoorOpener::UnlockedText)
       .Method<&DoorOpener::KeyEnter>("KeyEnter");
 
   r.Register<DoorOpen>("DoorOpen")

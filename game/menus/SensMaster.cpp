@@ -24,18 +24,34 @@ float SensMaster::LevelSensitivity(float level) {
   return -1;
 }
 
+void SensMaster::ShowLevel() {
+  if (Slider* s = slider.get()) s->value = sensx;
+  if (Slider* s = slider2.get()) s->value = sensx;
+}
+
 void SensMaster::OnCreate() {
   if (prefs::HasKey(kSens)) {
-    sensx = prefs::GetFloat(kSens, 3);
-    if (Slider* s = slider.get()) s->value = sensx;
-    if (Slider* s = slider2.get()) s->value = sensx;
+    sensx = storedSens_ = prefs::GetFloat(kSens, 3);
+    ShowLevel();
   } else {
     sensx = 3;
+    storedSens_ = -1;
   }
-  mode = prefs::HasKey(kShowFps);
+  mode = storedFps_ = prefs::HasKey(kShowFps);
+}
+
+void SensMaster::FollowStore() {
+  const bool fps = prefs::HasKey(kShowFps);
+  if (fps != storedFps_) mode = storedFps_ = fps;
+  if (!prefs::HasKey(kSens)) return;
+  const float level = prefs::GetFloat(kSens, 3);
+  if (level == storedSens_) return;
+  sensx = storedSens_ = level;
+  ShowLevel();
 }
 
 void SensMaster::OnUpdate() {
+  FollowStore();
   if (GameObject* fps = textfps.get()) fps->SetActive(mode);
   const char* label = mode ? "ON" : "OFF";
   if (Text* t = textshow.get()) t->text = label;
@@ -56,7 +72,7 @@ void SensMaster::Sensitivity(float levelsens) {
 }
 
 void SensMaster::Sensitivity2(float levelsens) {
-  sensx = levelsens;
+  sensx = storedSens_ = levelsens;
   prefs::SetFloat(kSens, sensx);
 }
 
@@ -66,6 +82,7 @@ void SensMaster::Showfps() {
   else
     prefs::SetFloat(kShowFps, 1);
   mode = !mode;
+  storedFps_ = mode;
 }
 
 void SensMaster::AskDeletePrefs() {

@@ -9,6 +9,12 @@
 //   sensitivity  0.15  0.25  0.4  0.5  0.6   (times LookScale)
 // Any other level leaves the controller as it is. LookScale converts the table to this
 // engine's look units: with 37.5, level 3 gives the controller's own tuned 15.
+//
+// The stored keys are the one truth when several settings components live at once (the
+// HUD's own, which applies the level in every level and shows the frame-rate counter, and
+// the pause menu's settings panel): each frame a component takes a stored level or frame-rate
+// switch that differs from the one it last read or wrote, so a change made through one is
+// followed by the others instead of being overwritten by them.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -43,6 +49,13 @@ class SensMaster : public Component {
 
   void OnCreate() override;
   void OnUpdate() override;
+
+ private:
+  void FollowStore();
+  void ShowLevel();
+
+  float storedSens_ = -1;  // the stored level last read or written; -1 none
+  bool storedFps_ = false;
 };
 
 // The music volume of its own sound source, 1 with every new component, never stored.

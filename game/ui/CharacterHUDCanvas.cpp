@@ -40,7 +40,7 @@ void CharacterHUDCanvas::InputStep() {
   if (input::GetKeyDown(KeyCode::E)) locked = !TogglePanelByName(kInventory);
   if (input::GetKeyDown(KeyCode::Escape)) locked = !TogglePanelByName(kInGameMenu);
   locked = !(IsPanelOpened(kInGameMenu) || IsPanelOpened(kInventory) || IsPanelOpened(kCraft) ||
-             IsPanelOpened(kInventoryTrade));
+             IsPanelOpened(kInventoryTrade) || IsPanelOpened(kSettings));
 }
 
 void CharacterHUDCanvas::OpenSecondInventory(CharacterInventory* inventory, const std::string& type) {

@@ -2,8 +2,8 @@
 // The HUD's panel manager. Its Canvas is shown exactly while the player manager has a
 // playing character; the E key toggles "Inventory" and Escape "InGameMenu", and at the end
 // of each such frame the cursor is locked exactly when none of "InGameMenu", "Inventory",
-// "Craft" and "InventoryTrade" is open (a closing panel counts as open until its closing
-// animation ends). The playing character's inventory window flag (CharacterInventory::Toggle,
+// "Craft", "InventoryTrade" and "Settings" (the in-game settings, opened from the pause menu)
+// is open (a closing panel counts as open until its closing animation ends). The playing character's inventory window flag (CharacterInventory::Toggle,
 // which shows the immediate-mode UIInventory) follows the "Inventory" panel: both open and
 // close together. Reached through the registry: Fendrel::Hud().
 #include <string>
@@ -23,6 +23,7 @@ class CharacterHUDCanvas : public PanelsManager {
   static constexpr const char* kInGameMenu = "InGameMenu";
   static constexpr const char* kCraft = "Craft";
   static constexpr const char* kInventoryTrade = "InventoryTrade";
+  static constexpr const char* kSettings = "Settings";
 
   Ref<GUIIStockItemLoader> SecondItemLoader;  // fills "InventoryTrade"
   Ref<GameObject> Canvas;  // root object of the HUD's retained UI

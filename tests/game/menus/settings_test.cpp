@@ -96,6 +96,29 @@ TEST_F(SettingsTest, TheFrameRateSwitchFollowsItsKey) {
   EXPECT_TRUE(Settings().mode) << "a later start reads it";
 }
 
+// The HUD's own settings (sensitivity in every level, the frame-rate counter) live beside the
+// pause menu's settings panel: a change made on the panel is followed by the HUD's instead of
+// being overwritten by its older level every frame.
+TEST_F(SettingsTest, TwoSettingsComponentsFollowEachOtherThroughTheStore) {
+  SensMaster& hud = Settings();
+  GameObject& panelObject = world().CreateObject("Panel");
+  SensMaster& panel = *panelObject.AddComponent<SensMaster>();
+  Step(3);
+  panel.Sensitivity(5);
+  panel.Showfps();
+  Step(2);
+  EXPECT_FLOAT_EQ(hud.sensx, 5);
+  EXPECT_TRUE(hud.mode);
+  EXPECT_FLOAT_EQ(Controller().sensitivityX, 0.6f * hud.LookScale);
+  EXPECT_TRUE(hud.textfps->activeSelf()) << "the HUD's counter shows";
+  hud.Showfps();
+  hud.Sensitivity(1);
+  Step(2);
+  EXPECT_FALSE(panel.mode);
+  EXPECT_FLOAT_EQ(panel.sensx, 1);
+  EXPECT_FLOAT_EQ(Controller().sensitivityY, 0.15f * hud.LookScale);
+}
+
 TEST_F(SettingsTest, ErasingAllDataLeavesAFreshStoreAfterTheConfirmation) {
   for (const char* key : {"chapter2", "firslaunch", "StartScene", "CHARACTERS"}) prefs::SetString(key, "x");
   SensMaster& s = Settings();

@@ -98,6 +98,7 @@ TEST_F(HudTest, TheHitMarkShowsStrictlyBeforeHitTimePlusDuration) {
   auto* crosshair = go.AddComponent<Crosshair>();
   crosshair->CrosshairImg = "mark";
   crosshair->CrosshairHit = "hit";
+  MouseLock::MouseLocked() = true;
   Advance(1.0f);
   crosshair->Hit();
   const float t = crosshair->lastHitTime();
@@ -121,10 +122,15 @@ TEST_F(HudTest, TheHitMarkShowsStrictlyBeforeHitTimePlusDuration) {
 TEST_F(HudTest, TheMarkIsCentredByTruncatingHalves) {
   world().system<ScreenState>().SetSize(801, 601);
   world().CreateObject("Gun").AddComponent<Crosshair>()->CrosshairImg = "mark";
+  MouseLock::MouseLocked() = true;
   Step();
   auto textures = gui().FindAll(GuiCommandKind::Texture);
   ASSERT_EQ(textures.size(), 1u);
   EXPECT_EQ(textures[0]->rect, Rect(385, 285, 31, 31));
+  // A menu or panel frees the cursor: the pointer aims, no mark over the menu.
+  MouseLock::MouseLocked() = false;
+  Step();
+  EXPECT_TRUE(gui().FindAll(GuiCommandKind::Texture).empty());
 }
 
 TEST_F(HudTest, StyleManagerGetSkinClampsNegativeAndRefusesPastTheEnd) {

@@ -83,6 +83,7 @@ TEST_P(KeyContactTest, AKeyModelUnlocksOnlyTheLockItFitsAndVanishesOnAnyContact)
   const KeyCase& c = GetParam();
   DoorFrame& door = MakeDoor();
   DoorOpener& lock = MakeLock(c.touched, door, true);
+  lock.ActiveText = "Locked door";
   GameObject& padlock = world().CreateObject("Padlock");
   lock.zamok = &padlock;
 
@@ -104,6 +105,7 @@ TEST_P(KeyContactTest, AKeyModelUnlocksOnlyTheLockItFitsAndVanishesOnAnyContact)
   EXPECT_EQ(lock.locked, !c.unlocks);
   EXPECT_EQ(log().Contains("key"), c.unlocks);
   EXPECT_EQ(log().Contains("dd"), c.firstKeyLine);
+  EXPECT_EQ(lock.ActiveText, c.unlocks ? "Door" : "Locked door") << "the caption follows the lock";
 
   // The unlocked padlock falls as a body and is gone 3.5 s later.
   Ref<GameObject> padlockRef = &padlock;
