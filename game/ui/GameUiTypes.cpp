@@ -68,6 +68,7 @@ void RegisterGameUiTypes() {
       .Field("CrosshairHit", &Crosshair::CrosshairHit)
       .Field("HitDuration", &Crosshair::HitDuration);
   RegisterInventoryWindowTypes();
+  RegisterOverlayTypes();
 }
 
 void RegisterInventoryWindowTypes() {

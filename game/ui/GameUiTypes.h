@@ -5,4 +5,6 @@ namespace gorrim {
 void RegisterGameUiTypes();
 // The inventory window, drag icons and shortcut bar (called by RegisterGameUiTypes).
 void RegisterInventoryWindowTypes();
+// The tooltips, the fade, the background blur switch (called by RegisterGameUiTypes).
+void RegisterOverlayTypes();
 }  // namespace gorrim

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -14,7 +15,10 @@
 #include "game/core/Fendrel.h"
 #include "game/items/CharacterInventory.h"
 #include "game/items/ItemData.h"
+#include "engine/ui/UiSystem.h"
 #include "game/ui/StyleManager.h"
+#include "game/ui/TooltipDetails.h"
+#include "game/ui/TooltipUsing.h"
 
 namespace gorrim {
 
@@ -35,7 +39,11 @@ void UIInventory::OnGui() {
     const NetworkView* view = c ? c->networkView() : nullptr;
     if (!view || !view->isMine()) return;
   }
-  if (!inv || !inv->Toggle) return;
+  if (!inv || !inv->Toggle) {
+    pressedRow_ = -1;
+    cardShown_ = false;
+    return;
+  }
 
   GuiStyle& label = gui::skin().label;
   label.alignment = TextAnchor::MiddleLeft;
@@ -55,12 +63,20 @@ void UIInventory::OnGui() {
       if (r && r->Index != -1 && r->Num > 0) ++listed;
     scrollPosition_ = gui::BeginScrollView(Rect(0, 0, size.x, size.y), scrollPosition_,
                                            Rect(0, 0, size.x - 20, static_cast<float>(listed) * kRowHeight));
+    std::vector<Rect> names;
+    std::vector<size_t> rows;
+    const Rect view(W - halfW, H - halfH, size.x, size.y);
     for (size_t i = 0; i < records.size(); ++i) {
       const ItemCollectorPtr& record = records[i];
       const ItemData* item = record ? record->Item.get() : nullptr;
       if (!item || record->Index == -1 || record->Num <= 0) continue;
       const float y = static_cast<float>(i) * kRowHeight;
       gui::Label(Rect(20, y, 200, 30), fmt::format("{} <color=lime>x {}</color>", item->ItemName, record->Num));
+      // The name's rectangle on the screen, cut to the list's view.
+      const float top = std::max(view.y + y - scrollPosition_.y, view.y);
+      const float bottom = std::min(view.y + y - scrollPosition_.y + 30, view.y + view.height);
+      names.push_back(Rect(view.x + 20, top, 200, std::max(bottom - top, 0.0f)));
+      rows.push_back(i);
       if (gui::Button(Rect(340, y, 50, 30), "Use")) inv->EquipItemByCollector(record);
       if (gui::Button(Rect(400, y, 30, 30), "X")) {
         world().log().Info(fmt::format("{}  {}", record->ToString(), item->ToString()));
@@ -68,8 +84,47 @@ void UIInventory::OnGui() {
       }
     }
     gui::EndScrollView();
+    RowTooltips(names, rows);
   }
   gui::EndGroup();
+}
+
+void UIInventory::RowTooltips(const std::vector<Rect>& names, const std::vector<size_t>& rows) {
+  const GuiEvent& e = gui::event();
+  const bool pointerEvent = e.type == GuiEventType::MouseDown || e.type == GuiEventType::MouseUp;
+  if (!pointerEvent && e.type != GuiEventType::Repaint) return;
+  const Vec2 p = pointerEvent ? e.mousePosition : TooltipInstance::PointerPosition();
+  const UiSystem* ui = world().findSystem<UiSystem>();
+  const bool underControl = ui && ui->Raycast(p);
+  long hit = -1;
+  if (!underControl)
+    for (size_t k = 0; k < names.size(); ++k)
+      if (names[k].Contains(p)) hit = static_cast<long>(k);
+  CharacterInventory* inv = inventory.get();
+  const ItemCollectorPtr record =
+      hit >= 0 && inv && rows[static_cast<size_t>(hit)] < inv->Items.size() ? inv->Items[rows[static_cast<size_t>(hit)]] : nullptr;
+  const Vec2 below{p.x, p.y + TooltipInstance::kBelowPointer};
+  if (e.type == GuiEventType::MouseDown) {
+    pressedRow_ = hit;
+  } else if (e.type == GuiEventType::MouseUp) {
+    if (hit >= 0 && hit == pressedRow_ && record) {
+      if (TooltipUsing* menu = TooltipUsing::Instance()) menu->ShowTooltip(record, below);
+      if (TooltipDetails* card = TooltipDetails::Instance()) card->HideTooltip();
+      cardShown_ = false;
+    }
+    pressedRow_ = -1;
+  } else {
+    TooltipDetails* card = TooltipDetails::Instance();
+    const TooltipUsing* menu = TooltipUsing::Instance();
+    if (!card) return;
+    if (record && !(menu && menu->shown())) {
+      card->ShowTooltip(record, below);
+      cardShown_ = card->shown();
+    } else if (cardShown_) {
+      card->HideTooltip();
+      cardShown_ = false;
+    }
+  }
 }
 
 }  // namespace gorrim
