@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "game/characters/MouseLock.h"
 #include "game/ui/PanelsManager.h"
