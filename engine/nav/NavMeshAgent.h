@@ -76,6 +76,7 @@ class NavMeshAgent : public Component {
   bool wantsDestination_ = false;  // a destination to re-apply when the agent is (re)placed
   bool offMeshReported_ = false;
   NavMeshPathStatus status_ = NavMeshPathStatus::Invalid;
+  int pathAreaMask_ = -1;  // the areas the current path was planned over
   Vec3 requested_{0.0f};   // destination as asked
   Vec3 target_{0.0f};      // destination on the mesh
   Vec3 simPos_{0.0f};      // position on the mesh (no baseOffset)

@@ -421,7 +421,22 @@ void Navigation::Placed(NavMeshAgent& a, const Vec3& onMesh) {
   if (a.wantsDestination_) RequestPath(a, a.requested_);
 }
 
+bool Navigation::KeepsPath(const NavMeshAgent& a, const Vec3& target) const {
+  if (!a.hasPath_ || !a.wantsDestination_ || a.status_ != NavMeshPathStatus::Complete || a.crowdIndex_ < 0 || !crowd_ ||
+      target != a.requested_ || a.areaMask != a.pathAreaMask_)
+    return false;
+  const dtCrowdAgent* ag = crowd_->crowd->getAgent(a.crowdIndex_);
+  if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->targetReplan) return false;
+  // The path is still whole: its corridor ends where the waiting rest begins, or at the end.
+  const PathAhead& rest = crowd_->ahead[static_cast<size_t>(a.crowdIndex_)];
+  return ag->corridor.getLastPoly() == (rest.left() > 0 ? rest.handed : ag->targetRef);
+}
+
 bool Navigation::RequestPath(NavMeshAgent& a, const Vec3& target) {
+  // Asked again for the destination it already walks to along a complete path: a search from
+  // a point on a shortest path finds the rest of that path, so the agent keeps it (a chase
+  // re-aims ten times a second at a quarry that often stands still).
+  if (KeepsPath(a, target)) return true;
   a.requested_ = target;
   a.wantsDestination_ = true;
   a.hasPath_ = false;
@@ -466,6 +481,7 @@ bool Navigation::RequestPath(NavMeshAgent& a, const Vec3& target) {
   }
   detail::ApplyPath(*crowd_->crowd, a.crowdIndex_, crowd_->ahead[static_cast<size_t>(a.crowdIndex_)], dm.polys.data(), n, &end.x, endRef, *dm.query, filter);
   a.target_ = end;
+  a.pathAreaMask_ = a.areaMask;
   a.status_ = partial ? NavMeshPathStatus::Partial : NavMeshPathStatus::Complete;
   a.hasPath_ = true;
   return true;

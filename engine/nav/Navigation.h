@@ -90,6 +90,8 @@ class Navigation : public WorldSystem {
   void Placed(NavMeshAgent& a, const Vec3& onMesh);
   void Unplace(NavMeshAgent& a);
   bool RequestPath(NavMeshAgent& a, const Vec3& target);
+  // The agent already follows a complete, whole path to `target`.
+  bool KeepsPath(const NavMeshAgent& a, const Vec3& target) const;
   bool WarpAgent(NavMeshAgent& a, const Vec3& position);
   void ResetAgentPath(NavMeshAgent& a);
   float RemainingDistance(const NavMeshAgent& a) const;

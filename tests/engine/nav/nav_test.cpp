@@ -241,6 +241,36 @@ TEST_F(NavFixture, LongWalkAcrossManyPolygonsKeepsItsWholePath) {
   EXPECT_EQ(a.pathStatus(), NavMeshPathStatus::Complete);
 }
 
+// A chase asks for the same destination several times a second; the agent keeps the path it
+// walks, and only a request the current path cannot answer plans again.
+TEST_F(NavFixture, AskingAgainForTheSameDestinationKeepsThePathUnlessTheAreasChanged) {
+  Build(navtest::FieldWithPillars(60, 5));
+  const Vec3 from(-27, 0, -27), to(27, 0, 27);
+  NavMeshAgent& a = Agent("Chaser", from);
+  ASSERT_TRUE(a.SetDestination(to));
+  float last = a.remainingDistance();
+  float worstRise = 0;
+  int frame = 0;
+  bool arrived = StepUntil(40, [&] {
+    if (++frame % 6 == 0) {
+      EXPECT_TRUE(a.SetDestination(to));
+    }
+    float r = a.remainingDistance();
+    worstRise = std::max(worstRise, r - last);
+    last = r;
+    return math::Distance(a.transform().position(), to + Vec3(0, 0.1f, 0)) < 0.15f;
+  });
+  EXPECT_TRUE(arrived) << ToString(a.transform().position());
+  EXPECT_LT(worstRise, 0.05f);
+
+  // Every polygon is area 0: with that area masked off the same destination has no path.
+  ASSERT_TRUE(a.SetDestination(from));
+  world.StepFrames(10);
+  a.areaMask = ~1;
+  EXPECT_FALSE(a.SetDestination(from));
+  EXPECT_FALSE(a.hasPath());
+}
+
 TEST_F(NavFixture, AgentTowardAnUnreachableTargetWalksAPartialPath) {
   Build(TestLevel());
   NavMeshAgent& a = Agent("Walker", {5, 0, 0});
