@@ -11,9 +11,9 @@
 namespace gorrim {
 namespace {
 
-constexpr Name kOnHit("OnHit");
-constexpr Name kOnHeal("OnHeal");
-constexpr Name kOnMissing("OnMissing");
+constexpr MessageName kOnHit{"OnHit"};
+constexpr MessageName kOnHeal{"OnHeal"};
+constexpr MessageName kOnMissing{"OnMissing"};
 
 class Receiver final : public Component {
  public:
@@ -46,7 +46,7 @@ Target MakeTarget(int components) {
   return t;
 }
 
-[[gnu::noinline]] void Send(GameObject& go, Name name, float amount) { go.SendMessage(name, amount); }
+[[gnu::noinline]] void Send(GameObject& go, const MessageName& message, float amount) { go.SendMessage(message, amount); }
 
 [[gnu::noinline]] void CallEach(const std::vector<Receiver*>& list, float amount) {
   for (Receiver* r : list) r->OnHit(amount);

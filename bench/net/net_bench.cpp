@@ -37,11 +37,12 @@ struct Sink : Component {
   int n = 0;
   void hit(int32_t v) { n += v; }
 };
+constexpr RemoteCall kHit{"hit", RpcFrom::Any};
 
 // A client's call to Others: sent, checked and relayed by the host, run on the other client.
 void BM_RelayedCallOverLoopback(benchmark::State& state) {
   RegisterNetTypes();
-  TypeRegistry::Global().Register<Sink>("BenchSink").Rpc<&Sink::hit>("hit", RpcFrom::Any);
+  TypeRegistry::Global().Register<Sink>("BenchSink").Rpc<&Sink::hit>(kHit);
   LoopbackSession s(2);
   for (World* w : {&s.host(), &s.client(0), &s.client(1)}) {
     GameObject& o = w->CreateObject("Sink");
@@ -52,7 +53,7 @@ void BM_RelayedCallOverLoopback(benchmark::State& state) {
   NetworkView* view = s.client(0).Find("Sink")->GetComponent<NetworkView>();
   const int calls = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    for (int i = 0; i < calls; ++i) view->RPC("hit", RpcTarget::Others, 1);
+    for (int i = 0; i < calls; ++i) view->RPC(kHit, RpcTarget::Others, 1);
     s.Step(1);
   }
   state.SetItemsProcessed(state.iterations() * calls);

@@ -359,7 +359,7 @@ void Animator::Step(float dt) {
   if (!isActiveAndEnabled()) return;
 
   bool handled = false;
-  for (const auto& c : gameObject().components()) handled = handled || c->type().FindMessage(kOnAnimatorMove.hash) != nullptr;
+  for (const auto& c : gameObject().components()) handled = handled || c->type().FindMessage(kOnAnimatorMove.name.hash) != nullptr;
   if (handled) {
     gameObject().SendMessage(kOnAnimatorMove);
   } else if (applyRootMotion) {

@@ -23,14 +23,15 @@
 #include "engine/anim/AnimationEvent.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Component.h"
+#include "engine/core/MessageName.h"
 #include "engine/math/Math.h"
 
 namespace gorrim {
 
 class AnimationSystem;
 
-inline constexpr Name kOnAnimatorMove = "OnAnimatorMove";
-inline constexpr Name kOnAnimatorIK = "OnAnimatorIK";
+inline constexpr MessageName kOnAnimatorMove{"OnAnimatorMove"};
+inline constexpr MessageName kOnAnimatorIK{"OnAnimatorIK"};
 
 struct LookAtState {
   float weight = 0;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Message.h"
+#include "engine/core/MessageName.h"
 #include "engine/core/Name.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -95,8 +96,25 @@ class GameObject : public Object {
   Component* GetComponent(const TypeDescriptor& type) const;
 
   // --- named messages ---
-  // Calls the handler named `name` on every component of this object that has one, in
+  // Calls the handler of `message` on every component of this object that has one, in
   // component order, now. Nothing happens when no component has one.
+  void SendMessage(const MessageName& message) { Dispatch(message.name.hash, MessageArg::None()); }
+  template <class A>
+  void SendMessage(const MessageName& message, const A& arg) {
+    Dispatch(message.name.hash, MessageArg::Of(arg));
+  }
+  // The same on this object and then on each ancestor.
+  void SendMessageUpwards(const MessageName& message) { DispatchUpwards(message.name.hash, MessageArg::None()); }
+  template <class A>
+  void SendMessageUpwards(const MessageName& message, const A& arg) {
+    DispatchUpwards(message.name.hash, MessageArg::Of(arg));
+  }
+  // The same on this object and every descendant, depth first.
+  void BroadcastMessage(const MessageName& message) { DispatchDown(message.name.hash, MessageArg::None()); }
+  template <class A>
+  void BroadcastMessage(const MessageName& message, const A& arg) {
+    DispatchDown(message.name.hash, MessageArg::Of(arg));
+  }
   void SendMessage(Name name) { Dispatch(name.hash, MessageArg::None()); }
   template <class A>
   void SendMessage(Name name, const A& arg) {

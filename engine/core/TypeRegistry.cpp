@@ -1,5 +1,9 @@
 #include "engine/core/TypeRegistry.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
@@ -70,7 +74,59 @@ std::vector<const TypeDescriptor*> TypeRegistry::All() const {
   return out;
 }
 
+const TypeRegistry::DeclaredCall* TypeRegistry::FindCall(uint64_t hash) const {
+  auto it = calls_.find(hash);
+  return it == calls_.end() ? nullptr : &it->second;
+}
+
+std::vector<const TypeRegistry::DeclaredCall*> TypeRegistry::Calls() const {
+  std::vector<const DeclaredCall*> out;
+  for (const auto& [hash, call] : calls_) out.push_back(&call);
+  std::sort(out.begin(), out.end(), [](const DeclaredCall* a, const DeclaredCall* b) { return a->name < b->name; });
+  return out;
+}
+
+namespace {
+const char* FromText(RpcFrom from) {
+  switch (from) {
+    case RpcFrom::Host: return "RpcFrom::Host";
+    case RpcFrom::Authority: return "RpcFrom::Authority";
+    case RpcFrom::Any: return "RpcFrom::Any";
+  }
+  return "?";
+}
+std::string RulesText(RpcFrom from, RpcDelivery delivery) {
+  return fmt::format("{}, {}", FromText(from), delivery == RpcDelivery::State() ? "RpcDelivery::State()"
+                                               : delivery == RpcDelivery::Event() ? "RpcDelivery::Event()"
+                                                                                  : "another delivery");
+}
+}  // namespace
+
+void TypeRegistry::DeclareCall(Name name, RpcFrom from, RpcDelivery delivery, const std::string& typeName) {
+  auto [it, fresh] = calls_.try_emplace(name.hash, DeclaredCall{std::string(name.text), from, delivery, typeName});
+  if (fresh) return;
+  const DeclaredCall& known = it->second;
+  if (known.name != name.text)
+    detail::RefuseRegistration(fmt::format("remote calls \"{}\" ({}) and \"{}\" ({}) share one hash; rename one of them", known.name,
+                                           known.firstType, name.text, typeName));
+  if (known.from != from || known.delivery != delivery)
+    detail::RefuseRegistration(fmt::format(
+        "remote call \"{}\" is declared with {} for {} but with {} for {}; declare it once and register every handler "
+        "with that declaration",
+        known.name, RulesText(known.from, known.delivery), known.firstType, RulesText(from, delivery), typeName));
+}
+
 namespace detail {
+void DeclareCall(Name name, RpcFrom from, RpcDelivery delivery, const std::string& typeName) {
+  TypeRegistry::Global().DeclareCall(name, from, delivery, typeName);
+}
+
+void RefuseRegistration(const std::string& why) {
+  std::fprintf(stderr, "Type registry: %s\n", why.c_str());
+  std::fflush(stderr);
+  std::abort();
+}
+
 void ReportMessageMismatch(Component& c, const char* what) {
   c.world().log().Error(fmt::format("{} on \"{}\": {}", c.type().name(), c.gameObject().name, what));
 }

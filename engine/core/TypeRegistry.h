@@ -9,18 +9,21 @@
 //   TypeRegistry::Global().Register<DoorFrame>("DoorFrame")
 //       .Field("Cooldown", &DoorFrame::Cooldown)
 //       .Message<&DoorFrame::Pickup>(kPickup)
-//       .Rpc<&DoorFrame::accessDoor>("accessDoor", RpcFrom::Any);
+//       .Rpc<&DoorFrame::accessDoor>(kAccessDoor);
 //
-// A remote call's declaration is its whole network contract: who may send it (RpcFrom), how
-// it travels (RpcDelivery) and, for calls a client may send, the host's check of what the
-// call would change (an optional member function run on the host before the call is relayed,
-// buffered or run; it returns null to accept or a fixed reason to refuse):
+// Messages and remote calls are registered through their declarations (MessageName.h,
+// RemoteCall.h), never by a string, so a misspelt name fails to compile. A remote call's
+// declaration carries its sender rule (RpcFrom) and delivery (RpcDelivery); its registration
+// adds, for calls a client may send, the host's check of what the call would change (an
+// optional member function run on the host before the call is relayed, buffered or run; it
+// returns null to accept or a fixed reason to refuse):
 //
-//       .Rpc<&CharacterSystem::receiveTransform, &CharacterSystem::CheckTransform>(
-//           "UpdateTransform", RpcFrom::Authority, RpcDelivery::State())
+//       .Rpc<&CharacterSystem::receiveTransform, &CharacterSystem::CheckTransform>(kUpdateTransform)
 //
 // Registration is explicit: each subsystem has one Register...() function called at start-up.
 // Registering a type twice is harmless (the second call returns the existing descriptor).
+// Registration refuses, with a message on stderr that names both sides, and stops the program:
+// two names that share one hash, and one remote call declared twice with different rules.
 #include <cassert>
 #include <memory>
 #include <span>
@@ -33,29 +36,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Field.h"
 #include "engine/core/Message.h"
+#include "engine/core/MessageName.h"
 #include "engine/core/Name.h"
+#include "engine/core/RemoteCall.h"
 #include "engine/core/Value.h"
 
 namespace gorrim {
-
-// Who may send a remote call. Calls from anyone else are dropped (never relayed, buffered or
-// run) and logged. The host may always send a call: it is the authority of the session.
-enum class RpcFrom : uint8_t {
-  Host,       // only the host (server)
-  Authority,  // the authority peer of the receiving identity (NetworkView::authority())
-  Any,        // any connected peer
-};
-
-// How a remote call travels. Events are reliable and ordered on channel 0, with creations
-// and destructions; per-frame state is unreliable and sequenced on its own channel, so that
-// a lost update is simply replaced by the next one and never holds back an event.
-struct RpcDelivery {
-  bool reliable = true;
-  uint8_t channel = 0;
-  static constexpr RpcDelivery Event() { return {true, 0}; }
-  static constexpr RpcDelivery State() { return {false, 1}; }
-  bool operator==(const RpcDelivery&) const = default;
-};
 
 // What a remote-call handler may learn about the call (its optional last parameter).
 struct MessageInfo {
@@ -178,6 +164,10 @@ template <class P>
 constexpr bool IsComponentPtr = std::is_pointer_v<Bare<P>> && std::is_base_of_v<Component, std::remove_pointer_t<Bare<P>>>;
 
 void ReportMessageMismatch(Component& c, const char* what);
+// A registration that cannot stand (see the header): prints `why` and stops the program.
+[[noreturn]] void RefuseRegistration(const std::string& why);
+// TypeRegistry::Global().DeclareCall, for the builder (which comes first in this header).
+void DeclareCall(Name name, RpcFrom from, RpcDelivery delivery, const std::string& typeName);
 
 template <auto M>
 void MessageThunk(Component& c, const MessageArg& a) {
@@ -308,6 +298,11 @@ class TypeBuilder {
     return *this;
   }
   template <auto M>
+  TypeBuilder& Message(const MessageName& message) {
+    Replace(d_.messages_, MessageHandlerInfo{message.name.hash, std::string(message.name.text), &detail::MessageThunk<M>});
+    return *this;
+  }
+  template <auto M>
   TypeBuilder& Message(Name name) {
     Replace(d_.messages_, MessageHandlerInfo{name.hash, std::string(name.text), &detail::MessageThunk<M>});
     return *this;
@@ -326,10 +321,15 @@ class TypeBuilder {
     Replace(d_.methods_, MethodInfo{name.hash, std::string(name.text), arg, &detail::MethodThunk<M>});
     return *this;
   }
-  // A remote-call handler M with its sender rule and delivery, and optionally the host's
-  // check Check: a member `const char* Check(same parameters as M..., const MessageInfo&)`.
+  // The handler M of a declared remote call, and optionally the host's check Check: a member
+  // `const char* Check(same parameters as M..., const MessageInfo&)`.
+  template <auto M, auto Check = nullptr>
+  TypeBuilder& Rpc(const RemoteCall& call) {
+    return Rpc<M, Check>(call.name, call.from, call.delivery);
+  }
   template <auto M, auto Check = nullptr>
   TypeBuilder& Rpc(Name name, RpcFrom from, RpcDelivery delivery = RpcDelivery::Event()) {
+    detail::DeclareCall(name, from, delivery, d_.name());
     using F = detail::MemberFn<decltype(M)>;
     constexpr bool withInfo = detail::LastIsInfo<typename F::Args>(std::make_index_sequence<F::arity>{});
     constexpr size_t n = withInfo ? F::arity - 1 : F::arity;
@@ -355,7 +355,9 @@ class TypeBuilder {
   void Replace(V& list, I info) {
     for (auto& x : list)
       if (x.hash == info.hash) {
-        assert(x.name == info.name && "two names share one hash");
+        if (x.name != info.name)
+          detail::RefuseRegistration("\"" + x.name + "\" and \"" + info.name + "\" of " + d_.name() +
+                                     " share one hash; rename one of them");
         x = std::move(info);
         return;
       }
@@ -396,10 +398,26 @@ class TypeRegistry {
   const TypeDescriptor* Find(std::string_view name) const;
   std::vector<const TypeDescriptor*> All() const;
 
+  // The remote calls some registered type handles, by the hash of their wire name. A call
+  // that is not among them has no handler anywhere: NetworkView refuses to send it.
+  struct DeclaredCall {
+    std::string name;
+    RpcFrom from;
+    RpcDelivery delivery;
+    std::string firstType;  // the first type that registered a handler for it
+  };
+  const DeclaredCall* FindCall(uint64_t hash) const;
+  std::vector<const DeclaredCall*> Calls() const;
+  // Records a call's declaration for `typeName`'s handler. Refuses (RefuseRegistration) a
+  // second declaration of the same wire name with another sender rule or delivery, and
+  // another name with the same hash.
+  void DeclareCall(Name name, RpcFrom from, RpcDelivery delivery, const std::string& typeName);
+
  private:
   TypeDescriptor& Add(std::string name, const TypeDescriptor* base, Component* (*factory)(), uint32_t passMask);
   std::vector<std::unique_ptr<TypeDescriptor>> types_;
   std::unordered_map<std::string, TypeDescriptor*> byName_;
+  std::unordered_map<uint64_t, DeclaredCall> calls_;
 };
 
 }  // namespace gorrim

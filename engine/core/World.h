@@ -190,6 +190,15 @@ class World {
   std::vector<GameObject*> RootObjects() const;
   // Sends a named message to every active scene object.
   template <class A>
+  void BroadcastToAll(const MessageName& message, const A& arg) {
+    for (GameObject* o : AllObjects())
+      if (o->activeInHierarchy()) o->SendMessage(message, arg);
+  }
+  void BroadcastToAll(const MessageName& message) {
+    for (GameObject* o : AllObjects())
+      if (o->activeInHierarchy()) o->SendMessage(message);
+  }
+  template <class A>
   void BroadcastToAll(Name name, const A& arg) {
     for (GameObject* o : AllObjects())
       if (o->activeInHierarchy()) o->SendMessage(name, arg);

@@ -12,18 +12,18 @@
 //   OnNetworkInstantiate       (MessageInfo)           the object just made by networked creation
 //   OnMasterServerEvent        (MasterServerEvent)     master-server answers
 //   OnFailedToConnectToMasterServer (std::string error) the error names the address that failed
-#include "engine/core/Name.h"
+#include "engine/core/MessageName.h"
 
 namespace gorrim::net {
 
-inline constexpr Name kOnServerInitialized = "OnServerInitialized";
-inline constexpr Name kOnPlayerConnected = "OnPlayerConnected";
-inline constexpr Name kOnPlayerDisconnected = "OnPlayerDisconnected";
-inline constexpr Name kOnConnectedToServer = "OnConnectedToServer";
-inline constexpr Name kOnDisconnectedFromServer = "OnDisconnectedFromServer";
-inline constexpr Name kOnFailedToConnect = "OnFailedToConnect";
-inline constexpr Name kOnNetworkInstantiate = "OnNetworkInstantiate";
-inline constexpr Name kOnMasterServerEvent = "OnMasterServerEvent";
-inline constexpr Name kOnFailedToConnectToMasterServer = "OnFailedToConnectToMasterServer";
+inline constexpr MessageName kOnServerInitialized{"OnServerInitialized"};
+inline constexpr MessageName kOnPlayerConnected{"OnPlayerConnected"};
+inline constexpr MessageName kOnPlayerDisconnected{"OnPlayerDisconnected"};
+inline constexpr MessageName kOnConnectedToServer{"OnConnectedToServer"};
+inline constexpr MessageName kOnDisconnectedFromServer{"OnDisconnectedFromServer"};
+inline constexpr MessageName kOnFailedToConnect{"OnFailedToConnect"};
+inline constexpr MessageName kOnNetworkInstantiate{"OnNetworkInstantiate"};
+inline constexpr MessageName kOnMasterServerEvent{"OnMasterServerEvent"};
+inline constexpr MessageName kOnFailedToConnectToMasterServer{"OnFailedToConnectToMasterServer"};
 
 }  // namespace gorrim::net

@@ -11,10 +11,10 @@
 //   group     network group (0 unless changed); sending can be disabled per group and
 //             buffered calls removed per group.
 //
-// A remote call is delivered to the object with the same view id on the target peers, and
-// every component of that object whose type registered a handler of that name runs it
-// (TypeRegistry Rpc<&T::f>("name", RpcFrom::...)). Arguments are std::string (or string
-// literals), int32_t, float, bool, Vec3 and Quat.
+// A remote call is named by its declaration (RemoteCall.h), never by a string. It is delivered
+// to the object with the same view id on the target peers, and every component of that object
+// whose type registered a handler for it runs it (TypeRegistry Rpc<&T::f>(kCall)). Arguments
+// are std::string (or string literals), int32_t, float, bool, Vec3 and Quat.
 //
 // Offline nothing is sent and nothing runs, not even for RpcTarget::All: game code tests
 // the mode and takes its own local path when offline.
@@ -23,6 +23,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Name.h"
+#include "engine/core/RemoteCall.h"
 #include "engine/core/Value.h"
 #include "engine/net/NetTypes.h"
 
@@ -41,6 +42,23 @@ class NetworkView : public Component {
   bool isMine() const;
   // The authority is this peer; offline always true.
   bool hasAuthority() const;
+
+  // Sends a declared call (RemoteCall.h). A call that no registered component type handles
+  // is refused here, with an error naming it, and nothing is sent.
+  template <class... A>
+  void RPC(const RemoteCall& call, RpcTarget target, const A&... args) {
+    SendDeclared(call, static_cast<int>(target), -1, ValueList{ToValue(args)...});
+  }
+  // To one peer (0 is the host); a call to this peer itself runs at once.
+  template <class... A>
+  void RPC(const RemoteCall& call, int peer, const A&... args) {
+    SendDeclared(call, net::kToPeer, peer, ValueList{ToValue(args)...});
+  }
+  // The same with an argument list built at run time.
+  void RPCWithArgs(const RemoteCall& call, RpcTarget target, ValueList args) {
+    SendDeclared(call, static_cast<int>(target), -1, std::move(args));
+  }
+  void RPCWithArgs(const RemoteCall& call, int peer, ValueList args) { SendDeclared(call, net::kToPeer, peer, std::move(args)); }
 
   template <class... A>
   void RPC(Name name, RpcTarget target, const A&... args) {
@@ -72,6 +90,7 @@ class NetworkView : public Component {
  private:
   friend class Network;
   void SendRpc(Name name, int target, int peer, ValueList args);
+  void SendDeclared(const RemoteCall& call, int target, int peer, ValueList args);
   int viewID_ = 0;
   int owner_ = 0;
   int authority_ = -1;  // -1: the owner

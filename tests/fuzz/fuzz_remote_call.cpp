@@ -47,7 +47,16 @@ struct CallSink : Component {
   void ownerOnly(std::string) { calls++; }
 };
 
-const char* const kNames[] = {"text", "numbers", "place", "everything", "nothing", "hostOnly", "ownerOnly", "missing"};
+constexpr RemoteCall kText{"text", RpcFrom::Any};
+constexpr RemoteCall kNumbers{"numbers", RpcFrom::Any};
+constexpr RemoteCall kPlace{"place", RpcFrom::Any};
+constexpr RemoteCall kEverything{"everything", RpcFrom::Any};
+constexpr RemoteCall kNothing{"nothing", RpcFrom::Any};
+constexpr RemoteCall kHostOnly{"hostOnly", RpcFrom::Host};
+constexpr RemoteCall kOwnerOnly{"ownerOnly", RpcFrom::Authority};
+// The names a fuzzed call may carry: every declared one, and one nobody declares.
+const std::string_view kNames[] = {kText.name.text,    kNumbers.name.text,  kPlace.name.text,    kEverything.name.text,
+                                   kNothing.name.text, kHostOnly.name.text, kOwnerOnly.name.text, "missing"};
 
 struct Session {
   Session() : s(1) {
@@ -55,13 +64,13 @@ struct Session {
     RegisterNetTypes();
     TypeRegistry::Global()
         .Register<CallSink>("FuzzCallSink")
-        .Rpc<&CallSink::text>("text", RpcFrom::Any)
-        .Rpc<&CallSink::numbers>("numbers", RpcFrom::Any)
-        .Rpc<&CallSink::place>("place", RpcFrom::Any)
-        .Rpc<&CallSink::everything>("everything", RpcFrom::Any)
-        .Rpc<&CallSink::nothing>("nothing", RpcFrom::Any)
-        .Rpc<&CallSink::hostOnly>("hostOnly", RpcFrom::Host)
-        .Rpc<&CallSink::ownerOnly>("ownerOnly", RpcFrom::Authority);
+        .Rpc<&CallSink::text>(kText)
+        .Rpc<&CallSink::numbers>(kNumbers)
+        .Rpc<&CallSink::place>(kPlace)
+        .Rpc<&CallSink::everything>(kEverything)
+        .Rpc<&CallSink::nothing>(kNothing)
+        .Rpc<&CallSink::hostOnly>(kHostOnly)
+        .Rpc<&CallSink::ownerOnly>(kOwnerOnly);
     for (World* w : {&s.host(), &s.client(0)}) {
       for (const char* n : {"Door", "Lamp"}) {
         GameObject& go = w->CreateObject(n);
@@ -118,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     m.viewID = 1 + data[1] % 3;
     m.target = static_cast<uint8_t>(data[1] >> 4) % 6;
     m.targetPeer = 1;
-    m.name = kNames[data[2] % std::size(kNames)];
+    m.name = std::string(kNames[data[2] % std::size(kNames)]);
     packet = net::Encode(net::Packet{0, m});
     packet.resize(packet.size() - 2);  // the encoder's argument count of 0
     packet.insert(packet.end(), data + 3, data + size);

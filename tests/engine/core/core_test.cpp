@@ -40,13 +40,16 @@ struct Probe : Component {
   }
 };
 
+constexpr MessageName kOnHit{"OnHit"};
+constexpr MessageName kNoSuchMessage{"NoSuchMessage"};
+
 void RegisterProbe() {
   TypeRegistry::Global()
       .Register<Probe>("Probe")
       .Field("hits", &Probe::hits)
       .Field("target", &Probe::target)
       .Field("buddy", &Probe::buddy)
-      .Message<&Probe::OnHit>("OnHit")
+      .Message<&Probe::OnHit>(kOnHit)
       .Method<&Probe::Ping>("Ping");
 }
 
@@ -108,8 +111,8 @@ TEST_F(CoreTest, RefReadsAbsentAfterDestruction) {
 TEST_F(CoreTest, MessageReachesHandlersOnly) {
   GameObject& go = world.CreateObject("a");
   auto* p = go.AddComponent<Probe>();
-  go.SendMessage("OnHit", 12.5f);
-  go.SendMessage("NoSuchMessage", 1.0f);
+  go.SendMessage(kOnHit, 12.5f);
+  go.SendMessage(kNoSuchMessage, 1.0f);
   EXPECT_EQ(p->hits, 1);
   EXPECT_FLOAT_EQ(p->lastDamage, 12.5f);
 }
@@ -179,3 +182,23 @@ TEST_F(CoreTest, EulerRoundTrip) {
 }
 
 }  // namespace
+
+namespace {
+struct Latch : Component {
+  void open() {}
+};
+struct Gate : Component {
+  void open() {}
+};
+}  // namespace
+
+TEST(RemoteCallDeclarations, OneWireNameDeclaredAgainWithOtherRulesIsRefusedAtRegistration) {
+  constexpr RemoteCall kOpen{"openLatch", RpcFrom::Any};
+  constexpr RemoteCall kOpenForHost{"openLatch", RpcFrom::Host, RpcDelivery::State()};
+  TypeRegistry::Global().Register<Latch>("Latch").Rpc<&Latch::open>(kOpen);
+  TypeRegistry::Global().Register<Latch>("Latch").Rpc<&Latch::open>(kOpen);  // registering again is harmless
+  ASSERT_NE(TypeRegistry::Global().FindCall(kOpen.name.hash), nullptr);
+  EXPECT_DEATH(TypeRegistry::Global().Register<Gate>("Gate").Rpc<&Gate::open>(kOpenForHost),
+               "remote call \"openLatch\" is declared with RpcFrom::Any, RpcDelivery::Event.. for Latch but with "
+               "RpcFrom::Host, RpcDelivery::State.. for Gate; declare it once");
+}

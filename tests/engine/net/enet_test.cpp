@@ -13,6 +13,8 @@ using namespace gorrim;
 
 namespace {
 
+constexpr RemoteCall kSay{"say", RpcFrom::Any};
+
 struct Chat : Component {
   std::vector<std::string> lines;
   std::vector<int> senders;
@@ -36,7 +38,7 @@ bool Pump(World& a, World& b, const std::function<bool()>& done) {
 
 TEST(Enet, HostAndClientTalkOverLocalhost) {
   RegisterNetTypes();
-  TypeRegistry::Global().Register<Chat>("EnetChat").Rpc<&Chat::say>("say", RpcFrom::Any);
+  TypeRegistry::Global().Register<Chat>("EnetChat").Rpc<&Chat::say>(kSay);
   World host(WorldSettings{.name = "host"});
   World client(WorldSettings{.name = "client1"});
   for (World* w : {&host, &client}) {
@@ -55,7 +57,7 @@ TEST(Enet, HostAndClientTalkOverLocalhost) {
   EXPECT_EQ(cn.localPeer(), 1);
   EXPECT_EQ(hn.peerInfo(1).ipAddress, "127.0.0.1");
 
-  client.Find("Chat")->GetComponent<NetworkView>()->RPC("say", RpcTarget::Server, "hello", Vec3(7, 0, 0));
+  client.Find("Chat")->GetComponent<NetworkView>()->RPC(kSay, RpcTarget::Server, "hello", Vec3(7, 0, 0));
   Chat& onHost = *host.Find("Chat")->GetComponent<Chat>();
   ASSERT_TRUE(Pump(host, client, [&] { return !onHost.lines.empty(); }));
   EXPECT_EQ(onHost.lines, std::vector<std::string>{"hello@7"});

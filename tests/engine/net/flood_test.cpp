@@ -31,9 +31,11 @@ struct Board : Component {
   }
 };
 
+constexpr RemoteCall kNote{"note", RpcFrom::Any};
+
 void RegisterBoard() {
   RegisterNetTypes();
-  TypeRegistry::Global().Register<Board>("FloodBoard").Rpc<&Board::note>("note", RpcFrom::Any);
+  TypeRegistry::Global().Register<Board>("FloodBoard").Rpc<&Board::note>(kNote);
 }
 
 void Populate(World& w) {
@@ -48,7 +50,7 @@ std::vector<uint8_t> NotePacket(RpcTarget target) {
   net::RpcMsg m;
   m.viewID = 1;
   m.target = static_cast<uint8_t>(target);
-  m.name = "note";
+  m.name = std::string(kNote.name.text);
   m.args = {std::string(200, 'x')};
   return net::Encode(net::Packet{0, m});
 }
@@ -81,7 +83,7 @@ TEST(Flood, BufferedCallsWithoutPauseStayWithinTheCapsAndTheHostKeepsServing) {
     // The real client's call goes through every frame of the flood.
     {
       World::Scope scope(s.client(0));
-      s.client(0).Find("Board")->GetComponent<NetworkView>()->RPC("note", RpcTarget::Server, "real");
+      s.client(0).Find("Board")->GetComponent<NetworkView>()->RPC(kNote, RpcTarget::Server, "real");
     }
     int before = static_cast<int>(std::count(BoardOf(s.host()).senders.begin(), BoardOf(s.host()).senders.end(), 1));
     s.Step(1);
@@ -119,7 +121,7 @@ TEST(Flood, ACallRefusedByTheHostIsNeitherRunRelayedNorBuffered) {
   host.limits.bufferedPerPeer = 3;
   for (int i = 0; i < 10; ++i) {
     World::Scope scope(s.client(0));
-    s.client(0).Find("Board")->GetComponent<NetworkView>()->RPC("note", RpcTarget::AllBuffered, "n");
+    s.client(0).Find("Board")->GetComponent<NetworkView>()->RPC(kNote, RpcTarget::AllBuffered, "n");
   }
   s.Step(3);
   EXPECT_EQ(host.bufferedCountOf(1), 3);
@@ -169,14 +171,16 @@ TEST(Flood, JunkDatagramsAndJunkPacketsOverEnetLeaveTheHostServing) {
   ASSERT_TRUE(Pump({&host, &junk}, [&] { return jn.isClient(); }, [&] { spray(10); }));
   Network& rn = real.system<Network>();
   ASSERT_TRUE(rn.Connect("127.0.0.1", port, error)) << error;
-  // The junk peer's game packets: garbage after a valid header, and calls to nothing.
+  // The junk peer's game packets: garbage after a valid header, and calls to nothing (sent
+  // under NetworkView's own refusal of undeclared calls, as a peer running other code would).
   auto junkPackets = [&] {
     spray(10);
     World::Scope scope(junk);
-    for (int i = 0; i < 50; ++i) junk.Find("Board")->GetComponent<NetworkView>()->RPC("nobodyDeclaresThis", RpcTarget::Server, 1);
+    NetworkView& board = *junk.Find("Board")->GetComponent<NetworkView>();
+    for (int i = 0; i < 50; ++i) jn.SendRpc(board, Name("nobodyDeclaresThis"), static_cast<int>(RpcTarget::Server), -1, {int32_t(1)});
   };
   ASSERT_TRUE(Pump({&host, &junk, &real}, [&] { return rn.isClient(); }, junkPackets)) << "a real client still joins";
-  real.Find("Board")->GetComponent<NetworkView>()->RPC("note", RpcTarget::Server, "hello");
+  real.Find("Board")->GetComponent<NetworkView>()->RPC(kNote, RpcTarget::Server, "hello");
   ASSERT_TRUE(Pump({&host, &junk, &real}, [&] { return BoardOf(host).notes == 1; }, junkPackets));
   EXPECT_EQ(BoardOf(host).senders, std::vector<int>{rn.localPeer()});
   // One line a second for the junk peer's refusals, however many it sends.

@@ -12,6 +12,15 @@ using namespace gorrim;
 
 namespace {
 
+constexpr RemoteCall kSay{"say", RpcFrom::Any};
+constexpr RemoteCall kHostOnly{"hostOnly", RpcFrom::Host};
+constexpr RemoteCall kOwnerOnly{"ownerOnly", RpcFrom::Authority};
+constexpr RemoteCall kCount{"count", RpcFrom::Any};
+constexpr RemoteCall kPose{"pose", RpcFrom::Any, RpcDelivery::State()};
+constexpr RemoteCall kToggle{"toggle", RpcFrom::Any};
+// Declared, but no type registers a handler for it.
+constexpr RemoteCall kNobodyHasThis{"nobodyHasThis", RpcFrom::Any};
+
 // Records every remote call and network event it receives.
 struct NetProbe : Component {
   std::vector<std::string> calls;
@@ -50,11 +59,11 @@ void RegisterProbes() {
   RegisterNetTypes();
   TypeRegistry::Global()
       .Register<NetProbe>("NetProbe")
-      .Rpc<&NetProbe::say>("say", RpcFrom::Any)
-      .Rpc<&NetProbe::hostOnly>("hostOnly", RpcFrom::Host)
-      .Rpc<&NetProbe::ownerOnly>("ownerOnly", RpcFrom::Authority)
-      .Rpc<&NetProbe::count>("count", RpcFrom::Any)
-      .Rpc<&NetProbe::pose>("pose", RpcFrom::Any, RpcDelivery::State())
+      .Rpc<&NetProbe::say>(kSay)
+      .Rpc<&NetProbe::hostOnly>(kHostOnly)
+      .Rpc<&NetProbe::ownerOnly>(kOwnerOnly)
+      .Rpc<&NetProbe::count>(kCount)
+      .Rpc<&NetProbe::pose>(kPose)
       .Message<&NetProbe::OnPlayerConnected>(net::kOnPlayerConnected)
       .Message<&NetProbe::OnPlayerDisconnected>(net::kOnPlayerDisconnected)
       .Message<&NetProbe::OnConnectedToServer>(net::kOnConnectedToServer)
@@ -62,7 +71,7 @@ void RegisterProbes() {
       .Message<&NetProbe::OnFailedToConnect>(net::kOnFailedToConnect)
       .Message<&NetProbe::OnServerInitialized>(net::kOnServerInitialized)
       .Message<&NetProbe::OnNetworkInstantiate>(net::kOnNetworkInstantiate);
-  TypeRegistry::Global().Register<Lamp>("Lamp").Rpc<&Lamp::toggle>("toggle", RpcFrom::Any);
+  TypeRegistry::Global().Register<Lamp>("Lamp").Rpc<&Lamp::toggle>(kToggle);
 }
 
 // A host and two clients, each with the same scene object "Door" (NetworkView + NetProbe)
@@ -105,7 +114,7 @@ TEST_F(NetTest, SceneObjectsShareIdsAndCallsCarryTheTransportSender) {
   EXPECT_TRUE(View(H()).isMine());
   EXPECT_FALSE(View(C1()).isMine());
 
-  View(C1()).RPC("say", RpcTarget::All, "hi", 3);
+  View(C1()).RPC(kSay, RpcTarget::All, "hi", 3);
   // All runs on the sender at once.
   ASSERT_EQ(Probe(C1()).calls, std::vector<std::string>{"hi:3"});
   EXPECT_EQ(Probe(C1()).senders[0], 1);
@@ -126,12 +135,12 @@ TEST_F(NetTest, TargetsReachTheRightPeers) {
     int onHost, onC1, onC2;
   };
   std::vector<Case> cases = {
-      {"host to others", [&] { View(H()).RPC("say", RpcTarget::Others, "a", 1); }, 0, 1, 1},
-      {"host to server runs at once", [&] { View(H()).RPC("say", RpcTarget::Server, "a", 1); }, 1, 0, 0},
-      {"client to server", [&] { View(C1()).RPC("say", RpcTarget::Server, "a", 1); }, 1, 0, 0},
-      {"client to others", [&] { View(C1()).RPC("say", RpcTarget::Others, "a", 1); }, 1, 0, 1},
-      {"client to one client", [&] { View(C1()).RPC("say", 2, "a", 1); }, 0, 0, 1},
-      {"host to one client", [&] { View(H()).RPC("say", 1, "a", 1); }, 0, 1, 0},
+      {"host to others", [&] { View(H()).RPC(kSay, RpcTarget::Others, "a", 1); }, 0, 1, 1},
+      {"host to server runs at once", [&] { View(H()).RPC(kSay, RpcTarget::Server, "a", 1); }, 1, 0, 0},
+      {"client to server", [&] { View(C1()).RPC(kSay, RpcTarget::Server, "a", 1); }, 1, 0, 0},
+      {"client to others", [&] { View(C1()).RPC(kSay, RpcTarget::Others, "a", 1); }, 1, 0, 1},
+      {"client to one client", [&] { View(C1()).RPC(kSay, 2, "a", 1); }, 0, 0, 1},
+      {"host to one client", [&] { View(H()).RPC(kSay, 1, "a", 1); }, 0, 1, 0},
   };
   for (const Case& c : cases) {
     for (World* w : {&H(), &C1(), &C2()}) Probe(*w).calls.clear();
@@ -158,8 +167,8 @@ TEST(NetOffline, NothingIsSentAndNothingRuns) {
   twin.AddComponent<NetworkView>();
   auto* twinProbe = twin.AddComponent<NetProbe>();
   EXPECT_TRUE(view->isMine());
-  for (RpcTarget t : {RpcTarget::All, RpcTarget::AllBuffered, RpcTarget::Server, RpcTarget::Others}) view->RPC("say", t, "x", 1);
-  view->RPC("say", 0, "x", 1);
+  for (RpcTarget t : {RpcTarget::All, RpcTarget::AllBuffered, RpcTarget::Server, RpcTarget::Others}) view->RPC(kSay, t, "x", 1);
+  view->RPC(kSay, 0, "x", 1);
   offline.StepFrames(2);
   other.StepFrames(2);
   EXPECT_TRUE(probe->calls.empty());
@@ -168,19 +177,27 @@ TEST(NetOffline, NothingIsSentAndNothingRuns) {
 
 TEST_F(NetTest, CallToAnObjectWithoutThatHandlerDoesNothing) {
   // "toggle" is declared by Lamp, which the door does not have.
-  View(C1()).RPC("toggle", RpcTarget::Others);
-  View(H()).RPC("toggle", RpcTarget::All);
-  View(C1()).RPC("nobodyHasThis", RpcTarget::Server);
+  View(C1()).RPC(kToggle, RpcTarget::Others);
+  View(H()).RPC(kToggle, RpcTarget::All);
   s.Step(2);
   for (World* w : {&H(), &C1(), &C2()}) EXPECT_TRUE(Probe(*w).calls.empty());
-  // A call no type declares cannot be checked, so the host does not pass it on.
-  View(C1()).RPC("nobodyHasThis", RpcTarget::Others);
+}
+
+TEST_F(NetTest, ACallWhoseHandlerNobodyRegistersIsRefusedWhereItIsSentAndByTheHost) {
+  View(C1()).RPC(kNobodyHasThis, RpcTarget::Others);
+  EXPECT_TRUE(C1().log().ContainsFragment(
+      "not sending call 'nobodyHasThis' from 'Door': no component type registers a handler for it"));
+  s.Step(2);
+  EXPECT_FALSE(H().log().ContainsFragment("nobodyHasThis")) << "nothing reached the host";
+  // A peer running other code sends it anyway: no type declares it, so it cannot be checked
+  // and the host does not pass it on.
+  Net(C1()).SendRpc(View(C1()), kNobodyHasThis.name, static_cast<int>(RpcTarget::Others), -1, {});
   s.Step(2);
   EXPECT_TRUE(H().log().ContainsFragment("dropped call 'nobodyHasThis' from peer 1 to view 1: no component type declares"));
 }
 
 TEST_F(NetTest, CallsSentUnderAnOldLevelPrefixAreNotDelivered) {
-  View(H()).RPC("say", RpcTarget::Others, "old", 0);
+  View(H()).RPC(kSay, RpcTarget::Others, "old", 0);
   // The client loads a level under a new prefix before it reads the call.
   Net(C1()).SetLevelPrefix(1);
   s.Step(2);
@@ -189,7 +206,7 @@ TEST_F(NetTest, CallsSentUnderAnOldLevelPrefixAreNotDelivered) {
   EXPECT_EQ(Probe(C2()).calls, std::vector<std::string>{"old:0"});
 
   Net(H()).SetLevelPrefix(1);
-  View(H()).RPC("say", RpcTarget::Others, "new", 1);
+  View(H()).RPC(kSay, RpcTarget::Others, "new", 1);
   s.Step(2);
   EXPECT_EQ(Probe(C1()).calls, std::vector<std::string>{"new:1"});
   EXPECT_EQ(Probe(C2()).calls, std::vector<std::string>{"old:0"});
@@ -213,7 +230,7 @@ TEST_F(NetTest, AuthorityIsCheckedAgainstTheTransportPeer) {
     const char* label;
     World* from;
     NetworkView* (*view)(NetTest&, World&, int);
-    Name call;
+    const RemoteCall* call;
     Value arg;
     bool delivered;
     const char* reason;
@@ -221,11 +238,11 @@ TEST_F(NetTest, AuthorityIsCheckedAgainstTheTransportPeer) {
   auto byId = [](NetTest& t, World& w, int vid) { return t.Net(w).FindView(vid); };
   auto door = [](NetTest& t, World& w, int) { return &t.View(w); };
   std::vector<Case> cases = {
-      {"client sends a host-only call", &C1(), door, "hostOnly", int32_t(5), false, "only the host may send it"},
-      {"host sends a host-only call", &H(), door, "hostOnly", int32_t(6), true, nullptr},
-      {"non-owner sends an owner call", &C2(), byId, "ownerOnly", 1.0f, false, "only the authority of the identity may send it"},
-      {"owner sends an owner call", &C1(), byId, "ownerOnly", 2.0f, true, nullptr},
-      {"wrong argument type", &C2(), door, "hostOnly", std::string("5"), false, nullptr},
+      {"client sends a host-only call", &C1(), door, &kHostOnly, int32_t(5), false, "only the host may send it"},
+      {"host sends a host-only call", &H(), door, &kHostOnly, int32_t(6), true, nullptr},
+      {"non-owner sends an owner call", &C2(), byId, &kOwnerOnly, 1.0f, false, "only the authority of the identity may send it"},
+      {"owner sends an owner call", &C1(), byId, &kOwnerOnly, 2.0f, true, nullptr},
+      {"wrong argument type", &C2(), door, &kHostOnly, std::string("5"), false, nullptr},
   };
   for (const Case& c : cases) {
     NetworkView* v = c.view(*this, *c.from, id);
@@ -233,11 +250,11 @@ TEST_F(NetTest, AuthorityIsCheckedAgainstTheTransportPeer) {
     H().log().ClearCapture();
     NetProbe& target = *Net(H()).FindView(v->viewID())->gameObject().GetComponent<NetProbe>();
     target.calls.clear();
-    v->RPCWithArgs(c.call, RpcTarget::Server, ValueList{c.arg});
+    v->RPCWithArgs(*c.call, RpcTarget::Server, ValueList{c.arg});
     s.Step(2);
     EXPECT_EQ(target.calls.size(), c.delivered ? 1u : 0u) << c.label;
     if (c.reason) {
-      EXPECT_TRUE(H().log().ContainsFragment(fmt::format("dropped call '{}' from peer {}", c.call.text, Net(*c.from).localPeer())) &&
+      EXPECT_TRUE(H().log().ContainsFragment(fmt::format("dropped call '{}' from peer {}", c.call->name.text, Net(*c.from).localPeer())) &&
                   H().log().ContainsFragment(c.reason))
           << c.label;
     }
@@ -247,8 +264,8 @@ TEST_F(NetTest, AuthorityIsCheckedAgainstTheTransportPeer) {
 TEST_F(NetTest, PerFrameStateTravelsUnreliablyOnItsOwnChannelAndEventsStillArriveWhenItIsLost) {
   auto sent = [&](int channel, bool reliable) { return s.hub().sentCount(channel, reliable); };
   const uint64_t events = sent(0, true), state = sent(1, false);
-  View(H()).RPC("pose", RpcTarget::Others, Vec3(1, 2, 3));
-  View(H()).RPC("say", RpcTarget::Others, "hi", 1);
+  View(H()).RPC(kPose, RpcTarget::Others, Vec3(1, 2, 3));
+  View(H()).RPC(kSay, RpcTarget::Others, "hi", 1);
   EXPECT_EQ(sent(1, false), state + 2) << "one state packet to each client";
   EXPECT_EQ(sent(0, true), events + 2);
   s.Step(2);
@@ -258,9 +275,9 @@ TEST_F(NetTest, PerFrameStateTravelsUnreliablyOnItsOwnChannelAndEventsStillArriv
   // packet still delivers every event, in order.
   s.hub().SetLoseUnreliable(true);
   for (World* w : {&H(), &C1(), &C2()}) Probe(*w).calls.clear();
-  View(C1()).RPC("pose", RpcTarget::Others, Vec3(4, 0, 0));
-  View(C1()).RPC("say", RpcTarget::Others, "a", 1);
-  View(C1()).RPC("say", RpcTarget::Others, "b", 2);
+  View(C1()).RPC(kPose, RpcTarget::Others, Vec3(4, 0, 0));
+  View(C1()).RPC(kSay, RpcTarget::Others, "a", 1);
+  View(C1()).RPC(kSay, RpcTarget::Others, "b", 2);
   s.Step(2);
   EXPECT_EQ(Probe(H()).calls, (std::vector<std::string>{"a:1", "b:2"}));
   EXPECT_EQ(Probe(C2()).calls, (std::vector<std::string>{"a:1", "b:2"}));
@@ -336,9 +353,9 @@ TEST_F(NetTest, LateJoinersGetBufferedCreationsAndCallsUntilRemoved) {
   int goneID = gone->GetComponent<NetworkView>()->viewID();
   EXPECT_EQ(kept->GetComponent<NetworkView>()->group, 2);
   EXPECT_EQ(kept->GetComponent<NetProbe>()->events, std::vector<std::string>{"created by 0"});
-  View(H()).RPC("say", RpcTarget::AllBuffered, "buffered", 1);
-  View(H()).RPC("say", RpcTarget::Others, "unbuffered", 2);
-  kept->GetComponent<NetworkView>()->RPC("count", RpcTarget::OthersBuffered, 7);
+  View(H()).RPC(kSay, RpcTarget::AllBuffered, "buffered", 1);
+  View(H()).RPC(kSay, RpcTarget::Others, "unbuffered", 2);
+  kept->GetComponent<NetworkView>()->RPC(kCount, RpcTarget::OthersBuffered, 7);
   s.Step(2);
 
   auto join = [&]() -> World& {
@@ -410,11 +427,11 @@ TEST_F(NetTest, ClientCreationsAreRelayedAndCheckedByTheHost) {
 
 TEST_F(NetTest, PausedQueueHoldsMessagesInOrder) {
   Net(C1()).SetMessageQueueRunning(false);
-  for (int i = 1; i <= 3; ++i) View(H()).RPC("count", RpcTarget::Others, i);
+  for (int i = 1; i <= 3; ++i) View(H()).RPC(kCount, RpcTarget::Others, i);
   s.Step(3);
   EXPECT_TRUE(Probe(C1()).calls.empty());
   EXPECT_EQ(Probe(C2()).calls, (std::vector<std::string>{"1", "2", "3"}));
-  View(H()).RPC("count", RpcTarget::Others, 4);
+  View(H()).RPC(kCount, RpcTarget::Others, 4);
   Net(C1()).SetMessageQueueRunning(true);
   s.Step(2);
   EXPECT_EQ(Probe(C1()).calls, (std::vector<std::string>{"1", "2", "3", "4"}));
@@ -422,15 +439,15 @@ TEST_F(NetTest, PausedQueueHoldsMessagesInOrder) {
 
 TEST_F(NetTest, DisabledGroupSendsNothing) {
   Net(H()).SetSendingEnabled(0, false);
-  View(H()).RPC("count", RpcTarget::All, 1);
-  View(H()).RPC("count", RpcTarget::OthersBuffered, 2);
-  View(C1()).RPC("count", RpcTarget::Others, 3);  // the host relays nothing of group 0 either
+  View(H()).RPC(kCount, RpcTarget::All, 1);
+  View(H()).RPC(kCount, RpcTarget::OthersBuffered, 2);
+  View(C1()).RPC(kCount, RpcTarget::Others, 3);  // the host relays nothing of group 0 either
   s.Step(2);
   EXPECT_EQ(Probe(H()).calls, (std::vector<std::string>{"1", "3"}));
   EXPECT_TRUE(Probe(C2()).calls.empty());
   EXPECT_EQ(Net(H()).bufferedCount(), 0u);
   Net(H()).SetSendingEnabled(0, true);
-  View(H()).RPC("count", RpcTarget::Others, 4);
+  View(H()).RPC(kCount, RpcTarget::Others, 4);
   s.Step(2);
   EXPECT_EQ(Probe(C2()).calls, std::vector<std::string>{"4"});
 }
