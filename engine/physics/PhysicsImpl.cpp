@@ -44,6 +44,9 @@ float DampingOf(float drag) { return math::Clamp(1.0f - std::exp(-std::max(0.0f,
 
 btTransform Pose(const Vec3& p, const Quat& q) { return btTransform(ToBt(q), ToBt(p)); }
 
+// How far a moving body's leaf in the ray trees reaches beyond its bounds.
+constexpr btScalar kRayLeafMargin = 0.3f;
+
 }  // namespace
 
 ColliderEntry* EntryOf(const Collider& c) { return c.entry_; }
@@ -264,10 +267,19 @@ void PhysicsImpl::UpdateRayLeaf(PhysicsBody& body) {
   }
   if (!body.rayLeaf) {
     body.rayTree = tree;
-    body.rayLeaf = rayTrees[static_cast<size_t>(tree)].insert(volume, body.object.get());
+    btDbvtVolume leaf = volume;
+    if (body.moving) leaf.Expand(btVector3(kRayLeafMargin, kRayLeafMargin, kRayLeafMargin));
+    body.rayLeaf = rayTrees[static_cast<size_t>(tree)].insert(leaf, body.object.get());
     return;
   }
   const btDbvtVolume& now = body.rayLeaf->volume;
+  if (body.moving) {
+    // A ray tests the object itself after its leaf, so a moving body's leaf may be larger than
+    // its bounds; it is put back into the tree only when it leaves it.
+    btDbvtVolume leaf = volume;
+    rayTrees[static_cast<size_t>(tree)].update(body.rayLeaf, leaf, kRayLeafMargin);
+    return;
+  }
   if (now.Mins() == volume.Mins() && now.Maxs() == volume.Maxs()) return;
   rayTrees[static_cast<size_t>(tree)].update(body.rayLeaf, const_cast<btDbvtVolume&>(volume));
 }
@@ -592,14 +604,21 @@ void PhysicsImpl::SyncRigid(PhysicsBody& body, bool stepping) {
 
   const btVector3 g = (rb.useGravity && !kinematic) ? ToBt(gravity) : btVector3(0, 0, 0);
   if (r->getGravity() != g) r->setGravity(g);
-  r->setDamping(DampingOf(rb.drag), DampingOf(rb.angularDrag));
+  if (rb.drag != body.drag || rb.angularDrag != body.angularDrag) {
+    body.drag = rb.drag;
+    body.angularDrag = rb.angularDrag;
+    r->setDamping(DampingOf(rb.drag), DampingOf(rb.angularDrag));
+  }
   const auto c = rb.constraints;
-  r->setLinearFactor(btVector3(HasFlag(c, RigidbodyConstraints::FreezePositionX) ? 0 : 1,
-                               HasFlag(c, RigidbodyConstraints::FreezePositionY) ? 0 : 1,
-                               HasFlag(c, RigidbodyConstraints::FreezePositionZ) ? 0 : 1));
-  r->setAngularFactor(btVector3(HasFlag(c, RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
-                                HasFlag(c, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
-                                HasFlag(c, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
+  if (static_cast<int>(c) != body.constraints) {
+    body.constraints = static_cast<int>(c);
+    r->setLinearFactor(btVector3(HasFlag(c, RigidbodyConstraints::FreezePositionX) ? 0 : 1,
+                                 HasFlag(c, RigidbodyConstraints::FreezePositionY) ? 0 : 1,
+                                 HasFlag(c, RigidbodyConstraints::FreezePositionZ) ? 0 : 1));
+    r->setAngularFactor(btVector3(HasFlag(c, RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
+                                  HasFlag(c, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
+                                  HasFlag(c, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
+  }
 
   Transform& t = rb.transform();
   if (rb.movePosition_) t.SetPosition(*std::exchange(rb.movePosition_, std::nullopt));
@@ -694,12 +713,56 @@ void PhysicsImpl::PlaceRidingTriggers() {
   UpdateMovingRayLeaves();
 }
 
+void PhysicsImpl::RestIdleBodies(float dt) {
+  for (auto& body : rigids) body->nearOther = false;
+  // Broadphase pairs are made as bounds move (and only for bodies that may touch, see
+  // PairFilter), so every body that could meet another this step has one.
+  btBroadphasePairArray& pairs = dynamics->getPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i) {
+    for (const btBroadphaseProxy* p : {pairs[i].m_pProxy0, pairs[i].m_pProxy1}) {
+      PhysicsBody* b = BodyOfProxy(p);
+      if (b && b->owner) b->owner->nearOther = true;
+    }
+  }
+  const btVector3 zero(0, 0, 0);
+  for (auto& body : rigids) {
+    body->restsThisStep = false;
+    if (!body->inWorld || !body->dynamic || body->nearOther) continue;
+    btRigidBody* r = body->rigid();
+    const float after = r->getDeactivationTime() + dt;
+    if (r->getActivationState() != ACTIVE_TAG || after > gDeactivationTime || r->getLinearVelocity() != zero ||
+        r->getAngularVelocity() != zero || r->getGravity() != zero || r->getTotalForce() != zero || r->getTotalTorque() != zero)
+      continue;
+    body->restsThisStep = true;
+    body->deactivationAfter = after;
+    r->setActivationState(ISLAND_SLEEPING);
+  }
+}
+
+void PhysicsImpl::WakeRestedBodies() {
+  for (auto& body : rigids) {
+    if (!body->restsThisStep) continue;
+    body->restsThisStep = false;
+    btRigidBody* r = body->rigid();
+    if (r->getActivationState() == ISLAND_SLEEPING) {
+      r->setActivationState(ACTIVE_TAG);
+      r->setDeactivationTime(body->deactivationAfter);
+    } else if (r->getActivationState() == WANTS_DEACTIVATION) {
+      // Something reached it after all and Bullet woke it: it stepped as usual, and with its
+      // clock short of the limit it ends the step awake.
+      r->setActivationState(ACTIVE_TAG);
+    }
+  }
+}
+
 void PhysicsImpl::Step(float dt) {
   lastStep = dt;
   dynamics->setGravity(ToBt(gravity));
   Sync(true);
   UpdateWheels(dt);
+  RestIdleBodies(dt);
   dynamics->stepSimulation(dt, 0, dt);
+  WakeRestedBodies();
   for (auto& body : rigids) {
     if (!body->inWorld) continue;
     btRigidBody* r = body->rigid();

@@ -59,6 +59,14 @@ struct PhysicsBody {
   Vec3 stepPosition{0.0f};  // kinematic bodies: the pose at the last step, for their velocity
   Quat stepRotation{1, 0, 0, 0};
   float mass = -1;  // the settings in use, to notice changed fields
+  float drag = -1, angularDrag = -1;
+  int constraints = -1;
+  // Rigid: its bounds overlap those of a body it may touch (as of the last sync).
+  bool nearOther = false;
+  // Rigid: left out of the current step (nothing would have moved it) and the deactivation
+  // clock it goes on with.
+  bool restsThisStep = false;
+  float deactivationAfter = 0;
   std::string rejection;  // a refused rigid body setting, logged once
 
   btRigidBody* rigid() const { return static_cast<btRigidBody*>(object.get()); }
@@ -196,6 +204,11 @@ struct PhysicsImpl {
   void RemoveFromWorld(PhysicsBody& body);
   PhysicsBody* BodyOf(const Rigidbody& rb) const;
   void PlaceRidingTriggers();
+  // Dynamic bodies that nothing moves during the coming step (no velocity, force or gravity,
+  // nothing near) sleep through it, so Bullet neither integrates, bounds nor solves them; the
+  // step would leave them as they are. Woken again, clocks as the step would have left them.
+  void RestIdleBodies(float dt);
+  void WakeRestedBodies();
 
   // --- contacts ---
   void GatherContacts();

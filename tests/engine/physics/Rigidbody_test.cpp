@@ -64,6 +64,36 @@ TEST_F(RigidbodyTest, ExplosionPushesAwayAndLiftsWithUpwardsModifier) {
   }
 }
 
+// Weightless bodies at rest that something else places every frame (as a crowd places its
+// agents) are left out of the steps that would not move them; that must not change what
+// happens to them.
+TEST_F(RigidbodyTest, WeightlessBodiesAtRestStillMeetEachOtherAndFallAsleepOnTime) {
+  auto& a = Sphere("a", {0, 1, 0});
+  auto& b = Sphere("b", {5, 1, 0});
+  Rigidbody& ra = Body(a);
+  Rigidbody& rb = Body(b);
+  ra.useGravity = rb.useGravity = false;
+  for (int i = 0; i < 20; ++i) {
+    b.transform().SetPosition({5.0f - 0.2f * static_cast<float>(i), 1, 0});
+    Steps(1);
+    EXPECT_FALSE(rb.IsSleeping()) << "step " << i;
+  }
+  // Put into each other from outside, both at rest: the steps push them apart.
+  b.transform().SetPosition({0.6f, 1, 0});
+  Steps(5);
+  EXPECT_LT(a.transform().position().x, -0.01f);
+  EXPECT_GT(b.transform().position().x, 0.61f);
+
+  // Left alone without a push, a body falls asleep after Bullet's two seconds.
+  world = std::make_unique<World>();
+  Rigidbody& still = Body(Sphere("still", {0, 1, 0}));
+  still.useGravity = false;
+  Steps(90);
+  EXPECT_FALSE(still.IsSleeping());
+  Steps(60);
+  EXPECT_TRUE(still.IsSleeping());
+}
+
 TEST_F(RigidbodyTest, KinematicBodiesFollowTheirTransformAndConstraintsFreeze) {
   auto& door = Box("door", {0, 0, 0}, {1, 2, 0.2f});
   Rigidbody& rb = Body(door);
