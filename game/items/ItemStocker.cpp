@@ -8,6 +8,7 @@
 #include "game/characters/CharacterSystem.h"
 #include "game/core/Fendrel.h"
 #include "game/items/CharacterInventory.h"
+#include "game/items/ItemNames.h"
 #include "game/items/ObjectPlacing.h"
 #include "game/ui/CharacterHUDCanvas.h"
 
@@ -20,6 +21,12 @@ namespace {
 CharacterHUDCanvas* Hud(World& world) {
   if (CharacterHUDCanvas* hud = Fendrel::Hud().get()) return hud;
   return world.FindObjectOfType<CharacterHUDCanvas>();
+}
+
+// The slot at index, or null when there is none.
+ItemCollector* SlotAt(const CharacterInventory& inventory, int32_t index) {
+  if (index < 0 || index >= static_cast<int32_t>(inventory.Items.size())) return nullptr;
+  return inventory.Items[static_cast<size_t>(index)].get();
 }
 
 }  // namespace
@@ -87,6 +94,49 @@ void ItemStocker::GetSyncStock() {
 
 void ItemStocker::SaveItem(const ItemCollector* collector) {
   if (CharacterInventory* inv = inventory.get()) inv->AddItemByCollector(collector);
+}
+
+bool ItemStocker::Exchange(CharacterInventory& bag, int32_t stockIndex, int32_t playerIndex) {
+  if (!stockLoaded_) LoadStock();
+  CharacterInventory* box = inventory.get();
+  if (!box || !SlotAt(*box, stockIndex) || !SlotAt(bag, playerIndex)) return false;
+  ItemCollector* mine = SlotAt(bag, playerIndex);
+  ItemCollector* stored = SlotAt(*box, stockIndex);
+  CharacterInventory::SwarpCollector(mine, stored);
+  // A shortcut belongs to the bag it was bound in: neither side keeps one after a trade.
+  mine->Shortcut = stored->Shortcut = -1;
+  ++bag.UpdateCount;
+  ++box->UpdateCount;
+  return true;
+}
+
+void ItemStocker::TradeStock(CharacterInventory* bag, int32_t stockIndex, int32_t playerIndex) {
+  if (!bag) return;
+  if (Decides()) {
+    Exchange(*bag, stockIndex, playerIndex);
+    return;
+  }
+  if (networkViewer_) networkViewer_->RPC(kTradeStockRpc, RpcTarget::Server, stockIndex, playerIndex);
+}
+
+const char* ItemStocker::CheckTradeStock(int32_t stockIndex, int32_t playerIndex, const MessageInfo& info) {
+  if (!info.toServer()) return "a trade goes to the host only";
+  if (!CharacterSystem::PeerWithinReach(world(), info.sender, transform().position(), CharacterSystem::kUseReach))
+    return "the player's character is not within reach of the box";
+  const CharacterInventory* bag = CharacterSystem::OfPeer(world(), info.sender)->gameObject().GetComponent<CharacterInventory>();
+  const CharacterInventory* box = inventory.get();
+  if (!bag || !box || !SlotAt(*box, stockIndex) || !SlotAt(*bag, playerIndex)) return "the trade names a slot that does not exist";
+  return nullptr;
+}
+
+void ItemStocker::tradeStock(int32_t stockIndex, int32_t playerIndex, const MessageInfo& info) {
+  CharacterSystem* trader = CharacterSystem::OfPeer(world(), info.sender);
+  CharacterInventory* bag = trader ? trader->gameObject().GetComponent<CharacterInventory>() : nullptr;
+  if (!bag || !Exchange(*bag, stockIndex, playerIndex)) return;
+  // The box's new contents go to everyone from OnUpdate; the trader's slot goes back to it.
+  const ItemCollector& slot = *SlotAt(*bag, playerIndex);
+  if (NetworkView* view = bag->gameObject().GetComponent<NetworkView>())
+    view->RPC(kPutCollector, info.sender, slot.ItemID(), playerIndex, slot.Num, slot.NumTag);
 }
 
 void ItemStocker::getSyncStock(const MessageInfo& info) {

@@ -8,7 +8,10 @@
 // loaded the first time the box is opened where the game is decided (offline or on the
 // host) and saved after every change from then on. In network play the host sends them to
 // the others with "getStockData": to a client that opens the box (it asks with
-// "getSyncStock"), and to everyone after each change.
+// "getSyncStock"), and to everyone after each change. A client never changes its copy of the
+// box itself: moving a record between the box and its bag is a "tradeStock" request that the
+// host carries out on its own copies, then sends the player's changed slot back to that
+// player and the box's new contents to everyone.
 #include <cstdint>
 #include <string>
 
@@ -28,6 +31,7 @@ class ItemStocker : public ObjectTrigger {
  public:
   static constexpr Name kGetSyncStockRpc = "getSyncStock";
   static constexpr Name kGetStockDataRpc = "getStockData";
+  static constexpr Name kTradeStockRpc = "tradeStock";
   static constexpr const char* kStockSlots = "Stock";
 
   std::string StockID = "mybox";
@@ -45,6 +49,9 @@ class ItemStocker : public ObjectTrigger {
   void GetSyncStock();
   // Adds a slot's units to the box.
   void SaveItem(const ItemCollector* collector);
+  // Exchanges box slot stockIndex with slot playerIndex of the playing character's bag: at
+  // once offline or on the host, as a request to the host on a client.
+  void TradeStock(CharacterInventory* bag, int32_t stockIndex, int32_t playerIndex);
   bool stockLoaded() const { return stockLoaded_; }
 
   // --- remote-call handlers ---
@@ -52,6 +59,9 @@ class ItemStocker : public ObjectTrigger {
   void getSyncStock(const MessageInfo& info);
   // From the host: the contents replace this copy's.
   void getStockData(std::string text, const MessageInfo& info);
+  // From a client to the host: exchange a box slot with a slot of the sender's character.
+  void tradeStock(int32_t stockIndex, int32_t playerIndex, const MessageInfo& info);
+  const char* CheckTradeStock(int32_t stockIndex, int32_t playerIndex, const MessageInfo& info);
 
   void Pickup(CharacterSystem* character) override;
   void OnExit() override;
@@ -60,6 +70,9 @@ class ItemStocker : public ObjectTrigger {
 
  private:
   bool Decides() const;  // offline or the host
+  // Exchanges the two slots and marks both inventories changed; false when an index is out
+  // of range.
+  bool Exchange(CharacterInventory& bag, int32_t stockIndex, int32_t playerIndex);
   int32_t updateTemp_ = 0;
   Ref<NetworkView> networkViewer_;
   bool stockLoaded_ = false;

@@ -21,7 +21,8 @@ void RegisterStorageTypes() {
       .Method<&ItemStocker::OpenStock>("OpenStock")
       // A client asks for the contents; the host answers that sender only.
       .Rpc<&ItemStocker::getSyncStock>(ItemStocker::kGetSyncStockRpc, RpcFrom::Any)
-      .Rpc<&ItemStocker::getStockData>(ItemStocker::kGetStockDataRpc, RpcFrom::Host);
+      .Rpc<&ItemStocker::getStockData>(ItemStocker::kGetStockDataRpc, RpcFrom::Host)
+      .Rpc<&ItemStocker::tradeStock, &ItemStocker::CheckTradeStock>(ItemStocker::kTradeStockRpc, RpcFrom::Any);
   r.Register<ItemBackpack, ItemData>("ItemBackpack")
       .Message<&ItemBackpack::Pickup>(kPickup)
       .Rpc<&ItemBackpack::GetItem>(ItemBackpack::kGetItemRpc, RpcFrom::Authority);

@@ -5,6 +5,7 @@
 #include "engine/net/NetworkView.h"
 #include "game/characters/CharacterSystem.h"
 #include "game/items/CharacterInventory.h"
+#include "game/items/ItemStocker.h"
 #include "game/ui/GUIItemCollector.h"
 
 namespace gorrim {
@@ -40,6 +41,14 @@ void DropSwapItem::OnDrop(PointerEventData& data) {
   if (source->Type == GUIItemCollector::kShop) return;
 
   CharacterInventory* sourceInventory = source->currentInventory.get();
+  // Between a storage box and a bag the box trades: the host (or the offline game) carries it
+  // out, so a client's box and bag never drift from the host's.
+  if (sourceInventory && sourceInventory != targetInventory) {
+    ItemStocker* fromBox = sourceInventory->gameObject().GetComponent<ItemStocker>();
+    ItemStocker* toBox = targetInventory->gameObject().GetComponent<ItemStocker>();
+    if (fromBox && !toBox) return fromBox->TradeStock(targetInventory, source->Item->InventoryIndex, target->Item->InventoryIndex);
+    if (toBox && !fromBox) return toBox->TradeStock(sourceInventory, target->Item->InventoryIndex, source->Item->InventoryIndex);
+  }
   if (net::isServer() || net::isClient()) {
     const int32_t targetIndex = target->Item->InventoryIndex;
     const int32_t sourceIndex = source->Item->InventoryIndex;

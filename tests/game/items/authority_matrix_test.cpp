@@ -166,6 +166,8 @@ std::vector<Row> Rows() {
       // Calls of components this fixture does not carry, on a bare identity the host owns: the
       // host still applies their sender rule (their own checks are tested with their parts).
       {"box contents request", "Door", "getSyncStock", none, {true, true, true, false}},
+      {"box trade request", "Door", "tradeStock", [](int, World&) { return ValueList{int32_t(0), int32_t(0)}; },
+       {true, true, true, false}},
       {"box contents", "Door", "getStockData", [](int, World&) { return ValueList{std::string("|||")}; },
        {true, false, false, false}},
       {"backpack contents", "Door", "GetItem", [](int, World&) { return ValueList{std::string("|||")}; },

@@ -83,6 +83,38 @@ TEST_F(StorageNetTest, TheHostLoadsTheBoxAndSendsItsContentsToTheClientThatOpens
   EXPECT_EQ(Box(H()).inventory->GetItemDataText(), "FL0,FL1,|5,1,|-1,-1,|-1,-1,");
 }
 
+// A client's drag between the box and its bag is carried out by the host on its own copies;
+// the client's copies follow the host's. Out of reach, the host refuses and nothing moves.
+TEST_F(StorageNetTest, AClientTradesWithTheBoxThroughTheHost) {
+  On(H(), [&] {
+    ASSERT_TRUE(prefs::SetString("mybox", "FL0,|5,|-1,|-1,"));
+    H().system<Network>().SetAuthority(*H().Find("Guest")->GetComponent<NetworkView>(), 1);
+  });
+  for (World* w : {&H(), &C()})
+    On(*w, [&] {
+      auto* bag = w->Find("Guest")->GetComponent<CharacterInventory>();
+      bag->RemoveAllItem();
+      ASSERT_TRUE(bag->AddItemByItemData(ItemManager::Of(*w)->GetItem(kKey), 1, -1, -1));
+    });
+  On(C(), [&] { Box(C()).OpenStock(); });
+  s.Step(3);
+  auto bagText = [&](World& w) { return w.Find("Guest")->GetComponent<CharacterInventory>()->GetItemDataText(); };
+
+  On(C(), [&] { Box(C()).TradeStock(C().Find("Guest")->GetComponent<CharacterInventory>(), 0, 0); });
+  s.Step(4);
+  for (World* w : {&H(), &C()}) {
+    EXPECT_EQ(Box(*w).inventory->GetItemDataText(), "FL1,|1,|-1,|-1,") << (w == &H() ? "host" : "client");
+    EXPECT_EQ(bagText(*w), "FL0,|5,|-1,|-1,") << (w == &H() ? "host" : "client");
+  }
+  On(H(), [&] { EXPECT_EQ(prefs::GetString("mybox"), "FL1,|1,|-1,|-1,"); });
+
+  On(H(), [&] { H().Find("Guest")->transform().SetPosition({0, 0, 40}); });
+  On(C(), [&] { Box(C()).TradeStock(C().Find("Guest")->GetComponent<CharacterInventory>(), 0, 0); });
+  s.Step(4);
+  EXPECT_EQ(Box(H()).inventory->GetItemDataText(), "FL1,|1,|-1,|-1,") << "refused out of reach";
+  EXPECT_EQ(bagText(C()), "FL0,|5,|-1,|-1,");
+}
+
 TEST_F(StorageNetTest, ABackpackLeftOnTheHostReachesTheClientWithItsContents) {
   On(H(), [&] {
     GameObject& hero = *H().Find("Hero");

@@ -79,6 +79,26 @@ TEST_F(StorageTest, ANewBoxStoresAnEmptyListAndUnplacedBoxesShareTheirKey) {
   EXPECT_EQ(second->StockID, "mybox");
 }
 
+// A trade between the box and the bag is stored at once: a box emptied into the bag must not
+// refill on the next start, nor a bag's record put away come back.
+TEST_F(StorageTest, ATradeWithTheBoxExchangesTheSlotsAndIsStoredAtOnce) {
+  prefs::SetString("mybox", "FL0,|5,|-1,|-1,");
+  ItemStocker* box = world().Instantiate("Box", Vec3(2, 0, 4))->GetComponent<ItemStocker>();
+  auto* bag = Find("Hero")->GetComponent<CharacterInventory>();
+  bag->RemoveAllItem();
+  ASSERT_TRUE(bag->AddItemByItemData(Item(kKey), 1, -1, 2));
+  Step();
+  box->TradeStock(bag, 0, 0);
+  Step();
+  EXPECT_EQ(bag->GetItemDataText(), "FL0,|5,|-1,|-1,");
+  EXPECT_EQ(box->inventory->GetItemDataText(), "FL1,|1,|-1,|-1,") << "the key's shortcut stays behind with the bag";
+  EXPECT_EQ(prefs::GetString("mybox"), "FL1,|1,|-1,|-1,");
+
+  box->TradeStock(bag, 3, 0);  // no such box slot: nothing moves
+  Step();
+  EXPECT_EQ(bag->GetItemDataText(), "FL0,|5,|-1,|-1,");
+}
+
 TEST_F(StorageTest, UsingABoxOpensItForItsOwnPlayerAndLoadsTheStoredContents) {
   prefs::SetString("mybox", "FL2,|1,|30,|-1,");
   ItemStocker* box = world().Instantiate("Box", Vec3(2, 0, 4))->GetComponent<ItemStocker>();

@@ -77,6 +77,20 @@ class InventoryWindowTest : public test::WorldFixture {
     input().TapKey(key);
     Step(2);
   }
+  // A second grid beside the bag's (as the HUD's trade panel) showing `other` with slot type
+  // `type`; its slots are the grid's children.
+  GameObject& SecondGrid(CharacterInventory* other, const char* type) {
+    GameObject& grid = world().CreateObject("Second Grid", &Find("HUD/HUD Canvas")->transform());
+    auto* rt = grid.AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+    rt->anchoredPosition = {700, 100};
+    rt->sizeDelta = {360, 71};
+    auto* loader = grid.AddComponent<GUIIStockItemLoader>();
+    loader->Canvas = rt;
+    loader->Item = world().Template("InventorySlot")->GetComponent<RectTransform>();
+    loader->OpenInventory(other, type);
+    return grid;
+  }
   void OpenInventory() {
     Tap(KeyCode::E);
     ASSERT_EQ(Fendrel::Hud().get(), Get<CharacterHUDCanvas>("HUD"));  // published though the room has no registry

@@ -3,6 +3,8 @@
 // any slot, the shortcut bar and its keys, and the immediate-mode list opened with the panel.
 #include <gtest/gtest.h>
 
+#include "engine/prefs/Prefs.h"
+#include "game/items/ItemStocker.h"
 #include "tests/game/ui/InventoryWindowFixture.h"
 
 namespace gorrim {
@@ -236,15 +238,7 @@ TEST_P(SecondGridTest, DropsExchangeRecordsUnlessTheyComeFromAShopOrGoToAnotherT
   Add(kFlask, 4);
   CharacterInventory* box = world().CreateObject("Box").AddComponent<CharacterInventory>();
   ASSERT_TRUE(box->AddItemByItemData(Catalog(kChair), 1, -1, -1));
-  GameObject& grid = world().CreateObject("Second Grid", &Find("HUD/HUD Canvas")->transform());
-  auto* rt = grid.AddComponent<RectTransform>();
-  rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
-  rt->anchoredPosition = {700, 100};
-  rt->sizeDelta = {360, 71};
-  auto* loader = grid.AddComponent<GUIIStockItemLoader>();
-  loader->Canvas = rt;
-  loader->Item = world().Template("InventorySlot")->GetComponent<RectTransform>();
-  loader->OpenInventory(box, c.second);
+  GameObject& grid = SecondGrid(box, c.second);
   OpenInventory();
   ASSERT_EQ(GridSlots().size(), 1u);
   ASSERT_EQ(grid.transform().childCount(), 1);
@@ -262,6 +256,25 @@ INSTANTIATE_TEST_SUITE_P(Types, SecondGridTest,
                                            TypeCase{"Shop", true, false},    // never dragged out of a shop
                                            TypeCase{"Shop", false, false},   // a shop slot takes no drop
                                            TypeCase{"Trade", false, false}));  // nor does a slot of another type
+
+// A storage box's grid: the drag is the box's trade, so the box is stored at once.
+TEST_F(InventoryWindowTest, ADragIntoAStorageBoxTradesAndStoresTheBox) {
+  Add(kFlask, 4);
+  GameObject& boxObject = world().CreateObject("Box");
+  CharacterInventory* box = boxObject.AddComponent<CharacterInventory>();
+  boxObject.AddComponent<ItemStocker>();
+  ASSERT_TRUE(box->AddItemByItemData(Catalog(kChair), 1, -1, -1));
+  Step();
+  GameObject& grid = SecondGrid(box, "Stock");
+  OpenInventory();
+  ASSERT_EQ(GridSlots().size(), 1u);
+  ASSERT_EQ(grid.transform().childCount(), 1);
+  Drag(Centre(*GridSlots()[0]), Centre(grid.transform().GetChild(0)->gameObject()));
+  Step();
+  EXPECT_EQ(bag->Items[0]->ItemID(), "FL2");
+  EXPECT_EQ(box->Items[0]->ItemID(), "FL1");
+  EXPECT_EQ(prefs::GetString("mybox"), box->GetItemDataText()) << "stored after the trade";
+}
 
 // The whole road with the controls alone: take key 1 with the use key, bind it to shortcut 1
 // in the inventory window by dragging, hold it with key 1 and throw it at its lock (Fire1).
