@@ -150,8 +150,8 @@ void RegisterNetSessionTypes() {
   auto& r = TypeRegistry::Global();
   r.Register<PlayersManager>("PlayersManager")
       .Field("PlayerList", &PlayersManager::PlayerList)
-      .Rpc<&PlayersManager::RpcUpdatePlayerInfo, &PlayersManager::CheckUpdatePlayerInfo>(netcalls::kUpdatePlayerInfo, RpcFrom::Any)
-      .Rpc<&PlayersManager::RpcUpdateMyInfo, &PlayersManager::CheckUpdateMyInfo>(netcalls::kUpdateMyInfo, RpcFrom::Any)
+      .Rpc<&PlayersManager::RpcUpdatePlayerInfo, &PlayersManager::CheckUpdatePlayerInfo>(netcalls::kUpdatePlayerInfo)
+      .Rpc<&PlayersManager::RpcUpdateMyInfo, &PlayersManager::CheckUpdateMyInfo>(netcalls::kUpdateMyInfo)
       .Message<&PlayersManager::OnPlayerConnected>(net::kOnPlayerConnected);
   r.Register<GameServer>("GameServer")
       .Field("ServerName", &GameServer::ServerName)
@@ -171,7 +171,7 @@ void RegisterNetSessionTypes() {
       .Message<&GameServer::OnMasterServerEvent>(net::kOnMasterServerEvent)
       .Message<&GameServer::OnPlayerConnected>(net::kOnPlayerConnected)
       .Message<&GameServer::OnPlayerDisconnected>(net::kOnPlayerDisconnected)
-      .Rpc<&GameServer::PingTest>(netcalls::kPingTest, RpcFrom::Any);
+      .Rpc<&GameServer::PingTest>(netcalls::kPingTest);
   r.Register<ConnectionNotice>("ConnectionNotice").Field("Text", &ConnectionNotice::Text).Field("Seconds", &ConnectionNotice::Seconds);
   r.Register<GameClient>("GameClient")
       .Field("ConnectionTimeOut", &GameClient::ConnectionTimeOut)
@@ -183,8 +183,8 @@ void RegisterNetSessionTypes() {
       .Message<&GameClient::OnConnectedToServer>(net::kOnConnectedToServer)
       .Message<&GameClient::OnDisconnectedFromServer>(net::kOnDisconnectedFromServer)
       .Message<&GameClient::OnFailedToConnect>(net::kOnFailedToConnect)
-      .Rpc<&GameClient::PlayerConnectedCallback>(netcalls::kPlayerConnectedCallback, RpcFrom::Host)
-      .Rpc<&GameClient::PingReceived>(netcalls::kPingReceived, RpcFrom::Host);
+      .Rpc<&GameClient::PlayerConnectedCallback>(netcalls::kPlayerConnectedCallback)
+      .Rpc<&GameClient::PingReceived>(netcalls::kPingReceived);
 }
 
 }  // namespace gorrim

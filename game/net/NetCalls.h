@@ -1,13 +1,13 @@
 #pragma once
 // Remote calls of the session, hosting and roster components.
-#include "engine/core/Name.h"
+#include "engine/core/RemoteCall.h"
 
 namespace gorrim::netcalls {
 
-inline constexpr Name kPlayerConnectedCallback = "PlayerConnectedCallback";
-inline constexpr Name kUpdatePlayerInfo = "UpdatePlayerInfo";
-inline constexpr Name kUpdateMyInfo = "UpdateMyInfo";
-inline constexpr Name kPingTest = "PingTest";
-inline constexpr Name kPingReceived = "PingReceived";
+inline constexpr RemoteCall kPlayerConnectedCallback{"PlayerConnectedCallback", RpcFrom::Host};
+inline constexpr RemoteCall kUpdatePlayerInfo{"UpdatePlayerInfo", RpcFrom::Any};
+inline constexpr RemoteCall kUpdateMyInfo{"UpdateMyInfo", RpcFrom::Any};
+inline constexpr RemoteCall kPingTest{"PingTest", RpcFrom::Any};
+inline constexpr RemoteCall kPingReceived{"PingReceived", RpcFrom::Host};
 
 }  // namespace gorrim::netcalls
