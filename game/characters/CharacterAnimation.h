@@ -6,7 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Math.h"
-#include "game/net/SendPacer.h"
+#include "game/core/SendPacer.h"
 
 namespace gorrim {
 

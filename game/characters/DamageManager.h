@@ -26,7 +26,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 #include "game/characters/DamagePackage.h"
-#include "game/net/SendPacer.h"
+#include "game/core/SendPacer.h"
 
 namespace gorrim {
 

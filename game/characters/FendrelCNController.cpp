@@ -8,8 +8,8 @@
 #include "game/characters/MouseLock.h"
 #include "game/characters/PlayerInputSupport.h"
 #include "game/core/Fendrel.h"
+#include "game/core/HudPanels.h"
 #include "game/core/PlayerManager.h"
-#include "game/ui/CharacterHUDCanvas.h"
 
 namespace gorrim {
 
@@ -65,7 +65,7 @@ void FendrelCNController::OnUpdate() {
   }
   // The inventory panel takes the pointer while it is open.
   if (input::touch::GetButtonDown("Inventory"))
-    if (CharacterHUDCanvas* hud = Fendrel::Hud().get()) MouseLock::MouseLocked() = !hud->TogglePanelByName("Inventory");
+    if (HudPanels* hud = Fendrel::Hud().As<HudPanels>()) MouseLock::MouseLocked() = !hud->TogglePanelByName("Inventory");
 
   Vec3 origin, direction;
   const bool ray = CameraRay(*fps, origin, direction);

@@ -35,6 +35,12 @@ class FendrelSlot {
   T* operator->() const { return get(); }
   explicit operator bool() const { return ref_.get() != nullptr; }
   void Set(Component* c) { ref_ = c; }
+  // The manager as an interface it implements (game/core/HudPanels.h), or null: lets a
+  // subsystem below the manager's own reach it without the manager's header.
+  template <class I>
+  I* As() const {
+    return dynamic_cast<I*>(ref_.get());
+  }
 
  private:
   Ref<Component> ref_;

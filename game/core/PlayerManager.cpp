@@ -16,12 +16,12 @@
 #include "game/characters/MouseLock.h"
 #include "game/core/CharacterManager.h"
 #include "game/core/Fendrel.h"
-#include "game/core/FirstScene.h"
 #include "game/core/FendrelManager.h"
+#include "game/core/FirstScene.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerSpawner.h"
+#include "game/core/StyleManager.h"
 #include "game/save/PlayerSave.h"
-#include "game/ui/StyleManager.h"
 
 namespace gorrim {
 

@@ -33,9 +33,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/core/SendPacer.h"
 #include "game/items/ItemCollector.h"
 #include "game/items/ItemDataPackage.h"
-#include "game/net/SendPacer.h"
 
 namespace gorrim {
 

@@ -10,11 +10,11 @@
 #include "game/characters/CharacterSystem.h"
 #include "game/characters/FPSController.h"
 #include "game/core/Fendrel.h"
+#include "game/core/StyleManager.h"
 #include "game/items/CharacterInventory.h"
 #include "game/items/EquipmentSupport.h"
 #include "game/items/InteractNames.h"
 #include "game/items/ItemData.h"
-#include "game/ui/StyleManager.h"
 
 namespace gorrim {
 

@@ -7,10 +7,10 @@
 #include "engine/prefs/Prefs.h"
 #include "game/characters/CharacterSystem.h"
 #include "game/core/Fendrel.h"
+#include "game/core/HudPanels.h"
 #include "game/items/CharacterInventory.h"
 #include "game/items/ItemNames.h"
 #include "game/items/ObjectPlacing.h"
-#include "game/ui/CharacterHUDCanvas.h"
 
 namespace gorrim {
 
@@ -18,9 +18,9 @@ namespace {
 
 // The HUD through the registry; the registry is filled when the landing scene starts, before
 // a level's HUD exists, so a level's own HUD is found in the scene.
-CharacterHUDCanvas* Hud(World& world) {
-  if (CharacterHUDCanvas* hud = Fendrel::Hud().get()) return hud;
-  return world.FindObjectOfType<CharacterHUDCanvas>();
+HudPanels* Hud(World& world) {
+  if (HudPanels* hud = Fendrel::Hud().As<HudPanels>()) return hud;
+  return world.FindObjectOfType<HudPanels>();
 }
 
 // The slot at index, or null when there is none.
@@ -50,14 +50,14 @@ void ItemStocker::Pickup(CharacterSystem* character) {
     const bool own = !character->NetworkRunning() || (view && view->isMine());
     if (own) {
       OpenStock();
-      if (CharacterHUDCanvas* hud = Hud(world())) hud->OpenSecondInventory(inventory.get(), kStockSlots);
+      if (HudPanels* hud = Hud(world())) hud->OpenSecondInventory(inventory.get(), kStockSlots);
     }
   }
   ObjectTrigger::Pickup(character);
 }
 
 void ItemStocker::OnExit() {
-  if (CharacterHUDCanvas* hud = Hud(world())) hud->CloseSecondInventory();
+  if (HudPanels* hud = Hud(world())) hud->CloseSecondInventory();
   ObjectTrigger::OnExit();
 }
 

@@ -10,8 +10,8 @@
 #include "game/core/Fendrel.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerManager.h"
+#include "game/core/StyleManager.h"
 #include "game/save/PlayerSave.h"
-#include "game/ui/StyleManager.h"
 
 namespace gorrim {
 

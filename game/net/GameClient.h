@@ -9,7 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/net/NetTypes.h"
-#include "game/net/SendPacer.h"
+#include "game/core/SendPacer.h"
 
 namespace gorrim {
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "game/core/HudPanels.h"
 #include "game/ui/PanelsManager.h"
 
 namespace gorrim {
@@ -17,7 +18,7 @@ class CharacterInventory;
 class GameObject;
 class GUIIStockItemLoader;
 
-class CharacterHUDCanvas : public PanelsManager {
+class CharacterHUDCanvas : public PanelsManager, public HudPanels {
  public:
   static constexpr const char* kInventory = "Inventory";
   static constexpr const char* kInGameMenu = "InGameMenu";
@@ -30,8 +31,9 @@ class CharacterHUDCanvas : public PanelsManager {
 
   // Closes "InventoryTrade" when it is open; otherwise loads `inventory` into it through
   // SecondItemLoader and opens it. Does nothing without a loader.
-  void OpenSecondInventory(CharacterInventory* inventory, const std::string& type);
-  void CloseSecondInventory();
+  void OpenSecondInventory(CharacterInventory* inventory, const std::string& type) override;
+  void CloseSecondInventory() override;
+  bool TogglePanelByName(const std::string& name) override { return PanelsManager::TogglePanelByName(name); }
 
   // Closes the first page (the HUD starts with every panel closed) and, when the registry
   // holds no live HUD (a level without its own FendrelManager), publishes this one.

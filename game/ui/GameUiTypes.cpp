@@ -6,11 +6,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
-#include "game/characters/Crosshair.h"
 #include "game/characters/CharacterSystem.h"
-#include "game/ui/CharacterHUD.h"
+#include "game/characters/Crosshair.h"
+#include "game/core/StyleManager.h"
 #include "game/items/CharacterInventory.h"
 #include "game/items/ItemData.h"
+#include "game/ui/CharacterHUD.h"
 #include "game/ui/CharacterHUDCanvas.h"
 #include "game/ui/DragItem.h"
 #include "game/ui/DragShortcut.h"
@@ -21,10 +22,9 @@
 #include "game/ui/GUIItemCollector.h"
 #include "game/ui/GUIItemDataNeed.h"
 #include "game/ui/GUIPlayerItemLoader.h"
+#include "game/ui/GameMenu.h"
 #include "game/ui/UIInventory.h"
 #include "game/ui/UpdateInventory.h"
-#include "game/ui/GameMenu.h"
-#include "game/ui/StyleManager.h"
 
 namespace gorrim {
 

@@ -13,10 +13,10 @@
 #include "engine/net/NetworkView.h"
 #include "game/characters/CharacterSystem.h"
 #include "game/core/Fendrel.h"
+#include "game/core/StyleManager.h"
 #include "game/items/CharacterInventory.h"
 #include "game/items/ItemData.h"
 #include "engine/ui/UiSystem.h"
-#include "game/ui/StyleManager.h"
 #include "game/ui/TooltipDetails.h"
 #include "game/ui/TooltipUsing.h"
 

@@ -13,11 +13,11 @@
 #include "game/characters/MouseLock.h"
 #include "game/core/Fendrel.h"
 #include "game/core/PlayerManager.h"
+#include "game/core/StyleManager.h"
 #include "game/ui/CharacterHUD.h"
 #include "game/ui/CharacterHUDCanvas.h"
 #include "game/ui/GUIIStockItemLoader.h"
 #include "game/ui/GameUiTypes.h"
-#include "game/ui/StyleManager.h"
 #include "tests/support/WorldFixture.h"
 
 namespace gorrim {

@@ -1,4 +1,4 @@
-#include "game/ui/StyleManager.h"
+#include "game/core/StyleManager.h"
 
 namespace gorrim {
 
