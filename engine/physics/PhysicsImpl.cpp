@@ -235,10 +235,21 @@ bool PhysicsImpl::ShouldPair(const PhysicsBody& a, const PhysicsBody& b) const {
 void PhysicsImpl::AddToWorld(PhysicsBody& body) {
   if (body.inWorld) return;
   body.layer = body.layerObject->layer();
-  if (body.kind == PhysicsBody::Kind::Rigid)
+  btCollisionObject& o = *body.object;
+  if (body.kind == PhysicsBody::Kind::Rigid) {
     dynamics->addRigidBody(body.rigid(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-  else
-    dynamics->addCollisionObject(body.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  } else if (body.kind == PhysicsBody::Kind::Static) {
+    // Scenery lives in the broadphase alone, not in the world's list of objects: Bullet's
+    // per-step walks of that list (bounds, islands, kinematic states) never visit it, while
+    // pairs, contacts and queries, which start from the broadphase, meet it as before.
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    o.setBroadphaseHandle(broadphase->createProxy(lo, hi, o.getCollisionShape()->getShapeType(), &o,
+                                                  btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter,
+                                                  dispatcher.get()));
+  } else {
+    dynamics->addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  }
   body.inWorld = true;
   UpdateRayLeaf(body);
 }
@@ -293,8 +304,17 @@ void PhysicsImpl::UpdateMovingRayLeaves() {
 
 void PhysicsImpl::RemoveFromWorld(PhysicsBody& body) {
   if (!body.inWorld) return;
-  if (body.kind == PhysicsBody::Kind::Rigid) dynamics->removeRigidBody(body.rigid());
-  else dynamics->removeCollisionObject(body.object.get());
+  if (body.kind == PhysicsBody::Kind::Rigid) {
+    dynamics->removeRigidBody(body.rigid());
+  } else if (body.kind == PhysicsBody::Kind::Static) {
+    if (btBroadphaseProxy* proxy = body.object->getBroadphaseHandle()) {
+      broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher.get());
+      broadphase->destroyProxy(proxy, dispatcher.get());
+      body.object->setBroadphaseHandle(nullptr);
+    }
+  } else {
+    dynamics->removeCollisionObject(body.object.get());
+  }
   body.inWorld = false;
   if (body.rayLeaf) {
     rayTrees[static_cast<size_t>(body.rayTree)].remove(body.rayLeaf);
