@@ -14,7 +14,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/BackgroundBlur.h"
 #include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/LineRibbon.h"
 #include "engine/render/gl/PrimitiveMesh.h"
 
@@ -103,48 +105,6 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-GLuint Compile(GLenum kind, const char* source, std::string& error) {
-  GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    error = std::string("shader did not compile: ") + log;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
-GLuint Link(const char* vs, const char* fs, std::string& error) {
-  GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
-  if (!v) return 0;
-  GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
-  if (!f) {
-    glDeleteShader(v);
-    return 0;
-  }
-  GLuint p = glCreateProgram();
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    error = std::string("shader program did not link: ") + log;
-    glDeleteProgram(p);
-    return 0;
-  }
-  return p;
-}
-
 GLint U(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 
 }  // namespace
@@ -163,9 +123,9 @@ GreyboxRenderer::~GreyboxRenderer() {
 }
 
 bool GreyboxRenderer::Init(std::string& error) {
-  litProgram_ = Link(kLitVertex, kLitFragment, error);
+  litProgram_ = gl::LinkProgram(kLitVertex, kLitFragment, error);
   if (!litProgram_) return false;
-  lineProgram_ = Link(kLineVertex, kLineFragment, error);
+  lineProgram_ = gl::LinkProgram(kLineVertex, kLineFragment, error);
   if (!lineProgram_) return false;
 
   for (std::string_view name : PrimitiveMesh::Names()) {
@@ -197,6 +157,7 @@ bool GreyboxRenderer::Init(std::string& error) {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
   glBindVertexArray(0);
+  if (!blur_.Init(error)) return false;
   ready_ = true;
   return true;
 }
@@ -247,6 +208,10 @@ void GreyboxRenderer::Draw(World& world, int width, int height) {
   DrawLines(rs, view);
   glBindVertexArray(0);
   glUseProgram(0);
+  if (rs.backgroundBlur()) {
+    const BackgroundBlur* source = rs.blurSource();
+    blur_.Apply(width, height, source ? source->strength : 1.0f);
+  }
 }
 
 void GreyboxRenderer::DrawMeshes(World& world, RenderSystem& rs, const View& view) {

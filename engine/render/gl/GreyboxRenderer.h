@@ -7,7 +7,8 @@
 // Everything is read each frame (a material painted by game code shows at once). The view
 // is RenderSystem::mainCamera(), else the first enabled camera, else a default view over
 // the origin. Without any enabled light a soft light from above stands in, so an unlit
-// greybox stays readable.
+// greybox stays readable. While the background blur is on (RenderSystem::backgroundBlur) the
+// finished scene is blurred and darkened in place (BackgroundBlurPass), under the GUI.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -15,6 +16,7 @@
 
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
+#include "engine/render/gl/BackgroundBlurPass.h"
 
 namespace gorrim {
 
@@ -56,6 +58,7 @@ class GreyboxRenderer {
   std::unordered_map<std::string, GpuMesh> meshes_;
   uint32_t lineVao_ = 0, lineVbo_ = 0;
   std::vector<float> lineVertices_;
+  BackgroundBlurPass blur_;
   int drawCalls_ = 0;
   bool ready_ = false;
 };

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The overlays played through the operating system's input: the game in a window of the X
+# display this runs on (xvfb-run), driven by xdotool, pictures taken by ImageMagick's `import`
+# (or by the game's own --screenshot where one frame matters).
+#   play.png      the sandbox, playing
+#   inventory.png after E: the inventory open over the blurred scene, no crosshair
+#   pause.png     after Escape (E closed first): the pause menu, no crosshair over it
+#   settings.png  its Settings page after the frame-rate switch was clicked ON
+#   resumed.png   Back, Resume: playing again with the frame-rate counter on
+#   second.png    a second start on the same saved data: the counter is on from the start
+#   loading.png   frame 3 of a start: the level load under the fade and its indicator
+#   card.png      (a bag filled by the picture run) the pointer over the first slot: the card
+#   menu.png      a click on it: the action menu under the pointer
+#   deleted.png   "Delete" clicked where it is drawn
+# Usage: overlays_window.sh GORRIM PICTURE_RUN OUT_DIR
+set -u
+exe=$1
+picture=$2
+out=$3
+log=$out/game.log
+data=$out/data
+mkdir -p "$data"
+
+shot() { import -window root "$out/$1.png"; }
+wait_log() {  # file, text, seconds
+  local i
+  for ((i = 0; i < $3 * 10; ++i)); do
+    grep -qF -- "$2" "$1" && return 0
+    sleep 0.1
+  done
+  echo "timed out after $3 s waiting for the log line: $2"
+  return 1
+}
+window() { xdotool search --sync --name '^Gorrim$' | head -1; }
+click() { xdotool mousemove --window "$win" "$1" "$2"; sleep 0.3; xdotool click 1; sleep 0.5; }
+key() { xdotool key "$1"; sleep 0.6; }
+
+"$exe" --data-dir "$data" --play sandbox > "$log" 2>&1 &
+pid=$!
+trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null' EXIT
+wait_log "$log" "Instantiate character" 30 || exit 1
+win=$(window)
+[ -n "$win" ] || { echo "no window named Gorrim"; exit 1; }
+sleep 2
+shot play
+key e
+shot inventory
+key e
+key Escape
+shot pause
+click 640 500   # Settings
+click 610 300   # the frame-rate switch: ON
+xdotool mousemove --window "$win" 1000 650
+sleep 0.5
+shot settings
+click 640 520   # Back
+click 640 290   # Resume
+sleep 1.5
+shot resumed
+kill -TERM $pid
+wait $pid
+trap - EXIT
+
+"$exe" --data-dir "$data" --play sandbox --frames 150 --screenshot "$out/second.png" > "$out/second.log" 2>&1 || exit 1
+"$exe" --data-dir "$data" --play sandbox --frames 3 --screenshot "$out/loading.png" > "$out/loading.log" 2>&1 || exit 1
+
+"$picture" --data-dir "$out/picture-data" --play sandbox > "$out/picture.log" 2>&1 &
+pid=$!
+trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null' EXIT
+wait_log "$out/picture.log" "Instantiate character" 30 || exit 1
+win=$(window)
+sleep 2.5        # the bag is filled and E opens the inventory
+xdotool mousemove --window "$win" 65 181   # the first slot (three flasks)
+sleep 0.6
+shot card
+click 65 181
+xdotool mousemove --window "$win" 66 182
+sleep 0.4
+shot menu
+click 146 304   # Delete: the menu's corner is 18 pixels below the click, its third button 86..120 down
+sleep 0.5
+shot deleted
+exit 0
