@@ -5,6 +5,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "game/characters/CharacterDriver.h"
 #include "game/characters/FPSController.h"
@@ -150,6 +151,38 @@ TEST_F(PlayerSessionTest, KeysAndMouseWalkAndLookWithThePointerHeldUntilATouchTa
   Step(2);
   EXPECT_FALSE(in.touchInUse());
   EXPECT_TRUE(keyboard->enabled());
+}
+
+// The settings' look sensitivity reaches both input components: the same mouse motion, and
+// the same push on the touch look pad, turn the view four times as far at level 5 (0.6) as at
+// level 1 (0.15). The level changes through the store, as the settings panel changes it.
+TEST_F(PlayerSessionTest, TheSensitivityLevelScalesTheLookOfTheMouseAndOfTheTouchPad) {
+  GameObject* player = Find("Character_Salary(Clone)");
+  ASSERT_TRUE(player);
+  Input& in = world().system<Input>();
+  auto turn = [&](float level, bool touch) {
+    prefs::SetFloat("sensdata", level);
+    Step(2);
+    const float before = player->transform().eulerAngles().y;
+    if (touch) {
+      ScriptedInput script;
+      script.TouchAxis(0.0, "Mouse X touch", 0.5f).TouchAxis(0.2, "Mouse X touch", 0);
+      std::string error;
+      EXPECT_TRUE(in.Play(script, error)) << error;
+    } else {
+      in.MovePointerBy({40, 0});
+    }
+    Advance(0.8f);
+    return player->transform().eulerAngles().y - before;
+  };
+  const float mouseSlow = turn(1, false), mouseFast = turn(5, false);
+  EXPECT_GT(mouseSlow, 1.0f);
+  EXPECT_NEAR(mouseFast / mouseSlow, 4.0f, 0.4f) << mouseSlow << " " << mouseFast;
+  const float touchSlow = turn(1, true), touchFast = turn(5, true);
+  EXPECT_TRUE(in.touchInUse());
+  EXPECT_GT(touchSlow, 1.0f);
+  EXPECT_NEAR(touchFast / touchSlow, 4.0f, 0.4f) << touchSlow << " " << touchFast;
+  prefs::DeleteKey("sensdata");
 }
 
 TEST_F(PlayerSessionTest, SeatedTheControlsDriveInsteadOfWalkingAndFire3GetsOut) {
