@@ -143,15 +143,22 @@ void World::CreateAndEnable(GameObject& go) {
   for (Transform* k : kids) CreateAndEnable(k->gameObject());
 }
 
-void World::Activate(GameObject& root) {
-  Scope scope(*this);
+std::vector<GameObject*> World::HierarchyOf(GameObject& root) {
+  std::vector<GameObject*> order;
   std::vector<GameObject*> stack{&root};
   while (!stack.empty()) {
     GameObject* g = stack.back();
     stack.pop_back();
-    g->building_ = false;
-    for (Transform* k : g->transform_.children()) stack.push_back(&k->gameObject());
+    order.push_back(g);
+    auto& kids = g->transform_.children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
   }
+  return order;
+}
+
+void World::Activate(GameObject& root) {
+  Scope scope(*this);
+  for (GameObject* g : HierarchyOf(root)) g->building_ = false;
   CreateAndEnable(root);
 }
 

@@ -281,6 +281,8 @@ class World {
   void EnableHooks(Component& c);
   void DisableHooks(Component& c);
   void DeactivateHierarchy(GameObject& go);
+  // `root` and everything below it, parents before children (depth first, children in order).
+  static std::vector<GameObject*> HierarchyOf(GameObject& root);
   GameObject& NewObject(std::string name, Transform* parent, bool held, bool isTemplate);
   GameObject& CloneHierarchy(const GameObject& src, Transform* parent, RemapTable& table, std::vector<GameObject*>& made,
                              bool asTemplate = false);

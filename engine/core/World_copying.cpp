@@ -64,14 +64,7 @@ GameObject& World::CopyHeld(const GameObject& original, Transform* parent, bool 
 }
 
 void World::DiscardUnactivated(GameObject& root) {
-  std::vector<GameObject*> order;
-  std::vector<GameObject*> stack{&root};
-  while (!stack.empty()) {
-    GameObject* g = stack.back();
-    stack.pop_back();
-    order.push_back(g);
-    for (Transform* k : g->transform_.children()) stack.push_back(&k->gameObject());
-  }
+  const std::vector<GameObject*> order = HierarchyOf(root);
   root.transform_.SetParent(nullptr, false);
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     GameObject* g = *it;

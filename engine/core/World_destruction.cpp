@@ -55,16 +55,10 @@ void World::DestroyComponentNow(Component& c) {
 void World::DestroyNow(GameObject& root) {
   if (root.destroying_) return;  // asked again from one of its own hooks
   Scope scope(*this);
-  std::vector<GameObject*> order;
-  std::vector<GameObject*> stack{&root};
-  while (!stack.empty()) {
-    GameObject* g = stack.back();
-    stack.pop_back();
-    order.push_back(g);
+  const std::vector<GameObject*> order = HierarchyOf(root);
+  for (GameObject* g : order) {
     g->destroyPending_ = true;
     g->destroying_ = true;
-    auto& kids = g->transform_.children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
   }
   // The hierarchy is fixed from here on: components cannot be added to its objects, and scene
   // loads asked for by its hooks wait for the next frame. By index all the same, so that no
