@@ -121,12 +121,13 @@ Scene& House() {
   return s;
 }
 
-void OurRaycast(benchmark::State& state, Scene& s, bool shortRays = false) {
+// The nearest hit, or with `any` the first hit met (is the line blocked?), over the same rays.
+void OurRaycast(benchmark::State& state, Scene& s, bool shortRays = false, bool any = false) {
   Physics& p = s.physics();
   size_t i = 0, hits = 0;
   for (auto _ : state) {
     const Ray& r = (shortRays ? s.shortRays : s.rays)[i++ & 4095];
-    auto h = p.Raycast(r.origin, r.dir, r.length, kAllLayers);
+    auto h = any ? p.RaycastAny(r.origin, r.dir, r.length, {kAllLayers}) : p.Raycast(r.origin, r.dir, r.length, {kAllLayers});
     hits += h.has_value();
     benchmark::DoNotOptimize(h);
   }
@@ -153,7 +154,7 @@ void OurRaycastAll(benchmark::State& state, Scene& s) {
   size_t i = 0;
   for (auto _ : state) {
     const Ray& r = s.rays[i++ & 4095];
-    p.RaycastAllInto(out, r.origin, r.dir, r.length, kAllLayers);
+    p.RaycastAllInto(out, r.origin, r.dir, r.length, {kAllLayers});
     benchmark::DoNotOptimize(out.data());
   }
 }
@@ -208,12 +209,15 @@ void StaticWorldStep(benchmark::State& state) {
 
 void BM_Boxes_Raycast(benchmark::State& st) { OurRaycast(st, Boxes()); }
 void BM_Boxes_DirectRayTest(benchmark::State& st) { DirectRayTest(st, Boxes()); }
+void BM_Boxes_RaycastAny(benchmark::State& st) { OurRaycast(st, Boxes(), false, true); }
 void BM_Boxes_RaycastAll(benchmark::State& st) { OurRaycastAll(st, Boxes()); }
 void BM_Boxes_DirectRayTestAll(benchmark::State& st) { DirectRayTestAll(st, Boxes()); }
 void BM_Boxes_OverlapSphere(benchmark::State& st) { OurOverlapSphere(st, Boxes()); }
 void BM_House_Raycast(benchmark::State& st) { OurRaycast(st, House()); }
 void BM_House_DirectRayTest(benchmark::State& st) { DirectRayTest(st, House()); }
 void BM_House_ShortRaycast(benchmark::State& st) { OurRaycast(st, House(), true); }
+void BM_House_RaycastAny(benchmark::State& st) { OurRaycast(st, House(), false, true); }
+void BM_House_ShortRaycastAny(benchmark::State& st) { OurRaycast(st, House(), true, true); }
 void BM_House_ShortDirectRayTest(benchmark::State& st) { DirectRayTest(st, House(), true); }
 void BM_House_RaycastAll(benchmark::State& st) { OurRaycastAll(st, House()); }
 void BM_House_DirectRayTestAll(benchmark::State& st) { DirectRayTestAll(st, House()); }
@@ -222,12 +226,15 @@ void BM_House_OverlapSphere(benchmark::State& st) { OurOverlapSphere(st, House()
 BENCHMARK(StaticWorldStep)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Boxes_Raycast);
 BENCHMARK(BM_Boxes_DirectRayTest);
+BENCHMARK(BM_Boxes_RaycastAny);
 BENCHMARK(BM_Boxes_RaycastAll);
 BENCHMARK(BM_Boxes_DirectRayTestAll);
 BENCHMARK(BM_Boxes_OverlapSphere);
 BENCHMARK(BM_House_Raycast);
 BENCHMARK(BM_House_DirectRayTest);
 BENCHMARK(BM_House_ShortRaycast);
+BENCHMARK(BM_House_RaycastAny);
+BENCHMARK(BM_House_ShortRaycastAny);
 BENCHMARK(BM_House_ShortDirectRayTest);
 BENCHMARK(BM_House_RaycastAll);
 BENCHMARK(BM_House_DirectRayTestAll);

@@ -174,26 +174,35 @@ Physics* Current() {
 }
 }  // namespace
 
-std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
-                                  QueryTriggers triggers) {
+std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, const QueryFilter& filter) {
   Physics* p = Current();
-  return p ? p->Raycast(origin, direction, maxDistance, layerMask, triggers) : std::nullopt;
+  return p ? p->Raycast(origin, direction, maxDistance, filter) : std::nullopt;
 }
 
-std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
-                                   QueryTriggers triggers) {
+std::optional<RaycastHit> RaycastAny(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                     const QueryFilter& filter) {
   Physics* p = Current();
-  return p ? p->RaycastAll(origin, direction, maxDistance, layerMask, triggers) : std::vector<RaycastHit>{};
+  return p ? p->RaycastAny(origin, direction, maxDistance, filter) : std::nullopt;
 }
 
-std::optional<RaycastHit> Linecast(const Vec3& from, const Vec3& to, uint32_t layerMask, QueryTriggers triggers) {
+std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, const QueryFilter& filter) {
   Physics* p = Current();
-  return p ? p->Linecast(from, to, layerMask, triggers) : std::nullopt;
+  return p ? p->RaycastAll(origin, direction, maxDistance, filter) : std::vector<RaycastHit>{};
 }
 
-std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, uint32_t layerMask, QueryTriggers triggers) {
+std::optional<RaycastHit> Linecast(const Vec3& from, const Vec3& to, const QueryFilter& filter) {
   Physics* p = Current();
-  return p ? p->OverlapSphere(center, radius, layerMask, triggers) : std::vector<Collider*>{};
+  return p ? p->Linecast(from, to, filter) : std::nullopt;
+}
+
+std::optional<RaycastHit> LinecastAny(const Vec3& from, const Vec3& to, const QueryFilter& filter) {
+  Physics* p = Current();
+  return p ? p->LinecastAny(from, to, filter) : std::nullopt;
+}
+
+std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, const QueryFilter& filter) {
+  Physics* p = Current();
+  return p ? p->OverlapSphere(center, radius, filter) : std::vector<Collider*>{};
 }
 
 void IgnoreLayerCollision(int layerA, int layerB, bool ignore) {

@@ -21,7 +21,6 @@
 // visible to queries before the next step. Queries read object layers as they are now.
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +33,7 @@
 #include "engine/math/Math.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/RayHitVisitor.h"
 
 namespace gorrim {
 
@@ -41,8 +41,6 @@ struct PhysicsImpl;
 class Collider;
 class Rigidbody;
 class CharacterController;
-
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 class Physics : public WorldSystem {
  public:
@@ -63,28 +61,35 @@ class Physics : public WorldSystem {
   // Layers that collide with `layer`, as a mask.
   uint32_t CollisionMask(int layer) const;
 
-  // --- queries (no hit for a zero or non-finite direction, or a non-finite origin) ---
+  // --- queries ---
+  // Every query takes a QueryFilter (the layers it sees, whether triggers count). A ray with
+  // a zero or non-finite direction, a non-finite origin or no positive length hits nothing.
+  //
+  // The ray cast all ray queries are made of: hands every hit the filter lets through to
+  // `visitor` (see RayHitVisitor) and reaches no further than the visitor's answers allow.
+  void CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, const QueryFilter& filter,
+               RayHitVisitor& visitor);
   // Nearest hit along the ray within maxDistance.
   std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
-                                    uint32_t layerMask = kDefaultRaycastLayers,
-                                    QueryTriggers triggers = QueryTriggers::UseGlobal);
+                                    const QueryFilter& filter = {});
+  // A hit along the ray within maxDistance, not necessarily the nearest: the cast stops at
+  // the first one it meets. For questions of whether anything is in the way.
+  std::optional<RaycastHit> RaycastAny(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
+                                       const QueryFilter& filter = {});
   // Every collider the ray crosses within maxDistance, one hit each (its nearest), in the
-  // order the broadphase finds them: not sorted by distance.
+  // order the cast meets them: not sorted by distance.
   std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
-                                     uint32_t layerMask = kDefaultRaycastLayers,
-                                     QueryTriggers triggers = QueryTriggers::UseGlobal);
+                                     const QueryFilter& filter = {});
   // The same into `out` (cleared first); reuses its storage.
   void RaycastAllInto(std::vector<RaycastHit>& out, const Vec3& origin, const Vec3& direction,
-                      float maxDistance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers,
-                      QueryTriggers triggers = QueryTriggers::UseGlobal);
-  // Nearest hit on the segment from `from` to `to`.
-  std::optional<RaycastHit> Linecast(const Vec3& from, const Vec3& to, uint32_t layerMask = kDefaultRaycastLayers,
-                                     QueryTriggers triggers = QueryTriggers::UseGlobal);
+                      float maxDistance = kInfinity, const QueryFilter& filter = {});
+  // Nearest hit on the segment from `from` to `to`, and any hit on it.
+  std::optional<RaycastHit> Linecast(const Vec3& from, const Vec3& to, const QueryFilter& filter = {});
+  std::optional<RaycastHit> LinecastAny(const Vec3& from, const Vec3& to, const QueryFilter& filter = {});
   // Colliders touching or inside the sphere (exact shape tests), each once.
-  std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, uint32_t layerMask = kAllLayers,
-                                       QueryTriggers triggers = QueryTriggers::UseGlobal);
+  std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, const QueryFilter& filter = {kAllLayers});
   void OverlapSphereInto(std::vector<Collider*>& out, const Vec3& center, float radius,
-                         uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::UseGlobal);
+                         const QueryFilter& filter = {kAllLayers});
 
   // Picks up moved Transforms and changed fields now (done before every step anyway).
   void SyncTransforms();
@@ -109,7 +114,7 @@ class Physics : public WorldSystem {
     std::array<uint32_t, 32> matrix;
     bool queriesHitTriggers = true;
   };
-  bool RayHitsTriggers(QueryTriggers t) const;
+  bool HitsTriggers(const QueryFilter& filter) const;
   Settings Current() const;
   void Use(const Settings& s);
   World& world_;
@@ -122,15 +127,14 @@ class Physics : public WorldSystem {
 // physics find nothing.
 namespace physics {
 std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
-                                  uint32_t layerMask = kDefaultRaycastLayers,
-                                  QueryTriggers triggers = QueryTriggers::UseGlobal);
+                                  const QueryFilter& filter = {});
+std::optional<RaycastHit> RaycastAny(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
+                                     const QueryFilter& filter = {});
 std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
-                                   uint32_t layerMask = kDefaultRaycastLayers,
-                                   QueryTriggers triggers = QueryTriggers::UseGlobal);
-std::optional<RaycastHit> Linecast(const Vec3& from, const Vec3& to, uint32_t layerMask = kDefaultRaycastLayers,
-                                   QueryTriggers triggers = QueryTriggers::UseGlobal);
-std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, uint32_t layerMask = kAllLayers,
-                                     QueryTriggers triggers = QueryTriggers::UseGlobal);
+                                   const QueryFilter& filter = {});
+std::optional<RaycastHit> Linecast(const Vec3& from, const Vec3& to, const QueryFilter& filter = {});
+std::optional<RaycastHit> LinecastAny(const Vec3& from, const Vec3& to, const QueryFilter& filter = {});
+std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, const QueryFilter& filter = {kAllLayers});
 void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
 }  // namespace physics
 

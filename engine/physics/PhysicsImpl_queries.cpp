@@ -1,12 +1,16 @@
 // Ray casts, sphere overlaps and the controller's capsule sweeps.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsImpl.h"
+#include "engine/physics/RayHitVisitor.h"
 
 namespace gorrim {
 
@@ -30,61 +34,7 @@ bool BodyMayAccept(const btBroadphaseProxy* proxy, uint32_t mask, bool triggers)
   return false;
 }
 
-struct ClosestRay final : btCollisionWorld::RayResultCallback {
-  ClosestRay(uint32_t m, bool t) : mask(m), triggers(t) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return BodyMayAccept(proxy, mask, triggers); }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    const PhysicsBody* b = BodyOfObject(r.m_collisionObject);
-    ColliderEntry* e = b->single;
-    if (!e) {
-      e = b->Resolve(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
-      if (!e || !Accepts(*e, mask, triggers)) return m_closestHitFraction;
-    }
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
-    entry = e;
-    normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    return r.m_hitFraction;
-  }
-  uint32_t mask;
-  bool triggers;
-  ColliderEntry* entry = nullptr;
-  btVector3 normal{0, 0, 0};
-};
-
-struct AllRay final : btCollisionWorld::RayResultCallback {
-  AllRay(uint32_t m, bool t, std::vector<RaycastHit>& o) : mask(m), triggers(t), out(o) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return BodyMayAccept(proxy, mask, triggers); }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    const PhysicsBody* b = BodyOfObject(r.m_collisionObject);
-    ColliderEntry* e = b->single ? b->single : b->Resolve(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
-    if (!e || (!b->single && !Accepts(*e, mask, triggers))) return m_closestHitFraction;
-    m_collisionObject = r.m_collisionObject;
-    const btVector3 n =
-        normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    // One hit per collider (a mesh reports every triangle the ray crosses): keep the nearest.
-    for (RaycastHit& h : out)
-      if (h.collider == e->collider) {
-        if (r.m_hitFraction < h.distance) {
-          h.distance = r.m_hitFraction;
-          h.normal = FromBt(n);
-        }
-        return m_closestHitFraction;
-      }
-    RaycastHit h;
-    h.collider = e->collider;
-    h.distance = r.m_hitFraction;  // turned into a distance once the cast is done
-    h.normal = FromBt(n);
-    h.rigidbody = e->attached;
-    out.push_back(h);
-    return m_closestHitFraction;
-  }
-  uint32_t mask;
-  bool triggers;
-  std::vector<RaycastHit>& out;
-};
-
-// Length of the first leg a long closest-hit ray is cast in (later legs double).
+// Length of the first leg a long ray is cast in (later legs double).
 constexpr float kRayLeg = 8.0f;
 // How far a leg reaches back over the end of the previous one.
 constexpr float kLegOverlap = 0.25f;
@@ -94,25 +44,80 @@ constexpr float kOriginBackOff = 0.05f;
 // one the ray starts on.
 constexpr float kBehindOrigin = 0.02f;
 
-void Finish(RaycastHit& h, const Vec3& origin, const Vec3& dir, float length) {
-  h.distance *= length;
-  h.point = origin + dir * h.distance;
-  h.normal = math::Normalized(h.normal);
-  h.gameObject = &h.collider->gameObject();
-  h.transform = &h.gameObject->transform();
-}
+// The one Bullet callback of every ray: the filter, the collider a hit belongs to, the hit as
+// the visitor sees it, and the visitor's reach turned into the fraction Bullet clips by.
+struct VisitRay final : btCollisionWorld::RayResultCallback {
+  VisitRay(const Vec3& o, const Vec3& d, float r, uint32_t m, bool t, RayHitVisitor& v)
+      : origin(o), dir(d), reach(r), mask(m), triggers(t), visitor(v) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return BodyMayAccept(proxy, mask, triggers); }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    const PhysicsBody* b = BodyOfObject(r.m_collisionObject);
+    ColliderEntry* e = b->single;  // a single collider passed the filter in needsCollision
+    if (!e) {
+      e = b->Resolve(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+      if (!e || !Accepts(*e, mask, triggers)) return m_closestHitFraction;
+    }
+    const float at = begin + r.m_hitFraction * (end - begin);
+    if (at < -kBehindOrigin) return m_closestHitFraction;  // behind the origin: not on the ray
+    const btVector3 n =
+        normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    RaycastHit h;
+    h.collider = e->collider;
+    h.distance = std::max(at, 0.0f);
+    h.point = origin + dir * h.distance;
+    h.normal = math::Normalized(FromBt(n));
+    h.rigidbody = e->attached;
+    h.gameObject = &h.collider->gameObject();
+    h.transform = &h.gameObject->transform();
+    reach = std::min(reach, visitor.OnHit(h));
+    m_closestHitFraction = LegFraction();
+    return m_closestHitFraction;
+  }
+  void StartLeg(float from, float to) {
+    begin = from;
+    end = to;
+    m_closestHitFraction = LegFraction();
+  }
+  btScalar LegFraction() const { return std::clamp((reach - begin) / (end - begin), 0.0f, 1.0f); }
 
-// Shared set-up of every ray: false when the ray cannot hit anything.
-bool PrepareRay(const PhysicsImpl& impl, const Vec3& origin, const Vec3& direction, float maxDistance, Vec3& dir,
-                float& length) {
-  if (!math::IsFinite(origin) || !math::IsFinite(direction) || !(maxDistance > 0)) return false;
-  const float len2 = glm::dot(direction, direction);
-  if (len2 < 1e-12f) return false;
-  dir = direction / std::sqrt(len2);
-  // Bullet needs an end point; past the world's bounds there is nothing to meet.
-  length = std::min(maxDistance, impl.RayLimit(ToBt(origin)));
-  return length > 0;
-}
+  Vec3 origin, dir;
+  float reach;  // distance from the origin past which the visitor wants nothing
+  uint32_t mask;
+  bool triggers;
+  RayHitVisitor& visitor;
+  float begin = 0, end = 0;  // the leg being cast, as distances from the origin
+};
+
+struct NearestHit final : RayHitVisitor {
+  float OnHit(const RaycastHit& h) override {
+    if (!hit || h.distance < hit->distance) hit = h;
+    return hit->distance;
+  }
+  std::optional<RaycastHit> hit;
+};
+
+struct FirstHit final : RayHitVisitor {
+  float OnHit(const RaycastHit& h) override {
+    hit = h;
+    return 0;
+  }
+  std::optional<RaycastHit> hit;
+};
+
+struct EveryHit final : RayHitVisitor {
+  explicit EveryHit(std::vector<RaycastHit>& o) : out(o) {}
+  float OnHit(const RaycastHit& h) override {
+    // One hit per collider (a mesh reports every triangle the ray crosses): keep the nearest.
+    for (RaycastHit& kept : out)
+      if (kept.collider == h.collider) {
+        if (h.distance < kept.distance) kept = h;
+        return kInfinity;
+      }
+    out.push_back(h);
+    return kInfinity;
+  }
+  std::vector<RaycastHit>& out;
+};
 
 // Visits the leaves a ray crosses and tests their objects the way Bullet's own ray test does.
 struct RayLeafTest final : btDbvt::ICollide {
@@ -165,15 +170,71 @@ struct RayLeafTest final : btDbvt::ICollide {
   btCollisionWorld::RayResultCallback& cb;
 };
 
+// Walks the leaves of a tree whose bounds the segment crosses before the callback's current
+// fraction: unlike btDbvt::rayTest, the walk shortens with every nearer hit and ends at once
+// when the callback wants nothing more.
+void WalkRayTree(const btDbvtNode* root, const btVector3& from, const btVector3& to, RayLeafTest& visit) {
+  const btVector3 d = to - from;
+  btVector3 inv;
+  unsigned sign[3];
+  for (int i = 0; i < 3; ++i) {
+    inv[i] = d[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[i];
+    sign[i] = inv[i] < 0;
+  }
+  // Depth first; deeper trees than the fixed stack holds spill into a vector.
+  constexpr size_t kFixed = 64;
+  std::array<const btDbvtNode*, kFixed> fixed;
+  std::vector<const btDbvtNode*> spill;
+  size_t depth = 0;
+  auto push = [&](const btDbvtNode* n) {
+    if (depth < kFixed) fixed[depth] = n;
+    else if (depth - kFixed < spill.size()) spill[depth - kFixed] = n;
+    else spill.push_back(n);
+    ++depth;
+  };
+  auto pop = [&] {
+    --depth;
+    return depth < kFixed ? fixed[depth] : spill[depth - kFixed];
+  };
+  push(root);
+  while (depth > 0) {
+    const btScalar reach = visit.cb.m_closestHitFraction;
+    if (reach <= btScalar(0)) return;
+    const btDbvtNode* node = pop();
+    const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+    btScalar enter = 0;
+    if (!btRayAabb2(from, inv, sign, bounds, enter, 0, reach)) continue;
+    if (node->isleaf()) {
+      visit.Process(node);
+    } else {
+      push(node->childs[1]);
+      push(node->childs[0]);
+    }
+  }
+}
+
+// Shared set-up of every ray: false when the ray cannot hit anything.
+bool PrepareRay(const PhysicsImpl& impl, const Vec3& origin, const Vec3& direction, float maxDistance, Vec3& dir,
+                float& length) {
+  if (!math::IsFinite(origin) || !math::IsFinite(direction) || !(maxDistance > 0)) return false;
+  const float len2 = glm::dot(direction, direction);
+  if (len2 < 1e-12f) return false;
+  dir = direction / std::sqrt(len2);
+  // Bullet needs an end point; past the world's bounds there is nothing to meet.
+  length = std::min(maxDistance, impl.RayLimit(ToBt(origin)));
+  return length > 0;
+}
+
 }  // namespace
 
 void PhysicsImpl::RayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb,
                           uint32_t mask) const {
   RayLeafTest visit(from, to, cb);
   for (int t = 0; t < kMixedLayers + 1; ++t) {
+    if (cb.m_closestHitFraction <= btScalar(0)) return;
     if (t < kMixedLayers && !((mask >> t) & 1u)) continue;
     const btDbvt& tree = rayTrees[static_cast<size_t>(t)];
-    if (tree.m_root) btDbvt::rayTest(tree.m_root, from, to, visit);
+    if (tree.m_root) WalkRayTree(tree.m_root, from, to, visit);
   }
 }
 
@@ -185,88 +246,85 @@ float PhysicsImpl::RayLimit(const btVector3& origin) const {
   return (origin - c).length() + (hi - lo).length() * 0.5f + 1.0f;
 }
 
-bool Physics::RayHitsTriggers(QueryTriggers t) const {
-  return t == QueryTriggers::Collide || (t == QueryTriggers::UseGlobal && queriesHitTriggers);
+bool Physics::HitsTriggers(const QueryFilter& filter) const {
+  return filter.triggers == QueryTriggers::Collide || (filter.triggers == QueryTriggers::UseGlobal && queriesHitTriggers);
 }
 
-std::optional<RaycastHit> Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
-                                           QueryTriggers triggers) {
+void Physics::CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, const QueryFilter& filter,
+                      RayHitVisitor& visitor) {
   PhysicsImpl& impl = *impl_;
   impl.SyncIfDirty();
   Vec3 dir;
   float length;
-  if (!PrepareRay(impl, origin, direction, maxDistance, dir, length)) return std::nullopt;
-  // Bullet tests every object along the whole ray even after a near hit (its tree walks do
-  // not shorten the ray), so long rays go out in legs and stop at the first leg that hits.
-  // Each leg is twice as long as the one before: near hits are found by a short first leg,
-  // far ones without dozens of tree walks (every walk also meets the floor under the ray).
+  if (!PrepareRay(impl, origin, direction, maxDistance, dir, length)) return;
+  // Bullet's mesh tree walks do not shorten the ray after a near hit, so long rays go out in
+  // legs and stop at the first leg past which the visitor wants nothing. Each leg is twice
+  // as long as the one before: near hits are found by a short first leg, far ones without
+  // dozens of tree walks (every walk also meets the floor under the ray).
   //
   // Bullet's ray test against a convex shape gives up (no hit) when the ray starts less
   // than about a centimetre from the surface, or within its collision margin. So each leg
   // starts a little before the point the previous one ended at, and the first one a little
-  // before the origin; a hit found behind the origin is checked again from the origin
-  // itself, so a thin object behind the ray's start is not reported.
-  ClosestRay cb(layerMask, RayHitsTriggers(triggers));
+  // before the origin; a hit found further behind the origin than Bullet's tolerance is not
+  // on the ray and is passed over, so a thin object behind the ray's start is not reported.
+  VisitRay cb(origin, dir, length, filter.layerMask, HitsTriggers(filter), visitor);
   float start = 0;
   float leg = kRayLeg;
   for (;;) {
     const float begin = start > 0 ? start - kLegOverlap : -kOriginBackOff;
     const float end = std::min(length, start + leg);
-    impl.RayTest(ToBt(origin + dir * begin), ToBt(origin + dir * end), cb, layerMask);
-    if (cb.entry) {
-      float at = begin + cb.m_closestHitFraction * (end - begin);
-      if (at < -kBehindOrigin) {
-        // Behind the origin: the same leg again from the origin.
-        cb.m_closestHitFraction = 1;
-        cb.m_collisionObject = nullptr;
-        cb.entry = nullptr;
-        impl.RayTest(ToBt(origin), ToBt(origin + dir * end), cb, layerMask);
-        at = cb.m_closestHitFraction * end;
-      }
-      at = std::max(at, 0.0f);
-      if (cb.entry) {
-        cb.m_closestHitFraction = at / length;
-        break;
-      }
-    }
-    if (end >= length) break;
+    cb.StartLeg(begin, end);
+    impl.RayTest(ToBt(origin + dir * begin), ToBt(origin + dir * end), cb, filter.layerMask);
+    if (end >= length || cb.reach <= end) return;
     start = end;
     leg *= 2;
-    cb.m_closestHitFraction = 1;
   }
-  if (!cb.entry) return std::nullopt;
-  RaycastHit h;
-  h.collider = cb.entry->collider;
-  h.distance = cb.m_closestHitFraction;
-  h.normal = FromBt(cb.normal);
-  h.rigidbody = cb.entry->attached;
-  Finish(h, origin, dir, length);
-  return h;
+}
+
+std::optional<RaycastHit> Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                           const QueryFilter& filter) {
+  NearestHit v;
+  CastRay(origin, direction, maxDistance, filter, v);
+  return v.hit;
+}
+
+std::optional<RaycastHit> Physics::RaycastAny(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                              const QueryFilter& filter) {
+  FirstHit v;
+  CastRay(origin, direction, maxDistance, filter, v);
+  return v.hit;
 }
 
 void Physics::RaycastAllInto(std::vector<RaycastHit>& out, const Vec3& origin, const Vec3& direction, float maxDistance,
-                             uint32_t layerMask, QueryTriggers triggers) {
+                             const QueryFilter& filter) {
   out.clear();
   PhysicsImpl& impl = *impl_;
   impl.SyncIfDirty();
   Vec3 dir;
   float length;
   if (!PrepareRay(impl, origin, direction, maxDistance, dir, length)) return;
-  AllRay cb(layerMask, RayHitsTriggers(triggers), out);
+  // Every hit is wanted, so legs would only walk the trees more often: one pass from the
+  // origin over Bullet's broadphase, with Bullet's own shape tests (the character
+  // controller's ground probes and the game's characters were tuned on them).
+  EveryHit v(out);
+  VisitRay cb(origin, dir, length, filter.layerMask, HitsTriggers(filter), v);
+  cb.StartLeg(0, length);
   impl.dynamics->rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
-  for (RaycastHit& h : out) Finish(h, origin, dir, length);
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                            uint32_t layerMask, QueryTriggers triggers) {
+                                            const QueryFilter& filter) {
   std::vector<RaycastHit> out;
-  RaycastAllInto(out, origin, direction, maxDistance, layerMask, triggers);
+  RaycastAllInto(out, origin, direction, maxDistance, filter);
   return out;
 }
 
-std::optional<RaycastHit> Physics::Linecast(const Vec3& from, const Vec3& to, uint32_t layerMask, QueryTriggers triggers) {
-  const float d = glm::distance(from, to);
-  return Raycast(from, to - from, d, layerMask, triggers);
+std::optional<RaycastHit> Physics::Linecast(const Vec3& from, const Vec3& to, const QueryFilter& filter) {
+  return Raycast(from, to - from, glm::distance(from, to), filter);
+}
+
+std::optional<RaycastHit> Physics::LinecastAny(const Vec3& from, const Vec3& to, const QueryFilter& filter) {
+  return RaycastAny(from, to - from, glm::distance(from, to), filter);
 }
 
 // ---- overlaps ------------------------------------------------------------------------
@@ -351,8 +409,7 @@ bool PhysicsImpl::EntryOverlapsSphere(const ColliderEntry& e, const btTransform&
   return false;
 }
 
-void Physics::OverlapSphereInto(std::vector<Collider*>& out, const Vec3& center, float radius, uint32_t layerMask,
-                                QueryTriggers triggers) {
+void Physics::OverlapSphereInto(std::vector<Collider*>& out, const Vec3& center, float radius, const QueryFilter& filter) {
   out.clear();
   PhysicsImpl& impl = *impl_;
   impl.SyncIfDirty();
@@ -382,15 +439,15 @@ void Physics::OverlapSphereInto(std::vector<Collider*>& out, const Vec3& center,
   cb.out = &out;
   cb.c = ToBt(center);
   cb.r = radius;
-  cb.mask = layerMask;
-  cb.triggers = RayHitsTriggers(triggers);
+  cb.mask = filter.layerMask;
+  cb.triggers = HitsTriggers(filter);
   const btVector3 ext(radius, radius, radius);
   impl.broadphase->aabbTest(cb.c - ext, cb.c + ext, cb);
 }
 
-std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, uint32_t layerMask, QueryTriggers triggers) {
+std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, const QueryFilter& filter) {
   std::vector<Collider*> out;
-  OverlapSphereInto(out, center, radius, layerMask, triggers);
+  OverlapSphereInto(out, center, radius, filter);
   return out;
 }
 

@@ -1,13 +1,15 @@
 #pragma once
-// Value types of the physics service: force modes, query options, hits, contacts and the
+// Value types of the physics service: force modes, query filters, hits, contacts and the
 // flags the character controller and rigid bodies use.
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "engine/physics/LayerMask.h"
 
 namespace gorrim {
 
@@ -15,6 +17,8 @@ class Collider;
 class Rigidbody;
 class GameObject;
 class Transform;
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 // How AddForce interprets its vector.
 enum class ForceMode : uint8_t {
@@ -38,6 +42,14 @@ inline std::span<const std::string_view> GorrimEnumNames(QueryTriggers) {
   static constexpr std::array<std::string_view, 3> n{"UseGlobal", "Ignore", "Collide"};
   return n;
 }
+
+// Which colliders a query sees: those whose object is on a layer of `layerMask`, triggers
+// among them as `triggers` says. Rays take every layer but "Ignore Raycast" unless told
+// otherwise; overlaps take every layer.
+struct QueryFilter {
+  uint32_t layerMask = kDefaultRaycastLayers;
+  QueryTriggers triggers = QueryTriggers::UseGlobal;
+};
 
 // Sides of the character controller's capsule that touched something during a move.
 enum class CollisionFlags : uint8_t { None = 0, Sides = 1, Above = 2, Below = 4 };

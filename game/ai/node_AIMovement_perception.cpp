@@ -37,19 +37,20 @@ bool node_AIMovement::SightLine(const Vec3& eyes, const Vec3& aim) {
     hit = m.hit;
     return m.seen;
   }
-  auto h = physics::Raycast(eyes, aim - eyes, reach, interactionLayers);
+  auto h = physics::Raycast(eyes, aim - eyes, reach, {interactionLayers});
   hit = h ? AISightHit{h->collider, h->point} : AISightHit{};
   bool seen = h && h->gameObject->layer() == targetLayer;
   if (seen) {
     // A ray that starts inside a wall passes out of it unseen; the first stretch of the line
     // traced back toward the eyes finds the wall they are in (an agent can walk into scenery
-    // the navigation mesh does not know about). Walls up to kInsideWallCheck thick.
+    // the navigation mesh does not know about). Walls up to kInsideWallCheck thick. Any
+    // blocker on that stretch answers the question, so the trace stops at the first.
     const uint32_t blockers = interactionLayers.value & ~(1u << (targetLayer & 31));
     const Vec3 toHit = h->point - eyes;
     const float along = glm::length(toHit);
     if (blockers != 0 && along > 0) {
       const Vec3 from = eyes + toHit * (std::min(along, kInsideWallCheck) / along);
-      if (auto back = physics::Linecast(from, eyes, blockers)) {
+      if (auto back = physics::LinecastAny(from, eyes, {blockers})) {
         seen = false;
         hit = AISightHit{back->collider, back->point};
       }
@@ -88,7 +89,7 @@ void node_AIMovement::activateMark() {
 }
 
 void node_AIMovement::alertOthers() {
-  std::vector<Collider*> found = physics::OverlapSphere(transform().position(), kAlertRadius, enemyLayers);
+  std::vector<Collider*> found = physics::OverlapSphere(transform().position(), kAlertRadius, {enemyLayers});
   // Collect first: a receiver may create or destroy colliders while it handles the message.
   std::vector<Ref<GameObject>> receivers;
   for (Collider* c : found)

@@ -43,7 +43,7 @@ void node_AIShooting::OnUpdate() {
 
 void node_AIShooting::Shoot() {
   if (!player) return;
-  auto h = physics::Linecast(transform().position(), player->transform().position() + Vec3(0, kAimHeight, 0), interactLayers);
+  auto h = physics::Linecast(transform().position(), player->transform().position() + Vec3(0, kAimHeight, 0), {interactLayers});
   if (!h || h->gameObject->layer() != player->layer()) return;
   Ref<GameObject> struck = h->gameObject;
   ShotEffects();

@@ -90,7 +90,7 @@ Vec3 PlayerSpawner::SpawnPoint() {
 }
 
 Vec3 PlayerSpawner::DetectGround(const Vec3& position) {
-  auto hit = world().system<Physics>().Raycast(position, -math::kUp, 1000.0f, kDefaultRaycastLayers);
+  auto hit = world().system<Physics>().Raycast(position, -math::kUp, 1000.0f);
   return hit ? hit->point + Offset : position;
 }
 

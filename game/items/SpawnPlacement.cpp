@@ -31,7 +31,7 @@ std::optional<Vec3> GroundBelow(World& world, const Vec3& p, const Transform* ig
   if (!physics) return std::nullopt;
   std::optional<Vec3> best;
   float nearest = std::numeric_limits<float>::max();
-  for (const RaycastHit& h : physics->RaycastAll(p, -math::kUp, 1000.0f, kDefaultRaycastLayers, QueryTriggers::Ignore)) {
+  for (const RaycastHit& h : physics->RaycastAll(p, -math::kUp, 1000.0f, {kDefaultRaycastLayers, QueryTriggers::Ignore})) {
     if (ignore && h.transform && h.transform->IsChildOf(*ignore)) continue;
     if (h.distance < nearest) {
       nearest = h.distance;

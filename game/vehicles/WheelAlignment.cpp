@@ -18,7 +18,7 @@ void WheelAlignment::OnUpdate() {
   const float reach = wheel->suspensionDistance + wheel->radius;
   std::optional<RaycastHit> hit;
   if (Physics* physics = w.findSystem<Physics>())
-    for (const RaycastHit& h : physics->RaycastAll(centre, down, reach, kDefaultRaycastLayers, QueryTriggers::Ignore)) {
+    for (const RaycastHit& h : physics->RaycastAll(centre, down, reach, {kDefaultRaycastLayers, QueryTriggers::Ignore})) {
       // The vehicle's own body is not the ground.
       if (h.rigidbody && wheel->attachedRigidbody() == h.rigidbody) continue;
       if (!hit || h.distance < hit->distance) hit = h;

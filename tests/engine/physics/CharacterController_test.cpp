@@ -74,7 +74,7 @@ TEST_F(ControllerTest, WalksUpGentleSlopesAndSlidesOffSteepOnes) {
     // A ramp rising toward +z.
     auto& ramp = Box("ramp", {0, 0, 6}, {6, 0.2f, 12});
     ramp.transform().SetEulerAngles({-c.degrees, 0, 0});
-    auto ground = physics().Raycast({0, 20, 6}, -math::kUp, 40, kAllLayers);
+    auto ground = physics().Raycast({0, 20, 6}, -math::kUp, 40, {kAllLayers});
     ASSERT_TRUE(ground);
     CharacterController& cc = Character({0, ground->point.y + 0.05f, 6});
     const float start = Feet(cc);
@@ -106,11 +106,11 @@ TEST_F(ControllerTest, TakesPartInTriggersAndIsSkippedWhenDisabled) {
   Walk(cc, {0, 0, 3}, 1.0f);
   EXPECT_EQ(z->enters, 1);
   // Rays hit an enabled controller, and a disabled one neither blocks nor moves.
-  auto hit = physics().Raycast({0, 1, 10}, -math::kForward, 20, kAllLayers, QueryTriggers::Ignore);
+  auto hit = physics().Raycast({0, 1, 10}, -math::kForward, 20, {kAllLayers, QueryTriggers::Ignore});
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->collider, &cc);
   cc.SetEnabled(false);
-  EXPECT_FALSE(physics().Raycast({0, 1, 10}, -math::kForward, 20, kAllLayers, QueryTriggers::Ignore));
+  EXPECT_FALSE(physics().Raycast({0, 1, 10}, -math::kForward, 20, {kAllLayers, QueryTriggers::Ignore}));
   const Vec3 before = cc.transform().position();
   EXPECT_EQ(cc.Move({1, 0, 0}), CollisionFlags::None);
   EXPECT_EQ(cc.transform().position(), before);

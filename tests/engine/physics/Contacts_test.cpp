@@ -240,7 +240,7 @@ TEST_F(ContactsTest, BadCollidersAreLoggedOnceAndLeftOut) {
       if (l.level == LogLevel::Error && l.text.find("\"Crate\"") != std::string::npos && l.text.find(c.fragment) != std::string::npos)
         ++lines;
     EXPECT_EQ(lines, 1);
-    auto hit = physics().Raycast({0, 0, 0}, math::kForward, 20, kAllLayers);
+    auto hit = physics().Raycast({0, 0, 0}, math::kForward, 20, {kAllLayers});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->gameObject->name, "Good");
   }

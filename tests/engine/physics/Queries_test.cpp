@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <set>
+#include <vector>
+
 #include "PhysicsTestWorld.h"
 
 namespace gorrim::test {
@@ -42,7 +46,16 @@ TEST_F(QueriesTest, RaycastFiltersByLayerAndTriggers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     p.queriesHitTriggers = c.hitTriggersGlobally;
-    auto hit = p.Raycast({0, 0, 0}, {2, 0, 0}, 100.0f, c.mask, c.triggers);
+    const QueryFilter filter{c.mask, c.triggers};
+    auto hit = p.Raycast({0, 0, 0}, {2, 0, 0}, 100.0f, filter);
+    // The any-hit ray sees through the same filter: some collider the all-hits ray finds.
+    auto any = p.RaycastAny({0, 0, 0}, {2, 0, 0}, 100.0f, filter);
+    ASSERT_EQ(any.has_value(), c.expected != nullptr);
+    if (any) {
+      std::vector<Collider*> all;
+      for (const RaycastHit& h : p.RaycastAll({0, 0, 0}, {2, 0, 0}, 100.0f, filter)) all.push_back(h.collider);
+      EXPECT_NE(std::find(all.begin(), all.end(), any->collider), all.end());
+    }
     ASSERT_EQ(hit.has_value(), c.expected != nullptr);
     if (!hit) continue;
     EXPECT_EQ(hit->collider, c.expected);
@@ -57,26 +70,64 @@ TEST_F(QueriesTest, RaycastFiltersByLayerAndTriggers) {
 TEST_F(QueriesTest, RaycastRespectsLengthAndRefusesDegenerateRays) {
   BuildRow(*this);
   Physics& p = physics();
-  EXPECT_FALSE(p.Raycast({0, 0, 0}, {1, 0, 0}, 4.4f, kAllLayers));
-  EXPECT_TRUE(p.Raycast({0, 0, 0}, {1, 0, 0}, 4.6f, kAllLayers));
-  EXPECT_TRUE(p.Raycast({0, 0, 0}, {1, 0, 0}, kInfinity, kAllLayers));
-  EXPECT_FALSE(p.Raycast({0, 0, 0}, {0, 0, 0}, 100, kAllLayers));
-  EXPECT_FALSE(p.Raycast({NAN, 0, 0}, {1, 0, 0}, 100, kAllLayers));
-  EXPECT_FALSE(p.Raycast({0, 0, 0}, {1, 0, 0}, -1, kAllLayers));
-  EXPECT_FALSE(p.Raycast({0, 0, 0}, {-1, 0, 0}, 100, kAllLayers));
+  EXPECT_FALSE(p.Raycast({0, 0, 0}, {1, 0, 0}, 4.4f, {kAllLayers}));
+  EXPECT_TRUE(p.Raycast({0, 0, 0}, {1, 0, 0}, 4.6f, {kAllLayers}));
+  EXPECT_TRUE(p.Raycast({0, 0, 0}, {1, 0, 0}, kInfinity, {kAllLayers}));
+  EXPECT_FALSE(p.Raycast({0, 0, 0}, {0, 0, 0}, 100, {kAllLayers}));
+  EXPECT_FALSE(p.Raycast({NAN, 0, 0}, {1, 0, 0}, 100, {kAllLayers}));
+  EXPECT_FALSE(p.Raycast({0, 0, 0}, {1, 0, 0}, -1, {kAllLayers}));
+  EXPECT_FALSE(p.Raycast({0, 0, 0}, {-1, 0, 0}, 100, {kAllLayers}));
   // Long rays go out in legs: hits on a leg's end and far beyond the first leg are found.
   Box("on a leg end", {0, 0, -8.5f});
   Box("far away", {0, 100.5f, 0});
   for (auto [dir, distance] : {std::pair{Vec3(0, 0, -1), 8.0f}, std::pair{Vec3(0, 1, 0), 100.0f}}) {
-    auto h = p.Raycast({0, 0, 0}, dir, kInfinity, kAllLayers);
+    auto h = p.Raycast({0, 0, 0}, dir, kInfinity, {kAllLayers});
     ASSERT_TRUE(h) << ToString(dir);
     EXPECT_NEAR(h->distance, distance, 1e-3f);
   }
   // A line cast stops at its end point.
-  EXPECT_FALSE(p.Linecast({0, 0, 0}, {4.4f, 0, 0}, kAllLayers));
-  auto l = p.Linecast({0, 0, 0}, {30, 0, 0}, kAllLayers);
+  EXPECT_FALSE(p.Linecast({0, 0, 0}, {4.4f, 0, 0}, {kAllLayers}));
+  auto l = p.Linecast({0, 0, 0}, {30, 0, 0}, {kAllLayers});
   ASSERT_TRUE(l);
   EXPECT_EQ(l->gameObject->name, "near");
+}
+
+// Counts what a ray cast shows it and answers with a fixed rule.
+struct CountingVisitor final : RayHitVisitor {
+  enum class Rule { Stop, GoOn, Nearer } rule;
+  explicit CountingVisitor(Rule r) : rule(r) {}
+  float OnHit(const RaycastHit& h) override {
+    seen.push_back(h);
+    switch (rule) {
+      case Rule::Stop: return 0;
+      case Rule::GoOn: return kInfinity;
+      case Rule::Nearer: return h.distance;
+    }
+    return 0;
+  }
+  std::vector<RaycastHit> seen;
+};
+
+TEST_F(QueriesTest, CastRayReachesAsFarAsTheVisitorAsks) {
+  // Boxes on both sides of the first leg's end, and one beyond the ray's reach.
+  for (float x : {3.0f, 6.0f, 12.0f, 20.0f, 40.0f}) Box("box " + std::to_string(x), {x, 0, 0});
+  Physics& p = physics();
+  using Rule = CountingVisitor::Rule;
+  CountingVisitor stop(Rule::Stop), goOn(Rule::GoOn), nearer(Rule::Nearer);
+  for (CountingVisitor* v : {&stop, &goOn, &nearer}) p.CastRay({0, 0, 0}, {1, 0, 0}, 30, {kAllLayers}, *v);
+
+  ASSERT_EQ(stop.seen.size(), 1u);  // the cast ends at the first hit
+  std::set<Collider*> every;
+  for (const RaycastHit& h : goOn.seen) {
+    every.insert(h.collider);
+    EXPECT_NEAR(h.distance, h.transform->position().x - 0.5f, 1e-3f);
+    EXPECT_NEAR(h.point.x, h.distance, 1e-3f);
+    EXPECT_NEAR(h.normal.x, -1.0f, 1e-3f);
+  }
+  EXPECT_EQ(every.size(), 4u);  // not the box at 40 m
+  ASSERT_FALSE(nearer.seen.empty());
+  for (size_t i = 1; i < nearer.seen.size(); ++i) EXPECT_LT(nearer.seen[i].distance, nearer.seen[i - 1].distance);
+  EXPECT_NEAR(nearer.seen.back().distance, 2.5f, 1e-3f);
 }
 
 TEST_F(QueriesTest, RaycastAllReportsEachColliderOnceWithinLength) {
@@ -85,7 +136,7 @@ TEST_F(QueriesTest, RaycastAllReportsEachColliderOnceWithinLength) {
   auto& m = Object("mesh", {25, 0, 0});
   m.AddComponent<MeshCollider>()->mesh = "Cube";
   Physics& p = physics();
-  auto hits = p.RaycastAll({0, 0, 0}, {1, 0, 0}, 100, kAllLayers, QueryTriggers::Collide);
+  auto hits = p.RaycastAll({0, 0, 0}, {1, 0, 0}, 100, {kAllLayers, QueryTriggers::Collide});
   ASSERT_EQ(hits.size(), 5u);
   std::vector<std::string> names;
   for (const RaycastHit& h : hits) {
@@ -94,7 +145,7 @@ TEST_F(QueriesTest, RaycastAllReportsEachColliderOnceWithinLength) {
   }
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"far", "ignored", "mesh", "near", "trigger"}));
-  EXPECT_EQ(p.RaycastAll({0, 0, 0}, {1, 0, 0}, 12, kDefaultRaycastLayers, QueryTriggers::Ignore).size(), 1u);
+  EXPECT_EQ(p.RaycastAll({0, 0, 0}, {1, 0, 0}, 12, {kDefaultRaycastLayers, QueryTriggers::Ignore}).size(), 1u);
   (void)r;
 }
 
@@ -111,7 +162,7 @@ TEST_F(QueriesTest, OverlapSphereUsesExactShapes) {
   Physics& p = physics();
   auto names = [&](const Vec3& c, float r, uint32_t mask = kAllLayers, QueryTriggers t = QueryTriggers::UseGlobal) {
     std::vector<std::string> out;
-    for (Collider* col : p.OverlapSphere(c, r, mask, t)) out.push_back(col->gameObject().name);
+    for (Collider* col : p.OverlapSphere(c, r, {mask, t})) out.push_back(col->gameObject().name);
     std::sort(out.begin(), out.end());
     return out;
   };
@@ -134,16 +185,16 @@ TEST_F(QueriesTest, OverlapSphereUsesExactShapes) {
 TEST_F(QueriesTest, QueriesSeeNewCollidersAndCurrentLayersBeforeTheNextStep) {
   Physics& p = physics();
   auto& wall = Box("wall", {0, 0, 5});
-  EXPECT_TRUE(p.Raycast({0, 0, 0}, math::kForward, 10, kAllLayers));
+  EXPECT_TRUE(p.Raycast({0, 0, 0}, math::kForward, 10, {kAllLayers}));
   wall.gameObject().SetLayer(8);
-  EXPECT_FALSE(p.Raycast({0, 0, 0}, math::kForward, 10, ~LayerMask::Bit(8)));
+  EXPECT_FALSE(p.Raycast({0, 0, 0}, math::kForward, 10, {~LayerMask::Bit(8)}));
   wall.SetEnabled(false);
-  EXPECT_FALSE(p.Raycast({0, 0, 0}, math::kForward, 10, kAllLayers));
+  EXPECT_FALSE(p.Raycast({0, 0, 0}, math::kForward, 10, {kAllLayers}));
   // A moved object is seen after SyncTransforms (or the next step).
   wall.SetEnabled(true);
   wall.transform().SetPosition({0, 0, 8});
   p.SyncTransforms();
-  auto hit = p.Raycast({0, 0, 0}, math::kForward, 10, kAllLayers);
+  auto hit = p.Raycast({0, 0, 0}, math::kForward, 10, {kAllLayers});
   ASSERT_TRUE(hit);
   EXPECT_NEAR(hit->distance, 7.5f, 1e-3f);
 }
@@ -155,6 +206,9 @@ TEST_F(QueriesTest, FacadeUsesTheCurrentWorld) {
   EXPECT_TRUE(physics::Raycast({0, 0, 0}, math::kForward));
   EXPECT_EQ(physics::OverlapSphere({0, 0, 5}, 1).size(), 1u);
   EXPECT_TRUE(physics::Linecast({0, 0, 0}, {0, 0, 9}));
+  EXPECT_TRUE(physics::LinecastAny({0, 0, 0}, {0, 0, 9}));
+  EXPECT_FALSE(physics::LinecastAny({0, 0, 0}, {0, 0, 4}));
+  EXPECT_TRUE(physics::RaycastAny({0, 0, 0}, math::kForward));
   EXPECT_EQ(physics::RaycastAll({0, 0, 0}, math::kForward).size(), 1u);
 }
 
@@ -172,7 +226,7 @@ TEST_F(QueriesTest, RestingStaticCollidersFollowEveryLaterChange) {
   auto* wall = wallObject.AddComponent<BoxCollider>();
   Steps(5);
   auto distance = [&] {
-    auto hit = p.Raycast({0, 0, 0}, math::kForward, 20, kAllLayers);
+    auto hit = p.Raycast({0, 0, 0}, math::kForward, 20, {kAllLayers});
     return hit ? hit->distance : -1.0f;
   };
   EXPECT_NEAR(distance(), 4.5f, 1e-3f);
@@ -184,14 +238,14 @@ TEST_F(QueriesTest, RestingStaticCollidersFollowEveryLaterChange) {
   EXPECT_NEAR(distance(), 5.5f, 1e-3f);
   wallObject.SetLayer(8);
   Steps(1);
-  EXPECT_FALSE(p.Raycast({0, 0, 0}, math::kForward, 20, ~LayerMask::Bit(8)));
+  EXPECT_FALSE(p.Raycast({0, 0, 0}, math::kForward, 20, {~LayerMask::Bit(8)}));
   // Re-parented under a kinematic body, it becomes a part of that body.
   GameObject& cart = Object("cart", {0, 0, 2});
   cart.AddComponent<Rigidbody>()->isKinematic = true;
   Steps(2);
   wallObject.transform().SetParent(&cart.transform());
   Steps(1);
-  auto hit = p.Raycast({0, 0, 0}, math::kForward, 20, kAllLayers);
+  auto hit = p.Raycast({0, 0, 0}, math::kForward, 20, {kAllLayers});
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->rigidbody, cart.GetComponent<Rigidbody>());
 }
@@ -211,12 +265,12 @@ TEST_F(QueriesTest, ClosestRaysFollowLayersAndMovingBodies) {
   agent.AddComponent<Rigidbody>()->useGravity = false;
   Steps(1);
   auto hitAt = [&](uint32_t mask) {
-    auto h = p.Raycast({0, 0, 0}, math::kForward, 20, mask);
+    auto h = p.Raycast({0, 0, 0}, math::kForward, 20, {mask});
     return h ? h->distance : -1.0f;
   };
   EXPECT_NEAR(hitAt(kAllLayers), 2.5f, 2e-3f);
   EXPECT_NEAR(hitAt(~LayerMask::Bit(11)), 4.5f, 1e-4f) << "the agent's layer is left out";
-  auto wall = p.Raycast({0, 0, 0}, math::kForward, 20, ~LayerMask::Bit(11));
+  auto wall = p.Raycast({0, 0, 0}, math::kForward, 20, {~LayerMask::Bit(11)});
   ASSERT_TRUE(wall);
   EXPECT_NEAR(glm::distance(wall->normal, Vec3(0, 0, -1)), 0.0f, 1e-4f);
   agent.SetLayer(12);
@@ -226,7 +280,7 @@ TEST_F(QueriesTest, ClosestRaysFollowLayersAndMovingBodies) {
   Steps(1);
   EXPECT_NEAR(hitAt(kAllLayers), 4.5f, 1e-4f) << "moved out of the way";
   // A ray that starts inside a box passes out of it, as Bullet's own ray test does.
-  EXPECT_NEAR(p.Raycast({0, 0, 5}, math::kForward, 20, kAllLayers)->distance, 4.5f, 2e-3f);
+  EXPECT_NEAR(p.Raycast({0, 0, 5}, math::kForward, 20, {kAllLayers})->distance, 4.5f, 2e-3f);
 }
 
 }  // namespace gorrim::test

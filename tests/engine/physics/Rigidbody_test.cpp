@@ -103,7 +103,7 @@ TEST_F(RigidbodyTest, KinematicBodiesFollowTheirTransformAndConstraintsFreeze) {
   rb.MovePosition({0, 0, 3});
   Steps(1);
   EXPECT_EQ(door.transform().position(), Vec3(0, 0, 3));
-  auto hit = physics().Raycast({0, 0, 0}, math::kForward, 10, kAllLayers);
+  auto hit = physics().Raycast({0, 0, 0}, math::kForward, 10, {kAllLayers});
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->rigidbody, &rb);
   EXPECT_NEAR(hit->distance, 2.9f, 1e-3f);
