@@ -9,7 +9,6 @@
 #include "game/characters/AnimalCharacter.h"
 #include "game/characters/CharacterAnimation.h"
 #include "game/characters/CharacterDriver.h"
-#include "game/characters/CharacterFootStep.h"
 #include "game/characters/CharacterLiving.h"
 #include "game/characters/CharacterMotor.h"
 #include "game/characters/CharacterTypes.h"
@@ -117,9 +116,6 @@ void RegisterCharacterControlTypes() {
       .Field("CameraRotation", &CharacterAnimation::CameraRotation)
       .Rpc<&CharacterAnimation::UpdateHeadRotation>(PlayerCharacter::kUpdateHeadRotationRpc, RpcFrom::Authority,
                                                     RpcDelivery::State());
-  r.Register<CharacterFootStep>("CharacterFootStep")
-      .Field("footSteps", &CharacterFootStep::footSteps)
-      .Field("delayBetweenSteps", &CharacterFootStep::delayBetweenSteps);
   r.Register<CharacterLiving>("CharacterLiving")
       .Field("Hungry", &CharacterLiving::Hungry)
       .Field("HungryMax", &CharacterLiving::HungryMax)

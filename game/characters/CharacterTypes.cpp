@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/net/NetworkView.h"
+#include "game/characters/CharacterFootStep.h"
 #include "game/characters/CharacterSystem.h"
 #include "game/characters/Crosshair.h"
 #include "game/characters/DamageBase.h"
@@ -18,6 +19,10 @@ namespace gorrim {
 void RegisterCharacterTypes() {
   auto& registry = TypeRegistry::Global();
   registry.Register<DamageBase>("DamageBase").Field("OwnerID", &DamageBase::OwnerID).Field("OwnerTeam", &DamageBase::OwnerTeam);
+  // Here rather than with the controls: the scenario's wooden footsteps derive from it.
+  registry.Register<CharacterFootStep>("CharacterFootStep")
+      .Field("footSteps", &CharacterFootStep::footSteps)
+      .Field("delayBetweenSteps", &CharacterFootStep::delayBetweenSteps);
 
   // Base first: a derived type takes the base's fields, messages and calls when registered.
   registry.Register<DamageManager>("DamageManager")

@@ -164,9 +164,7 @@ void RegisterPropTypes(TypeRegistry& registry) {
       .Field("AudioS", &ColorUpd::AudioS)
       .Field("block", &ColorUpd::block);
   registry.Register<WoodFootSteps>("WoodFootSteps");
-  registry.Register<WoodFoot>("WoodFoot")
-      .Field("footSteps", &WoodFoot::footSteps)
-      .Field("delayBetweenSteps", &WoodFoot::delayBetweenSteps);
+  registry.Register<WoodFoot, CharacterFootStep>("WoodFoot");
   registry.Register<WoodFind>("WoodFind").Field("hitmark", &WoodFind::hitmark);
   registry.Register<WoodFind2, WoodFind>("WoodFind2");
   registry.Register<androidflashlight>("androidflashlight")

@@ -12,8 +12,9 @@ void WoodFootSteps::UseWood(Collider& other, bool wood) {
   if (other.gameObject().name != scenario::kPlayerObject) return;
   GameObject* player = world().Find(scenario::kPlayerObject);
   if (!player) return;
-  if (auto* woodFoot = player->GetComponent<WoodFoot>()) woodFoot->SetEnabled(wood);
-  if (auto* normal = player->GetComponent<CharacterFootStep>()) normal->SetEnabled(!wood);
+  // The wooden footsteps are footsteps too: of all the player's, they alone sound on wood.
+  for (CharacterFootStep* steps : player->GetComponents<CharacterFootStep>())
+    steps->SetEnabled(dynamic_cast<WoodFoot*>(steps) ? wood : !wood);
 }
 
 void WoodFootSteps::OnTriggerEnter(Collider& other) { UseWood(other, true); }

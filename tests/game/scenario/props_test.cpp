@@ -2,6 +2,7 @@
 
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
+#include "game/characters/CharacterFootStep.h"
 #include "game/characters/CharacterSystem.h"
 #include "game/characters/FPSRayActive.h"
 #include "game/characters/HitMark.h"
@@ -13,6 +14,8 @@
 #include "game/scenario/SkyboxChanger.h"
 #include "game/scenario/WoodFind.h"
 #include "game/scenario/WoodFind2.h"
+#include "game/scenario/WoodFoot.h"
+#include "game/scenario/WoodFootSteps.h"
 #include "game/scenario/androidflashlight.h"
 #include "game/scenario/krat.h"
 #include "tests/game/scenario/ScenarioWorld.h"
@@ -180,6 +183,29 @@ TEST_F(Props, BlackCubeMovesOnlyThePlayerWithinTenUnitsPerAxis) {
   Vec3 moved = player.transform().position();
   EXPECT_NE(moved, Vec3(0.0f));
   for (int axis = 0; axis < 3; ++axis) EXPECT_LE(std::abs(moved[axis]), 10.0f);
+}
+
+TEST_F(Props, WoodenFloorSwapsThePlayersFootstepsWhileHeIsOnIt) {
+  Zone<WoodFootSteps>("Wood");
+  GameObject& player = Mover("Character_Salary(Clone)", "Player");
+  // The wooden footsteps first: they are footsteps too, and must not be taken for the others.
+  auto* wood = player.AddComponent<WoodFoot>();
+  wood->SetEnabled(false);
+  auto* normal = player.AddComponent<CharacterFootStep>();
+  Step(2);
+  ASSERT_TRUE(normal->enabled());
+  Put(player, {0, 0, 0});
+  Step(2);
+  EXPECT_TRUE(wood->enabled());
+  EXPECT_FALSE(normal->enabled());
+  Put(player, kAway);
+  Step(2);
+  EXPECT_FALSE(wood->enabled());
+  EXPECT_TRUE(normal->enabled());
+  // Content keeps both names, with the same fields.
+  const TypeDescriptor* woodType = TypeRegistry::Global().Find("WoodFoot");
+  ASSERT_TRUE(woodType);
+  EXPECT_TRUE(woodType->FindField("footSteps") && woodType->FindField("delayBetweenSteps"));
 }
 
 TEST_F(Props, MarkerWatchersReactToTheirColour) {

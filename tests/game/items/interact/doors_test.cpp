@@ -42,6 +42,29 @@ class DoorTest : public test::WorldFixture {
     opener->locked = locked;
     return *opener;
   }
+  // A door held shut by two boards nailed to its use point, settled for the opener's first
+  // look at them.
+  struct Boarded {
+    DoorFrame& door;
+    DoorOpener& opener;
+    GameObject& board1;
+    GameObject& board2;
+  };
+  Boarded MakeBoardedDoor() {
+    DoorFrame& door = MakeDoor();
+    DoorOpener& opener = MakeLock("BoardedDoor", door, false);
+    opener.IceDoor = &door;
+    opener.Door = nullptr;
+    opener.boarded = true;
+    GameObject& board1 = world().CreateObject("Board1", &opener.transform());
+    GameObject& board2 = world().CreateObject("Board2", &opener.transform());
+    board1.transform().SetLocalPosition({0, 1, 0});
+    board2.transform().SetLocalPosition({0, 0.5f, 0});
+    opener.wood = &board1;
+    opener.wood2 = &board2;
+    Advance(0.6f);
+    return {door, opener, board1, board2};
+  }
 };
 
 TEST_F(DoorTest, UsesWithinTheCooldownToggleOnceAndTheAnimatorFollows) {
@@ -126,18 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyContactTest,
                                            KeyCase{"Floor", 2, false, false}));   // anything else
 
 TEST_F(DoorTest, ABoardedDoorRefusesUseUntilBothBoardsAreOff) {
-  DoorFrame& door = MakeDoor();
-  DoorOpener& opener = MakeLock("BoardedDoor", door, false);
-  opener.IceDoor = &door;
-  opener.Door = nullptr;
-  opener.boarded = true;
-  GameObject& board1 = world().CreateObject("Board1", &opener.transform());
-  GameObject& board2 = world().CreateObject("Board2", &opener.transform());
-  board1.transform().SetLocalPosition({0, 1, 0});
-  board2.transform().SetLocalPosition({0, 0.5f, 0});
-  opener.wood = &board1;
-  opener.wood2 = &board2;
-  Advance(0.6f);
+  auto [door, opener, board1, board2] = MakeBoardedDoor();
 
   auto borderLines = [&] { return log().Count("border"); };
   opener.Pickup(nullptr);
@@ -185,18 +197,7 @@ class BoardOffTest : public DoorTest, public ::testing::WithParamInterface<Board
 
 TEST_P(BoardOffTest, ARemovedBoardCountsAsOff) {
   const BoardCase& c = GetParam();
-  DoorFrame& door = MakeDoor();
-  DoorOpener& opener = MakeLock("BoardedDoor", door, false);
-  opener.IceDoor = &door;
-  opener.Door = nullptr;
-  opener.boarded = true;
-  GameObject& board1 = world().CreateObject("Board1", &opener.transform());
-  GameObject& board2 = world().CreateObject("Board2", &opener.transform());
-  board1.transform().SetLocalPosition({0, 1, 0});
-  board2.transform().SetLocalPosition({0, 0.5f, 0});
-  opener.wood = &board1;
-  opener.wood2 = &board2;
-  Advance(0.6f);
+  auto [door, opener, board1, board2] = MakeBoardedDoor();
 
   // The first board goes; the second is still nailed in place.
   if (c.destroyFirst) world().Destroy(&board1);
