@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/Fendrel.h"
 #include "game/core/GameManager.h"
+#include "game/menus/CharacterCreatorCanvas.h"
 #include "game/menus/LobbyAddressField.h"
 #include "game/menus/LobbyHostList.h"
 #include "game/menus/bl_FramesPerSecondsPro.h"
@@ -47,6 +48,7 @@ void MainMenuManager::Refuse(const std::string& why) {
 
 void MainMenuManager::OnStart() {
   world().targetFrameRate = 140;
+  characterCreator = world().FindObjectOfType<CharacterCreatorCanvas>();
   const std::string last = prefs::GetString("StartScene", "");
   if (!last.empty() && LevelAvailable(last)) SceneStart = last;
 }
@@ -126,6 +128,7 @@ void MainMenuManager::EnterWorld() {
       Refuse(fmt::format("The level \"{}\" is not in this build.", SceneStart));
       return;
     }
+    if (CharacterCreatorCanvas* characters = characterCreator.get()) characters->SetCharacter();
     gm->StartGame(SceneStart);
   }
   OpenPanelByName(kConnecting);

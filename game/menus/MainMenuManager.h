@@ -6,7 +6,9 @@
 //   "Network"        host through the master server, host on the local network, find, by address
 //   "FindGame"       the master server's list of hosts (LobbyHostList)
 //   "ConnectIP"      address and port (LobbyAddressField)
-//   "LoadCharacter"  the player about to enter the world
+//   "LoadCharacter"  the saved characters and the preset tiles (CharacterCreatorCanvas)
+//   "NewCharacter"   the name of a character being created
+//   "EnterWorld"     the chosen character about to enter the world
 //   "Connecting"     while the level loads or the connection attempt runs
 // A level the build does not hold is refused with a line in `Status` (and the log), never
 // started silently.
@@ -17,12 +19,14 @@
 
 namespace gorrim {
 
+class CharacterCreatorCanvas;
 class GameObject;
 class Text;
 
 class MainMenuManager : public PanelsManager {
  public:
   std::string SceneStart = "zombieland";
+  Ref<CharacterCreatorCanvas> characterCreator;  // found at first-frame set-up
   Ref<Text> CharacterName;  // shows the player's name
   Ref<Text> Status;         // why the last request was refused, or what runs now
   Ref<GameObject> Preloader;  // on while a connection attempt runs

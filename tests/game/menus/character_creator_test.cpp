@@ -4,7 +4,10 @@
 // list position is clamped to the catalog, and removal asks first.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -12,6 +15,10 @@
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/core/Transform.h"
 #include "engine/scene/ContentLibrary.h"
 #include "game/GameTypes.h"
 #include "game/characters/CharacterSystem.h"
@@ -19,7 +26,9 @@
 #include "game/core/Fendrel.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerManager.h"
+#include "game/menus/CharacterBadge.h"
 #include "game/menus/CharacterCreator.h"
+#include "game/menus/MainMenuManager.h"
 #include "game/save/PlayerSave.h"
 #include "tests/support/WorldFixture.h"
 
@@ -312,6 +321,167 @@ TEST_F(CreatedCharacterSpawnTest, TheLevelSpawnsTheCreatedCharacterUnderItsKey) 
     world().LoadSceneNow("before");
     Step(2);
   }
+}
+
+
+// The retained-UI lobby's character page on the repository's content, driven by pointer
+// clicks at the centres of the controls' rectangles and typed text.
+class CharacterPageTest : public CreatedCharacterSpawnTest {
+ protected:
+  MainMenuManager& Lobby() {
+    AddScene("before", R"({"objects": []})");
+    Load("before");
+    Load("landing");
+    Step(2);
+    return *world().Find("Lobby Canvas/Lobby")->GetComponent<MainMenuManager>();
+  }
+  Input& input() { return world().system<Input>(); }
+  void Click(const std::string& object) {
+    GameObject* o = world().Find(object);
+    ASSERT_TRUE(o && o->activeInHierarchy()) << object << " is not shown";
+    const Rect r = world().system<UiSystem>().ScreenRect(*o);
+    input().MovePointer(Gui::ToInputPosition(r.center()));
+    input().PressPointer();
+    Step();
+    input().ReleasePointer();
+    Step(2);
+  }
+  std::vector<CharacterBadge*> Badges() {
+    std::vector<CharacterBadge*> out;
+    for (Transform* t : world().Find("Lobby Canvas/LoadCharacter/Badges View/Badges")->transform().children())
+      if (!t->gameObject().destroyPending()) out.push_back(t->gameObject().GetComponent<CharacterBadge>());
+    return out;
+  }
+  static constexpr const char* kPage = "Lobby Canvas/LoadCharacter";
+};
+
+TEST_F(CharacterPageTest, CreatingChoosingAndPlayingThroughThePages) {
+  MainMenuManager& lobby = Lobby();
+  lobby.LevelSelected("sandbox");
+  Click("Lobby Canvas/Main/Play Alone Button");
+  ASSERT_TRUE(lobby.IsPanelOpened("LoadCharacter"));
+  EXPECT_TRUE(Badges().empty());
+  ASSERT_EQ(world().Find(std::string(kPage) + "/Presets View/Presets")->transform().children().size(), 5u);
+
+  // The third tile: the Salaryman; its description shows under the tiles.
+  GameObject& third = world().Find(std::string(kPage) + "/Presets View/Presets")->transform().children()[2]->gameObject();
+  const Rect r = world().system<UiSystem>().ScreenRect(third);
+  input().MovePointer(Gui::ToInputPosition(r.center()));
+  Step();
+  EXPECT_EQ(Get<Text>(std::string(kPage) + "/Preset Description")->text, "A first-person body with a bag.");
+  input().PressPointer();
+  Step();
+  input().ReleasePointer();
+  Step(2);
+  ASSERT_TRUE(lobby.IsPanelOpened("NewCharacter"));
+  EXPECT_EQ(Get<Text>("Lobby Canvas/NewCharacter/Preset Name")->text, "Salaryman");
+
+  // "Create" with no name: refused, said so, nothing stored.
+  Click("Lobby Canvas/NewCharacter/Create Button");
+  EXPECT_TRUE(lobby.IsPanelOpened("NewCharacter"));
+  EXPECT_FALSE(Get<Text>("Lobby Canvas/NewCharacter/Notice")->text.empty());
+  EXPECT_FALSE(prefs::HasKey("CHARACTERS"));
+
+  Text* field = Get<Text>("Lobby Canvas/NewCharacter/Name Field");
+  ASSERT_TRUE(field);
+  Click("Lobby Canvas/NewCharacter/Name Field");
+  input().TypeText("Tom");
+  Step(2);
+  Click("Lobby Canvas/NewCharacter/Create Button");
+  ASSERT_TRUE(lobby.IsPanelOpened("LoadCharacter"));
+  const std::vector<CharacterSaveData> all = Fendrel::playerSave()->LoadAllCharacters();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].PlayerName, "Tom");
+  EXPECT_EQ(all[0].CharacterIndex, 2);
+  EXPECT_EQ(Fendrel::gameManager()->CharacterKey, all[0].CharacterKey);
+  EXPECT_EQ(Fendrel::characterManager()->CharacterIndex, 2);
+  EXPECT_EQ(prefs::GetInt("INDEX_CRE_CHAR", -1), 0);
+  std::vector<CharacterBadge*> badges = Badges();
+  ASSERT_EQ(badges.size(), 1u);
+  EXPECT_EQ(badges[0]->gameObject().name, "Tom");
+  EXPECT_EQ(badges[0]->GUIName->text, "Tom");
+  EXPECT_EQ(badges[0]->GUIImage->texture.name(), "characters/salaryman");
+  EXPECT_TRUE(badges[0]->Selected->activeSelf());
+  EXPECT_EQ(field->text, "") << "the field is ready for another";
+
+  // The badge, then "Enter World": the sandbox spawns Tom under his key.
+  Click(std::string(kPage) + "/Badges View/Badges/Tom");
+  ASSERT_TRUE(lobby.IsPanelOpened("EnterWorld"));
+  EXPECT_EQ(Get<Text>("Lobby Canvas/EnterWorld/Player Name")->text, "Tom");
+  Click("Lobby Canvas/EnterWorld/Enter World Button");
+  Step(10);
+  ASSERT_EQ(world().activeSceneName(), "sandbox");
+  PlayerManager* players = Fendrel::playerManager().get();
+  ASSERT_TRUE(players && players->playingCharacter.get());
+  EXPECT_EQ(players->playingCharacter->CharacterKey, all[0].CharacterKey);
+}
+
+TEST_F(CharacterPageTest, BadgesOfPresetsOutOfTheTableHaveNoPictureAndTheRememberedOneIsClamped) {
+  Lobby();
+  PlayerSave& save = *Fendrel::playerSave().get();
+  for (auto [name, preset] : {std::pair{"Ann", 4}, {"Bob", 5}, {"Cid", -1}}) ASSERT_TRUE(save.AddCharacter(name, preset));
+  prefs::SetInt("INDEX_CRE_CHAR", 7);
+  MainMenuManager& lobby = Lobby();  // a later start
+  lobby.OpenPanelByName("LoadCharacter");
+  Step();
+  const std::vector<CharacterBadge*> badges = Badges();
+  ASSERT_EQ(badges.size(), 3u);
+  struct Case {
+    int badge;
+    bool pictured;
+  } cases[] = {{0, true}, {1, false}, {2, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(badges[c.badge]->GUIName->text);
+    EXPECT_EQ(badges[c.badge]->GUIImage->enabled(), c.pictured);
+    EXPECT_EQ(badges[c.badge]->GUIImage->texture.empty(), !c.pictured);
+  }
+  // Position 7 of three: the last one is chosen, and is the session's.
+  EXPECT_TRUE(badges[2]->Selected->activeSelf());
+  EXPECT_FALSE(badges[0]->Selected->activeSelf());
+  EXPECT_EQ(Fendrel::characterManager()->SelectedCharacter.PlayerName, "Cid");
+  EXPECT_EQ(Fendrel::gameManager()->UserName, "Cid");
+}
+
+TEST_F(CharacterPageTest, RemovingABadgeAsksFirstAndTheListScrollsToTheChosenOne) {
+  Lobby();
+  PlayerSave& save = *Fendrel::playerSave().get();
+  for (const char* name : {"A", "B", "C", "D", "E", "F", "G"}) ASSERT_TRUE(save.AddCharacter(name, 0));
+  prefs::SetInt("INDEX_CRE_CHAR", 6);
+  MainMenuManager& lobby = Lobby();
+  lobby.OpenPanelByName("LoadCharacter");
+  Step();
+  auto shown = [&] {
+    std::string names;
+    for (CharacterBadge* b : Badges())
+      if (b->gameObject().activeSelf()) names += b->GUIName->text;
+    return names;
+  };
+  EXPECT_EQ(shown(), "CDEFG") << "five fit; the chosen G is among them";
+
+  // The wheel over the list scrolls it back to the top.
+  const Rect view = world().system<UiSystem>().ScreenRect(*world().Find(std::string(kPage) + "/Badges View"));
+  input().MovePointer(Gui::ToInputPosition(view.center()));
+  for (int i = 0; i < 3; ++i) input().Scroll(1), Step();
+  EXPECT_EQ(shown(), "ABCDE");
+
+  // "X" on B, then "No": nothing goes; "X", then "Yes": B goes, G stays the chosen one.
+  const std::string b = std::string(kPage) + "/Badges View/Badges/B";
+  GameObject* confirm = Badges()[1]->Confirm.get();
+  ASSERT_TRUE(confirm);
+  EXPECT_FALSE(confirm->activeSelf());
+  Click(b + "/Remove Button");
+  EXPECT_TRUE(confirm->activeSelf());
+  Click(b + "/Confirm/No Button");
+  EXPECT_FALSE(confirm->activeSelf());
+  EXPECT_EQ(save.LoadAllCharacters().size(), 7u);
+  Click(b + "/Remove Button");
+  Click(b + "/Confirm/Yes Button");
+  const std::vector<CharacterSaveData> left = save.LoadAllCharacters();
+  ASSERT_EQ(left.size(), 6u);
+  EXPECT_EQ(std::count_if(left.begin(), left.end(), [](const CharacterSaveData& c) { return c.PlayerName == "B"; }), 0);
+  EXPECT_TRUE(lobby.IsPanelOpened("LoadCharacter"));
+  EXPECT_EQ(prefs::GetInt("INDEX_CRE_CHAR"), 5);
+  EXPECT_EQ(Fendrel::characterManager()->SelectedCharacter.PlayerName, "G");
 }
 
 }  // namespace

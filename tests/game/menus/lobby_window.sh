@@ -9,7 +9,8 @@
 #                switch were clicked
 #   confirm.png  the question after "Erase all data" (answered "No")
 #   links.png    after "Videos"
-#   sandbox.png  the sandbox after "Sandbox", "Play Alone" and "Enter World"
+#   sandbox.png  the sandbox after "Sandbox", "Play Alone", a character created ("Ann") and
+#                chosen, and "Enter World"
 #   back.png     the lobby again after Escape and the in-game menu's quit
 # The game's own log is game.log.
 # Usage: lobby_window.sh GORRIM OUT_DIR
@@ -66,7 +67,12 @@ sleep 1.5
 shot links
 click 640 520   # Back
 click 370 200   # Sandbox
-click 640 300   # Play Alone
+click 640 300   # Play Alone: the character page (a new store has no character yet)
+click 918 300   # the Salaryman's preset tile
+click 640 315   # the name field
+xdotool type --delay 100 "Ann"
+click 640 400   # Create
+click 300 205   # Ann's badge
 click 640 320   # Enter World
 wait_log "sandbox was loaded" 30 || exit 1
 wait_log "Instantiate character" 20 || exit 1

@@ -1,0 +1,24 @@
+#include "game/menus/GUILevelPresetSelector.h"
+
+#include "engine/core/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/menus/MainMenuManager.h"
+
+namespace gorrim {
+
+void GUILevelPresetSelector::OnStart() {
+  if (Level.SceneName.empty()) return;
+  if (Image* icon = Icon.get()) icon->texture = TextureRef(Level.Icon);
+  if (Text* name = Name.get()) name->text = Level.LevelName;
+  if (Text* detail = Detail.get()) detail->text = Level.Detail;
+}
+
+void GUILevelPresetSelector::Select() {
+  MainMenuManager* menu = world().FindObjectOfType<MainMenuManager>();
+  if (!menu || Level.SceneName.empty()) return;
+  menu->LevelSelected(Level.SceneName);
+  menu->OpenPreviousPanel();
+}
+
+}  // namespace gorrim

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Creating a character through the operating system's input, in a window of the X display
+# this runs on (xvfb-run), driven by xdotool, pictures taken by ImageMagick's `import`; two
+# launches of the game share one data folder (--data-dir):
+#   first launch  the game's menu, Lobby, "Play Alone" (sandbox), the preset tile
+#                 "Salaryman", the name "Mira" typed into the field, "Create", Mira's badge,
+#                 "Enter World"; the sandbox; Escape and the in-game menu's "Main Menu" back
+#                 to the game's menu, Lobby, "Play Alone"; the game is stopped (SIGTERM)
+#   second launch the game's menu, Lobby, "Play Alone": Mira is in the list; her badge and
+#                 "Enter World" play her again
+# Pictures:
+#   empty.png    the character page of a new store: no badge, the five preset tiles
+#   name.png     the new character's page, "Salaryman" chosen, "Mira" typed
+#   created.png  the character page again: Mira's badge, chosen
+#   sandbox.png  the sandbox played as Mira
+#   back.png     the character page after coming back from the sandbox
+#   again.png    the character page on the second launch
+# The game's own logs are game1.log and game2.log.
+# Usage: character_window.sh GORRIM OUT_DIR
+set -u
+exe=$1
+out=$2
+data=$out/data
+mkdir -p "$data"
+
+shot() { import -window root "$out/$1.png"; }
+wait_log() {  # log, text, seconds, [count]
+  local i n=${4:-1}
+  for ((i = 0; i < $3 * 10; ++i)); do
+    [ "$(grep -cF -- "$2" "$1")" -ge "$n" ] && return 0
+    sleep 0.1
+  done
+  echo "timed out after $3 s waiting for the log line: $2"
+  return 1
+}
+click() { xdotool mousemove --window "$win" "$1" "$2"; sleep 0.25; xdotool click 1; sleep 0.6; }
+away() { xdotool mousemove --window "$win" 100 100; sleep 0.5; }
+pid=
+trap '[ -n "$pid" ] && kill $pid 2>/dev/null; wait 2>/dev/null' EXIT
+
+# The game's menu (its intro skipped), then its Lobby button; waits for the landing page.
+to_lobby() {  # log
+  wait_log "$1" "mainmenu was loaded" 30 || return 1
+  win=$(xdotool search --sync --name '^Gorrim$' | head -1)
+  [ -n "$win" ] || { echo "no window named Gorrim"; return 1; }
+  sleep 1
+  click 1130 660  # the intro's skip button, bottom right (a later launch has none: a click on nothing)
+  away
+  click 640 610   # Lobby
+  wait_log "$1" "landing was loaded" 20 2 || return 1
+  sleep 0.8
+}
+
+# A first short run takes the first launch (the intro) so that the windowed runs are later ones.
+"$exe" --headless --frames 5 --data-dir "$data" > "$out/first.log" 2>&1 || exit 1
+
+log=$out/game1.log
+: > "$log"
+"$exe" --data-dir "$data" --log-level debug > "$log" 2>&1 &
+pid=$!
+to_lobby "$log" || exit 1
+click 370 200   # Sandbox
+click 640 300   # Play Alone
+away
+shot empty
+click 918 300   # the third preset tile, Salaryman
+away
+click 640 315   # the name field
+xdotool type --delay 120 "Mira"
+sleep 0.5
+away
+shot name
+click 640 400   # Create
+wait_log "$log" "Created the character Mira" 10 || exit 1
+away
+shot created
+click 300 205   # Mira's badge, the first in the list
+click 640 320   # Enter World
+wait_log "$log" "sandbox was loaded" 30 || exit 1
+wait_log "$log" "Instantiate character" 20 || exit 1
+sleep 2
+shot sandbox
+xdotool keydown Escape
+sleep 0.1
+xdotool keyup Escape
+sleep 0.8
+click 640 360   # the in-game menu's Main Menu: the game's menu
+sleep 2
+click 1130 660  # the intro's skip button (the menu plays its intro again)
+away
+click 640 610   # Lobby
+wait_log "$log" "landing was loaded" 20 3 || exit 1
+sleep 0.8
+click 640 300   # Play Alone
+away
+shot back
+kill -TERM $pid
+wait $pid
+pid=
+
+log=$out/game2.log
+: > "$log"
+"$exe" --data-dir "$data" > "$log" 2>&1 &
+pid=$!
+to_lobby "$log" || exit 1
+click 640 300   # Play Alone
+away
+shot again
+click 300 205   # Mira's badge
+click 640 320   # Enter World
+wait_log "$log" "Instantiate character" 30 || exit 1
+exit 0
