@@ -130,10 +130,15 @@ void BM_AiAgentsPatrolling(benchmark::State& s) { Run(s, Mode::Patrol); }
 void BM_AiAgentsChasing(benchmark::State& s) { Run(s, Mode::Chase); }
 void BM_CrowdCharactersHunting(benchmark::State& s) { Run(s, Mode::Crowd); }
 
-BENCHMARK(BM_BareNavAgents)->Arg(1)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AiAgentsPatrolling)->Arg(1)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AiAgentsChasing)->Arg(1)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CrowdCharactersHunting)->Arg(1)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+// Every case measures the same stretch of play: the first 300 frames (5 s of game time) after
+// the set-up. A run timed by the clock would cover more frames of a small crowd than of a large
+// one, and the frames of a chase grow cheaper or dearer as the crowd closes in, so sizes would
+// not compare like for like.
+constexpr int kFrames = 300;
+BENCHMARK(BM_BareNavAgents)->Arg(1)->Arg(100)->Arg(1000)->Arg(5000)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AiAgentsPatrolling)->Arg(1)->Arg(100)->Arg(1000)->Arg(5000)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AiAgentsChasing)->Arg(1)->Arg(100)->Arg(1000)->Arg(5000)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrowdCharactersHunting)->Arg(1)->Arg(100)->Arg(1000)->Arg(5000)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace gorrim

@@ -296,8 +296,10 @@ void PhysicsImpl::UpdateRayLeaf(PhysicsBody& body) {
 }
 
 void PhysicsImpl::UpdateMovingRayLeaves() {
+  // Only what the step moved: kinematic bodies and bodies that slept through it are where the
+  // sync put them.
   for (auto& r : rigids)
-    if (r->inWorld) UpdateRayLeaf(*r);
+    if (r->inWorld && r->dynamic && !r->sleptThrough) UpdateRayLeaf(*r);
   for (ColliderEntry* e : riding)
     if (e->own) UpdateRayLeaf(*e->own);
 }
@@ -747,6 +749,7 @@ void PhysicsImpl::RestIdleBodies(float dt) {
   const btVector3 zero(0, 0, 0);
   for (auto& body : rigids) {
     body->restsThisStep = false;
+    body->sleptThrough = false;
     if (!body->inWorld || !body->dynamic || body->nearOther) continue;
     btRigidBody* r = body->rigid();
     const float after = r->getDeactivationTime() + dt;
@@ -767,6 +770,7 @@ void PhysicsImpl::WakeRestedBodies() {
     if (r->getActivationState() == ISLAND_SLEEPING) {
       r->setActivationState(ACTIVE_TAG);
       r->setDeactivationTime(body->deactivationAfter);
+      body->sleptThrough = true;
     } else if (r->getActivationState() == WANTS_DEACTIVATION) {
       // Something reached it after all and Bullet woke it: it stepped as usual, and with its
       // clock short of the limit it ends the step awake.
@@ -786,6 +790,7 @@ void PhysicsImpl::Step(float dt) {
   for (auto& body : rigids) {
     if (!body->inWorld) continue;
     btRigidBody* r = body->rigid();
+    if (body->sleptThrough) continue;  // its Transform already holds its pose
     if (body->dynamic) {
       const btTransform& tr = r->getWorldTransform();
       Transform& t = body->rigidbody->transform();

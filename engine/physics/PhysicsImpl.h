@@ -67,6 +67,7 @@ struct PhysicsBody {
   // clock it goes on with.
   bool restsThisStep = false;
   float deactivationAfter = 0;
+  bool sleptThrough = false;  // ... and nothing woke it: the step left it where it was
   std::string rejection;  // a refused rigid body setting, logged once
 
   btRigidBody* rigid() const { return static_cast<btRigidBody*>(object.get()); }
