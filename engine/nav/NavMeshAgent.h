@@ -38,6 +38,8 @@ class NavMeshAgent : public Component {
   // Computes a path to `target` and follows it. Returns false (and keeps no path) when the
   // agent is not on the mesh or `target` is not near the mesh. A target that cannot be
   // reached gives a Partial path that ends as close to it as the mesh allows.
+  // Asked again for the destination it already walks to along a complete path, the agent
+  // keeps that path (a search from a point on it would find the same way).
   bool SetDestination(const Vec3& target);
   // Where the current path ends: the requested point moved onto the mesh (for a partial path,
   // the reachable point closest to it). The agent's position when it has no path.
