@@ -57,13 +57,13 @@ void ExtendCharacterSystem(TypeRegistry& r) {
       .Method<&C::PlayDamageSound>("PlayDamageSound")
       .Method<&C::MoveAnimation>("MoveAnimation")
       .Method<&C::ApplyData>("ApplyData")
-      .Rpc<&C::ApplyData>("ApplyData", RpcFrom::Host)
-      .Rpc<&C::receiveTransform, &C::CheckTransform>(C::kUpdateTransformRpc, RpcFrom::Authority, RpcDelivery::State())
-      .Rpc<&C::attackAnimation>(C::kAttackAnimationRpc, RpcFrom::Authority)
-      .Rpc<&C::attackTo>(C::kAttackToRpc, RpcFrom::Authority)
-      .Rpc<&C::updateAnimation>(C::kUpdateAnimationRpc, RpcFrom::Authority)
-      .Rpc<&C::doDamage, &C::CheckDoDamage>(C::kDoDamageRpc, RpcFrom::Authority)
-      .Rpc<&C::doOverlapDamage, &C::CheckOverlapDamage>(C::kDoOverlapDamageRpc, RpcFrom::Authority);
+      .Rpc<&C::ApplyData>(C::kApplyDataRpc)
+      .Rpc<&C::receiveTransform, &C::CheckTransform>(C::kUpdateTransformRpc)
+      .Rpc<&C::attackAnimation>(C::kAttackAnimationRpc)
+      .Rpc<&C::attackTo>(C::kAttackToRpc)
+      .Rpc<&C::updateAnimation>(C::kUpdateAnimationRpc)
+      .Rpc<&C::doDamage, &C::CheckDoDamage>(C::kDoDamageRpc)
+      .Rpc<&C::doOverlapDamage, &C::CheckOverlapDamage>(C::kDoOverlapDamageRpc);
 }
 
 }  // namespace
@@ -78,9 +78,8 @@ void RegisterCharacterControlTypes() {
       .Field("CameraRotation", &PlayerCharacter::CameraRotation)
       .Method<&PlayerCharacter::ToggleFlash>("ToggleFlash")
       .Message<&PlayerCharacter::OnThisThingDead>(DamageManager::kOnThisThingDead)
-      .Rpc<&PlayerCharacter::toggleFlash>(PlayerCharacter::kToggleFlashRpc, RpcFrom::Authority)
-      .Rpc<&PlayerCharacter::UpdateHeadRotation>(PlayerCharacter::kUpdateHeadRotationRpc, RpcFrom::Authority,
-                                                 RpcDelivery::State());
+      .Rpc<&PlayerCharacter::toggleFlash>(PlayerCharacter::kToggleFlashRpc)
+      .Rpc<&PlayerCharacter::UpdateHeadRotation>(PlayerCharacter::kUpdateHeadRotationRpc);
   r.Register<HumanCharacter, CharacterSystem>("HumanCharacter");
   r.Register<AnimalCharacter, CharacterSystem>("AnimalCharacter")
       .Field("DamageDirection", &AnimalCharacter::DamageDirection)
@@ -114,8 +113,7 @@ void RegisterCharacterControlTypes() {
       .Field("upperSpine", &CharacterAnimation::upperSpine)
       .Field("headCamera", &CharacterAnimation::headCamera)
       .Field("CameraRotation", &CharacterAnimation::CameraRotation)
-      .Rpc<&CharacterAnimation::UpdateHeadRotation>(PlayerCharacter::kUpdateHeadRotationRpc, RpcFrom::Authority,
-                                                    RpcDelivery::State());
+      .Rpc<&CharacterAnimation::UpdateHeadRotation>(PlayerCharacter::kUpdateHeadRotationRpc);
   r.Register<CharacterLiving>("CharacterLiving")
       .Field("Hungry", &CharacterLiving::Hungry)
       .Field("HungryMax", &CharacterLiving::HungryMax)
@@ -127,12 +125,11 @@ void RegisterCharacterControlTypes() {
       .Method<&CharacterLiving::Eating>("Eating")
       .Method<&CharacterLiving::Drinking>("Drinking")
       .Method<&CharacterLiving::Healing>("Healing")
-      .Rpc<&CharacterLiving::EatingCall, &CharacterLiving::CheckRequest>(CharacterLiving::kEatingRpc, RpcFrom::Authority)
-      .Rpc<&CharacterLiving::DrinkingCall, &CharacterLiving::CheckRequest>(CharacterLiving::kDrinkingRpc, RpcFrom::Authority)
-      .Rpc<&CharacterLiving::healthUpdate, &CharacterLiving::CheckHealthUpdate>(CharacterLiving::kHealthUpdateRpc,
-                                                                                 RpcFrom::Authority)
-      .Rpc<&CharacterLiving::eatUpdate>(CharacterLiving::kEatUpdateRpc, RpcFrom::Host)
-      .Rpc<&CharacterLiving::drinkUpdate>(CharacterLiving::kDrinkUpdateRpc, RpcFrom::Host);
+      .Rpc<&CharacterLiving::EatingCall, &CharacterLiving::CheckRequest>(CharacterLiving::kEatingRpc)
+      .Rpc<&CharacterLiving::DrinkingCall, &CharacterLiving::CheckRequest>(CharacterLiving::kDrinkingRpc)
+      .Rpc<&CharacterLiving::healthUpdate, &CharacterLiving::CheckHealthUpdate>(CharacterLiving::kHealthUpdateRpc)
+      .Rpc<&CharacterLiving::eatUpdate>(CharacterLiving::kEatUpdateRpc)
+      .Rpc<&CharacterLiving::drinkUpdate>(CharacterLiving::kDrinkUpdateRpc);
 
   r.Register<FPSCamera>("FPSCamera").Field("MainCamera", &FPSCamera::MainCamera).Field("FPSItemView", &FPSCamera::FPSItemView);
   r.Register<PlayerView>("PlayerView").Field("FPScamera", &PlayerView::FPScamera);
@@ -169,7 +166,7 @@ void RegisterCharacterControlTypes() {
       .Field("DrivingSeat", &CharacterDriver::DrivingSeat)
       .Field("LastSeat", &CharacterDriver::LastSeat)
       .Method<&CharacterDriver::OutVehicle>("OutVehicle")
-      .Rpc<&CharacterDriver::onVehicle>(CharacterDriver::kOnVehicleRpc, RpcFrom::Authority);
+      .Rpc<&CharacterDriver::onVehicle>(CharacterDriver::kOnVehicleRpc);
 }
 
 }  // namespace gorrim

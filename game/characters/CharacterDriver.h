@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Name.h"
+#include "engine/core/RemoteCall.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 
@@ -17,7 +17,7 @@ class Seat;
 
 class CharacterDriver : public Component {
  public:
-  static constexpr Name kOnVehicleRpc = "onVehicle";
+  static constexpr RemoteCall kOnVehicleRpc{"onVehicle", RpcFrom::Authority};
 
   Ref<Seat> DrivingSeat;  // empty on foot
   std::string LastSeat;   // SeatID of the last seat entered

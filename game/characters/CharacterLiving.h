@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
-#include "engine/core/Name.h"
+#include "engine/core/RemoteCall.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -18,11 +18,11 @@ class NetworkView;
 
 class CharacterLiving : public Component {
  public:
-  static constexpr Name kEatingRpc = "Eating";
-  static constexpr Name kDrinkingRpc = "Drinking";
-  static constexpr Name kHealthUpdateRpc = "healthUpdate";
-  static constexpr Name kEatUpdateRpc = "eatUpdate";
-  static constexpr Name kDrinkUpdateRpc = "drinkUpdate";
+  static constexpr RemoteCall kEatingRpc{"Eating", RpcFrom::Authority};
+  static constexpr RemoteCall kDrinkingRpc{"Drinking", RpcFrom::Authority};
+  static constexpr RemoteCall kHealthUpdateRpc{"healthUpdate", RpcFrom::Authority};
+  static constexpr RemoteCall kEatUpdateRpc{"eatUpdate", RpcFrom::Host};
+  static constexpr RemoteCall kDrinkUpdateRpc{"drinkUpdate", RpcFrom::Host};
 
   int32_t Hungry = 100;
   int32_t HungryMax = 100;

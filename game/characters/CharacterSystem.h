@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClipRef.h"
-#include "engine/core/Name.h"
+#include "engine/core/RemoteCall.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/characters/DamageManager.h"
@@ -28,16 +28,18 @@ class FPSRayActive;
 
 class CharacterSystem : public DamageManager {
  public:
-  static constexpr Name kReceivePlayerInfoRpc = "receivePlayerInfo";
+  static constexpr RemoteCall kReceivePlayerInfoRpc{"receivePlayerInfo", RpcFrom::Host};
 
-  static constexpr Name kUpdateTransformRpc = "UpdateTransform";
-  static constexpr Name kAttackAnimationRpc = "attackAnimation";
-  static constexpr Name kAttackToRpc = "attackTo";
-  static constexpr Name kUpdateAnimationRpc = "updateAnimation";
-  static constexpr Name kDoDamageRpc = "doDamage";
-  static constexpr Name kDoOverlapDamageRpc = "doOverlapDamage";
+  static constexpr RemoteCall kUpdateTransformRpc{"UpdateTransform", RpcFrom::Authority, RpcDelivery::State()};
+  static constexpr RemoteCall kAttackAnimationRpc{"attackAnimation", RpcFrom::Authority};
+  static constexpr RemoteCall kAttackToRpc{"attackTo", RpcFrom::Authority};
+  static constexpr RemoteCall kUpdateAnimationRpc{"updateAnimation", RpcFrom::Authority};
+  static constexpr RemoteCall kDoDamageRpc{"doDamage", RpcFrom::Authority};
+  static constexpr RemoteCall kDoOverlapDamageRpc{"doOverlapDamage", RpcFrom::Authority};
   // The deciding peer's step of a computer-driven character, run on every peer (host only).
-  static constexpr Name kMoveToPositionRpc = "MoveToPosition";
+  static constexpr RemoteCall kMoveToPositionRpc{"MoveToPosition", RpcFrom::Host, RpcDelivery::State()};
+  // A saved record applied to the body on every peer (sent by the host's saves).
+  static constexpr RemoteCall kApplyDataRpc{"ApplyData", RpcFrom::Host};
 
   std::string CharacterKey;  // key of the saved character
   Ref<CharacterInventory> inventory;  // the companions below are found on this object when created

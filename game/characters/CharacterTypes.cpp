@@ -47,15 +47,15 @@ void RegisterCharacterTypes() {
       .Field("PhysicsDie", &DamageManager::PhysicsDie)
       .Method<&DamageManager::InitializeData>("InitializeData")
       .Message<&DamageManager::OnPlayerConnected>(net::kOnPlayerConnected)
-      .Rpc<&DamageManager::applyDamage>(DamageManager::kApplyDamageRpc, RpcFrom::Host)
-      .Rpc<&DamageManager::updateData>(DamageManager::kUpdateDataRpc, RpcFrom::Host, RpcDelivery::State())
-      .Rpc<&DamageManager::initializeData>(DamageManager::kInitializeDataRpc, RpcFrom::Host);
+      .Rpc<&DamageManager::applyDamage>(DamageManager::kApplyDamageRpc)
+      .Rpc<&DamageManager::updateData>(DamageManager::kUpdateDataRpc)
+      .Rpc<&DamageManager::initializeData>(DamageManager::kInitializeDataRpc);
 
   registry.Register<CharacterSystem, DamageManager>("CharacterSystem")
       .Field("CharacterKey", &CharacterSystem::CharacterKey)
       .Message<&CharacterSystem::OnThisThingDead>(DamageManager::kOnThisThingDead)
-      .Rpc<&CharacterSystem::receivePlayerInfo>(CharacterSystem::kReceivePlayerInfoRpc, RpcFrom::Host)
-      .Rpc<&CharacterSystem::MoveToPosition>(CharacterSystem::kMoveToPositionRpc, RpcFrom::Host, RpcDelivery::State());
+      .Rpc<&CharacterSystem::receivePlayerInfo>(CharacterSystem::kReceivePlayerInfoRpc)
+      .Rpc<&CharacterSystem::MoveToPosition>(CharacterSystem::kMoveToPositionRpc);
 
   registry.Register<FPSRayActive>("FPSRayActive")
       .Field("IgnoreTag", &FPSRayActive::IgnoreTag)

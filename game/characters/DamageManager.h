@@ -22,7 +22,8 @@
 
 #include "engine/audio/AudioClipRef.h"
 #include "engine/core/Component.h"
-#include "engine/core/Name.h"
+#include "engine/core/MessageName.h"
+#include "engine/core/RemoteCall.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 #include "game/characters/DamagePackage.h"
@@ -38,10 +39,10 @@ class Transform;
 class DamageManager : public Component {
  public:
   // Sent to this object's components, no argument, once death has been decided.
-  static constexpr Name kOnThisThingDead = "OnThisThingDead";
-  static constexpr Name kApplyDamageRpc = "applyDamage";
-  static constexpr Name kUpdateDataRpc = "updateData";
-  static constexpr Name kInitializeDataRpc = "initializeData";
+  static constexpr MessageName kOnThisThingDead{"OnThisThingDead"};
+  static constexpr RemoteCall kApplyDamageRpc{"applyDamage", RpcFrom::Host};
+  static constexpr RemoteCall kUpdateDataRpc{"updateData", RpcFrom::Host, RpcDelivery::State()};
+  static constexpr RemoteCall kInitializeDataRpc{"initializeData", RpcFrom::Host};
 
   int32_t HP = 100;
   int32_t HPmax = 100;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Name.h"
+#include "engine/core/MessageName.h"
 #include "engine/math/Math.h"
 #include "game/characters/casthit.h"
 
@@ -19,11 +19,11 @@ class GameObject;
 class FPSRayActive : public Component {
  public:
   // "GetInfo", no argument: describe yourself (the look ray, every frame).
-  static constexpr Name kGetInfo = "GetInfo";
+  static constexpr MessageName kGetInfo{"GetInfo"};
   // "Pickup", argument CharacterSystem* (the caster's, null when it has none): be taken or used.
-  static constexpr Name kPickup = "Pickup";
+  static constexpr MessageName kPickup{"Pickup"};
   // "OnHit", argument DamagePackage: you were struck.
-  static constexpr Name kOnHit = "OnHit";
+  static constexpr MessageName kOnHit{"OnHit"};
 
   static constexpr float kInteractionLength = 3.0f;
   static constexpr float kShotOnceLength = 100.0f;

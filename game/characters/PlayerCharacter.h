@@ -2,15 +2,15 @@
 // The player's body. Its animation controller takes "UpperState", "LowerState", "Shoot" and
 // "Shoot_Type"; without one the character skips its per-frame update. A fall faster than
 // 20 units per second kills it.
-#include "engine/core/Name.h"
+#include "engine/core/RemoteCall.h"
 #include "game/characters/CharacterSystem.h"
 
 namespace gorrim {
 
 class PlayerCharacter : public CharacterSystem {
  public:
-  static constexpr Name kToggleFlashRpc = "toggleFlash";
-  static constexpr Name kUpdateHeadRotationRpc = "UpdateHeadRotation";
+  static constexpr RemoteCall kToggleFlashRpc{"toggleFlash", RpcFrom::Authority};
+  static constexpr RemoteCall kUpdateHeadRotationRpc{"UpdateHeadRotation", RpcFrom::Authority, RpcDelivery::State()};
 
   bool ToggleFlashlight = false;        // the flashlight is on
   Quat CameraRotation{1, 0, 0, 0};      // the head rotation last received

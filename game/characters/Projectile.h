@@ -9,6 +9,7 @@
 // projectile went with a level load, at quit or with the whole world.
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RemoteCall.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Math.h"
 #include "game/characters/DamageBase.h"
@@ -19,7 +20,7 @@ class NetworkView;
 
 class Projectile : public DamageBase {
  public:
-  static constexpr Name kPositionUpdateRpc = "PositionUpdate";
+  static constexpr RemoteCall kPositionUpdateRpc{"PositionUpdate", RpcFrom::Authority, RpcDelivery::State()};
 
   float Duration = 3.0f;    // seconds
   Ref<GameObject> Spawn;    // template left behind; may be absent

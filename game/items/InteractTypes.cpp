@@ -95,7 +95,7 @@ void RegisterProjectiles(TypeRegistry& r) {
       .Field("Duration", &Projectile::Duration)
       .Field("Spawn", &Projectile::Spawn)
       .Method<&Projectile::OnDead>("OnDead")
-      .Rpc<&Projectile::PositionUpdate>(Projectile::kPositionUpdateRpc, RpcFrom::Authority, RpcDelivery::State());
+      .Rpc<&Projectile::PositionUpdate>(Projectile::kPositionUpdateRpc);
   r.Register<ProjectileMove>("ProjectileMove").Field("Speed", &ProjectileMove::Speed);
   r.Register<Explosion, DamageBase>("Explosion")
       .Field("Duration", &Explosion::Duration)

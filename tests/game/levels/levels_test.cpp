@@ -9,6 +9,7 @@
 #include "game/GameTypes.h"
 #include "game/ai/AICharacterController.h"
 #include "game/characters/CharacterSystem.h"
+#include "game/characters/FPSRayActive.h"
 #include "game/core/Fendrel.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerManager.h"
@@ -100,7 +101,7 @@ TEST_F(LevelRunTest, UsingAYardBoxShowsItsContentsInTheSecondGrid) {
   GameObject* box = Find("Storage Box");
   Player()->transform().SetPosition(box->transform().position() + Vec3(0, 0.6f, -1.5f));  // within reach
   Step();
-  box->SendMessage("Pickup", Player());
+  box->SendMessage(FPSRayActive::kPickup, Player());
   Step(2);
   CharacterHUDCanvas* hud = world().FindObjectOfType<CharacterHUDCanvas>();
   ASSERT_TRUE(hud);
