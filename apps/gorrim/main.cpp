@@ -2,13 +2,13 @@
 #include "engine/app/AppOptions.h"
 #include "engine/app/Runner.h"
 #include "engine/core/World.h"
+#include "game/GameTypes.h"
 #include "game/bots/BotPlayer.h"
 #include "game/bots/BotRoutes.h"
-#include "game/GameTypes.h"
 #include "game/core/Fendrel.h"
-#include "game/core/FirstScene.h"
-#include "game/core/GameManager.h"
 #include "game/net/CommandLineSession.h"
+#include "game/net/FirstScene.h"
+#include "game/net/GameManager.h"
 
 #include <cstring>
 #include <iostream>

@@ -21,10 +21,10 @@
 #include "engine/scene/ContentLibrary.h"
 #include "game/GameTypes.h"
 #include "game/core/Fendrel.h"
-#include "game/core/GameManager.h"
-#include "game/core/PlayerManager.h"
 #include "game/net/GameClient.h"
+#include "game/net/GameManager.h"
 #include "game/net/GameServer.h"
+#include "game/net/PlayerManager.h"
 
 using namespace gorrim;
 

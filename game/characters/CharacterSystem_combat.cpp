@@ -13,12 +13,12 @@
 #include "engine/net/NetworkView.h"
 #include "game/characters/CharacterSystem.h"
 #include "game/characters/FPSRayActive.h"
+#include "game/core/CharacterRecords.h"
 #include "game/core/Fendrel.h"
 #include "game/items/CharacterInventory.h"
 #include "game/items/FPSWeaponEquipment.h"
 #include "game/items/ItemData.h"
 #include "game/items/ItemManager.h"
-#include "game/save/PlayerSave.h"
 
 namespace gorrim {
 
@@ -183,7 +183,7 @@ void CharacterSystem::PlayIdleSound() { PlayRandom(SoundIdle); }
 void CharacterSystem::PlayDamageSound() { PlayRandom(DamageSound); }
 
 void CharacterSystem::ApplyData(std::string text) {
-  if (PlayerSave* save = Fendrel::playerSave().get()) save->ReceiveDataAndApply(text, this);
+  if (CharacterRecords* save = Fendrel::playerSave().As<CharacterRecords>()) save->ReceiveDataAndApply(text, this);
 }
 
 std::string CharacterSystem::ConvertArrayToString(const std::vector<Vec3>& list) {

@@ -14,7 +14,7 @@
 #include "game/characters/LevelLoading.h"
 #include "game/characters/SpectreCamera.h"
 #include "game/core/Fendrel.h"
-#include "game/core/GameManager.h"
+#include "game/core/SessionIdentity.h"
 
 namespace gorrim {
 
@@ -127,7 +127,7 @@ void DamageManager::updateData(std::string id, std::string team, int32_t hp) {
 }
 
 void DamageManager::UpdateIsMine() {
-  const GameManager* gm = Fendrel::gameManager().get();
+  const SessionIdentity* gm = Fendrel::gameManager().As<SessionIdentity>();
   IsMine = gm && gm->PlayerID == ID;
 }
 

@@ -9,7 +9,7 @@
 #include "game/characters/PlayerInputSupport.h"
 #include "game/core/Fendrel.h"
 #include "game/core/HudPanels.h"
-#include "game/core/PlayerManager.h"
+#include "game/core/LocalPlayer.h"
 
 namespace gorrim {
 
@@ -25,7 +25,7 @@ void FendrelCNController::OnStart() {
 
 void FendrelCNController::OnUpdate() {
   const bool touch = input::touchInUse();
-  if (PlayerManager* pm = Fendrel::playerManager().get()) {
+  if (LocalPlayer* pm = Fendrel::playerManager().As<LocalPlayer>()) {
     if (CharacterSystem* playing = pm->playingCharacter.get()) {
       GameObject& body = playing->gameObject();
       if (!FPSmotor) FPSmotor = body.GetComponent<FPSController>();

@@ -9,8 +9,8 @@
 #include "game/characters/Crosshair.h"
 #include "game/characters/DamageManager.h"
 #include "game/core/Fendrel.h"
-#include "game/core/GameManager.h"
-#include "game/core/PlayerManager.h"
+#include "game/core/LocalPlayer.h"
+#include "game/core/SessionIdentity.h"
 
 namespace gorrim {
 
@@ -34,8 +34,8 @@ void HitMark::OnHit(const DamagePackage& pack) {
   if (DamageManager* target = DamageManage.get())
     target->ApplyDamage(Scaled(pack.Damage, DamageMult), pack.Direction, pack.ID, pack.Team);
 
-  const GameManager* gm = Fendrel::gameManager().get();
-  const PlayerManager* pm = Fendrel::playerManager().get();
+  const SessionIdentity* gm = Fendrel::gameManager().As<SessionIdentity>();
+  const LocalPlayer* pm = Fendrel::playerManager().As<LocalPlayer>();
   if (gm && gm->PlayerID == pack.ID && pm)
     if (CharacterSystem* player = pm->playingCharacter.get())
       if (Crosshair* crosshair = player->EquippedCrosshair()) crosshair->Hit();

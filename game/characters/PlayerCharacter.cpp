@@ -2,12 +2,12 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
-#include "engine/net/NetworkView.h"
-#include "game/characters/CharacterMotor.h"
-#include "game/characters/CharacterAnimatorStates.h"
 #include "engine/net/Network.h"
+#include "engine/net/NetworkView.h"
+#include "game/characters/CharacterAnimatorStates.h"
+#include "game/characters/CharacterMotor.h"
+#include "game/core/CharacterRecords.h"
 #include "game/core/Fendrel.h"
-#include "game/save/PlayerSave.h"
 
 namespace gorrim {
 
@@ -17,7 +17,7 @@ void CharacterDeathCleanup(CharacterSystem& character) {
   // same message.
   const Network* net = character.world().findSystem<Network>();
   if (net && net->isClient()) return;
-  if (PlayerSave* save = Fendrel::playerSave().get()) save->DeleteSave(character.UserID, character.CharacterKey, character.UserName);
+  if (CharacterRecords* save = Fendrel::playerSave().As<CharacterRecords>()) save->DeleteSave(character.UserID, character.CharacterKey, character.UserName);
 }
 
 void PlayerCharacter::OnStart() {

@@ -7,7 +7,7 @@
 #include "game/characters/CharacterSystem.h"
 #include "game/characters/FPSCamera.h"
 #include "game/core/Fendrel.h"
-#include "game/core/PlayerManager.h"
+#include "game/core/LocalPlayer.h"
 
 namespace gorrim {
 
@@ -17,7 +17,7 @@ void PlayerView::OnCreate() {
 
 void PlayerView::OnUpdate() {
   Camera* camera = FPScamera ? FPScamera->MainCamera.get() : nullptr;
-  const PlayerManager* pm = Fendrel::playerManager().get();
+  const LocalPlayer* pm = Fendrel::playerManager().As<LocalPlayer>();
   const CharacterSystem* played = pm ? pm->playingCharacter.get() : nullptr;
   const bool playing = played && &played->gameObject() == &gameObject();
   RenderSystem& rs = world().system<RenderSystem>();

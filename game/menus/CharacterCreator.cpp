@@ -6,11 +6,11 @@
 #include "engine/core/World.h"
 #include "engine/gui/Gui.h"
 #include "engine/prefs/Prefs.h"
-#include "game/core/CharacterManager.h"
 #include "game/core/Fendrel.h"
-#include "game/core/GameManager.h"
-#include "game/core/PlayerManager.h"
 #include "game/core/StyleManager.h"
+#include "game/net/CharacterManager.h"
+#include "game/net/GameManager.h"
+#include "game/net/PlayerManager.h"
 #include "game/save/PlayerSave.h"
 
 namespace gorrim {

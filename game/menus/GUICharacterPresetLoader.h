@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/core/CharacterPreset.h"
+#include "game/net/CharacterPreset.h"
 
 namespace gorrim {
 

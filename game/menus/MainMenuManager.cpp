@@ -9,7 +9,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Text.h"
 #include "game/core/Fendrel.h"
-#include "game/core/GameManager.h"
+#include "game/net/GameManager.h"
 #include "game/menus/CharacterCreatorCanvas.h"
 #include "game/menus/LobbyAddressField.h"
 #include "game/menus/LobbyHostList.h"

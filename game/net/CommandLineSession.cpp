@@ -8,10 +8,10 @@
 #include "engine/net/Network.h"
 #include "game/characters/CharacterSystem.h"
 #include "game/core/Fendrel.h"
-#include "game/core/GameManager.h"
-#include "game/core/PlayerManager.h"
 #include "game/net/GameClient.h"
+#include "game/net/GameManager.h"
 #include "game/net/GameServer.h"
+#include "game/net/PlayerManager.h"
 #include "game/net/PlayersManager.h"
 
 namespace gorrim {

@@ -10,7 +10,7 @@
 #include "engine/net/NetworkView.h"
 #include "engine/prefs/Prefs.h"
 #include "game/core/Fendrel.h"
-#include "game/core/GameManager.h"
+#include "game/net/GameManager.h"
 #include "game/net/GameServer.h"
 #include "game/net/NetCalls.h"
 #include "game/net/PlayersManager.h"

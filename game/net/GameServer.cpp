@@ -9,9 +9,9 @@
 #include "engine/net/Network.h"
 #include "engine/net/NetworkView.h"
 #include "game/core/Fendrel.h"
-#include "game/core/GameManager.h"
-#include "game/core/PlayerManager.h"
+#include "game/net/GameManager.h"
 #include "game/net/NetCalls.h"
+#include "game/net/PlayerManager.h"
 #include "game/net/PlayersManager.h"
 
 namespace gorrim {

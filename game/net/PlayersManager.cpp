@@ -7,7 +7,7 @@
 #include "engine/net/Network.h"
 #include "engine/net/NetworkView.h"
 #include "game/core/Fendrel.h"
-#include "game/core/GameManager.h"
+#include "game/net/GameManager.h"
 #include "game/net/GameServer.h"
 #include "game/net/NetCalls.h"
 

@@ -11,7 +11,7 @@
 #include "game/characters/CharacterLiving.h"
 #include "game/characters/CharacterSystem.h"
 #include "game/core/Fendrel.h"
-#include "game/core/GameManager.h"
+#include "game/core/SessionIdentity.h"
 #include "game/items/CharacterInventory.h"
 #include "game/items/ItemText.h"
 #include "game/save/SaveText.h"
@@ -56,7 +56,7 @@ void PlayerSave::OnStart() {
 }
 
 void PlayerSave::ResolveIdentity() {
-  GameManager* gm = Fendrel::gameManager().get();
+  SessionIdentity* gm = Fendrel::gameManager().As<SessionIdentity>();
   if (!gm || !gm->UserID.empty()) return;
   world().log().Info("UID is not assigned");
   gm->UserID = prefs::GetString(kUidKey);
@@ -145,7 +145,7 @@ PlayerSaveData PlayerSave::ReadData(const std::string& k) const {
 }
 
 void PlayerSave::SavePlayer(CharacterSystem* character) {
-  GameManager* gm = Fendrel::gameManager().get();
+  SessionIdentity* gm = Fendrel::gameManager().As<SessionIdentity>();
   if (!gm || !character || gm->UserID.empty()) return;
   // A body on its way out (dead, caught, removed this frame) is not the player's progress:
   // its death already reset the record, and saving it now would bring the death back. A
@@ -184,7 +184,7 @@ void PlayerSave::SavePlayer(CharacterSystem* character) {
 }
 
 void PlayerSave::LoadPlayer(CharacterSystem* character) {
-  GameManager* gm = Fendrel::gameManager().get();
+  SessionIdentity* gm = Fendrel::gameManager().As<SessionIdentity>();
   if (!gm || !character) return;
   MainCharacter = character;
   const std::string k = SaveKey(gm->UserID, world().activeSceneName(), character->CharacterKey, gm->UserName);
@@ -268,7 +268,7 @@ void PlayerSave::DeleteSave(const std::string& userID, const std::string& charac
 }
 
 void PlayerSave::DeleteSave() {
-  if (GameManager* gm = Fendrel::gameManager().get()) DeleteSave(gm->UserID, gm->CharacterKey, gm->UserName);
+  if (SessionIdentity* gm = Fendrel::gameManager().As<SessionIdentity>()) DeleteSave(gm->UserID, gm->CharacterKey, gm->UserName);
 }
 
 // ---- character catalog -------------------------------------------------------------------
@@ -361,7 +361,7 @@ void PlayerSave::RemoveCharacter(const CharacterSaveData& c) {
   prefs::SetString(kCharactersKey, list);
   prefs::DeleteKey(Key(kCharacterNamePrefix, c.CharacterKey));
   prefs::DeleteKey(Key(kCharacterIndexPrefix, c.CharacterKey));
-  if (GameManager* gm = Fendrel::gameManager().get()) DeleteSave(gm->UserID, c.CharacterKey, c.PlayerName);
+  if (SessionIdentity* gm = Fendrel::gameManager().As<SessionIdentity>()) DeleteSave(gm->UserID, c.CharacterKey, c.PlayerName);
   Flush(std::string(kCharactersKey));
 }
 
@@ -369,7 +369,7 @@ void PlayerSave::RemoveCharacter(const CharacterSaveData& c) {
 
 std::string PlayerSave::PeerIdentity(int peer) const {
   if (peer == 0) {
-    const GameManager* gm = Fendrel::gameManager().get();
+    const SessionIdentity* gm = Fendrel::gameManager().As<SessionIdentity>();
     return gm ? gm->UserID : std::string();
   }
   auto it = peerIdentities_.find(peer);

@@ -35,6 +35,7 @@
 #include "engine/core/Name.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/core/CharacterRecords.h"
 #include "game/save/CharacterSaveData.h"
 #include "game/save/PlayerSaveData.h"
 
@@ -43,7 +44,7 @@ namespace gorrim {
 class CharacterSystem;
 class NetworkView;
 
-class PlayerSave : public Component {
+class PlayerSave : public Component, public CharacterRecords {
  public:
   static constexpr Name kSaveToServer = "SaveToServer";
   static constexpr Name kRequestLoadFromServer = "RequestLoadFromServer";
@@ -107,11 +108,11 @@ class PlayerSave : public Component {
   void ApplyPlayerData(const PlayerSaveData& playersave, CharacterSystem* character);
   void ApplyPlayerData(const PlayerSaveData& playersave);
   // Decodes a record line and applies it; a refused line changes nothing (logged).
-  void ReceiveDataAndApply(const std::string& datatext, CharacterSystem* character);
+  void ReceiveDataAndApply(const std::string& datatext, CharacterSystem* character) override;
 
   // Resets the record of that identity, character and name in the loaded level (starter
   // items and full vitals at the next spawn). Nothing for an empty identity.
-  void DeleteSave(const std::string& userID, const std::string& characterKey, const std::string& userName);
+  void DeleteSave(const std::string& userID, const std::string& characterKey, const std::string& userName) override;
   // The record of the session's player.
   void DeleteSave();
 

@@ -2,9 +2,9 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
-#include "game/core/GameManager.h"
-#include "game/scenario/SceneChange.h"
+#include "game/net/GameManager.h"
 #include "game/scenario/ScenarioNames.h"
+#include "game/scenario/SceneChange.h"
 
 namespace gorrim {
 

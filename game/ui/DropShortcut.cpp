@@ -6,8 +6,8 @@
 #include "engine/input/Input.h"
 #include "game/characters/CharacterSystem.h"
 #include "game/core/Fendrel.h"
-#include "game/core/PlayerManager.h"
 #include "game/items/CharacterInventory.h"
+#include "game/net/PlayerManager.h"
 #include "game/ui/DragItem.h"
 #include "game/ui/GUIItemCollector.h"
 

@@ -3,8 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "game/characters/CharacterSystem.h"
 #include "game/core/Fendrel.h"
-#include "game/core/PlayerManager.h"
 #include "game/items/CharacterInventory.h"
+#include "game/net/PlayerManager.h"
 #include "game/ui/GUIItemCollector.h"
 
 namespace gorrim {

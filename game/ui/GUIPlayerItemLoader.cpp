@@ -2,8 +2,8 @@
 
 #include "game/characters/CharacterSystem.h"
 #include "game/core/Fendrel.h"
-#include "game/core/PlayerManager.h"
 #include "game/items/CharacterInventory.h"
+#include "game/net/PlayerManager.h"
 
 namespace gorrim {
 

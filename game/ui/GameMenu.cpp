@@ -4,7 +4,7 @@
 #include "engine/input/Input.h"
 #include "game/characters/MouseLock.h"
 #include "game/core/Fendrel.h"
-#include "game/core/GameManager.h"
+#include "game/net/GameManager.h"
 
 namespace gorrim {
 

@@ -10,7 +10,7 @@
 #include "game/GameTypes.h"
 #include "game/characters/Crosshair.h"
 #include "game/core/Fendrel.h"
-#include "game/core/GameManager.h"
+#include "game/net/GameManager.h"
 #include "tests/engine/app/GameRun.h"
 
 namespace gorrim {

@@ -6,7 +6,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "game/characters/SpectreCamera.h"
 #include "game/core/Fendrel.h"
-#include "game/core/GameManager.h"
+#include "game/net/GameManager.h"
 #include "tests/game/characters/CharacterTestSupport.h"
 #include "tests/support/WorldFixture.h"
 

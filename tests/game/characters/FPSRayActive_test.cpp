@@ -8,8 +8,8 @@
 #include "game/characters/Crosshair.h"
 #include "game/characters/HitMark.h"
 #include "game/core/Fendrel.h"
-#include "game/core/GameManager.h"
-#include "game/core/PlayerManager.h"
+#include "game/net/GameManager.h"
+#include "game/net/PlayerManager.h"
 #include "tests/game/characters/CharacterTestSupport.h"
 #include "tests/support/WorldFixture.h"
 

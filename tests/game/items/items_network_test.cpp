@@ -6,13 +6,13 @@
 #include "game/GameTypes.h"
 #include "game/characters/CharacterSystem.h"
 #include "game/core/FendrelManager.h"
-#include "game/core/GameManager.h"
 #include "game/items/CharacterInventory.h"
 #include "game/items/ItemData.h"
 #include "game/items/ItemManager.h"
 #include "game/items/ItemNames.h"
 #include "game/items/ItemSticker.h"
 #include "game/items/ObjectPlacing.h"
+#include "game/net/GameManager.h"
 #include "tests/game/items/ItemsContent.h"
 
 namespace gorrim {

@@ -7,12 +7,12 @@
 #include "game/GameTypes.h"
 #include "game/characters/CharacterSystem.h"
 #include "game/core/FendrelManager.h"
-#include "game/core/GameManager.h"
 #include "game/items/CharacterInventory.h"
 #include "game/items/CharacterItemDroper.h"
 #include "game/items/ItemBackpack.h"
 #include "game/items/ItemManager.h"
 #include "game/items/ItemStocker.h"
+#include "game/net/GameManager.h"
 #include "tests/game/items/ItemsContent.h"
 
 namespace gorrim {

@@ -11,11 +11,11 @@
 #include "game/characters/CharacterSystem.h"
 #include "game/characters/FPSRayActive.h"
 #include "game/core/Fendrel.h"
-#include "game/core/GameManager.h"
-#include "game/core/PlayerManager.h"
 #include "game/items/CharacterInventory.h"
 #include "game/items/ItemManager.h"
 #include "game/items/ItemStocker.h"
+#include "game/net/GameManager.h"
+#include "game/net/PlayerManager.h"
 #include "game/ui/CharacterHUDCanvas.h"
 #include "tests/support/WorldFixture.h"
 

@@ -16,12 +16,12 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "game/core/Fendrel.h"
-#include "game/core/GameManager.h"
-#include "game/core/PlayerManager.h"
 #include "game/menus/LobbyHostList.h"
 #include "game/menus/LobbyLevel.h"
 #include "game/menus/MainMenuManager.h"
 #include "game/net/GameClient.h"
+#include "game/net/GameManager.h"
+#include "game/net/PlayerManager.h"
 #include "tests/support/WorldFixture.h"
 
 namespace gorrim {

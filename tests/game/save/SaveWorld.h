@@ -11,8 +11,8 @@
 #include "game/GameTypes.h"
 #include "game/characters/CharacterSystem.h"
 #include "game/core/Fendrel.h"
-#include "game/core/GameManager.h"
-#include "game/core/PlayerManager.h"
+#include "game/net/GameManager.h"
+#include "game/net/PlayerManager.h"
 #include "tests/support/WorldFixture.h"
 
 namespace gorrim::test {

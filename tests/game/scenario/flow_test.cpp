@@ -6,7 +6,7 @@
 #include "engine/prefs/KeyValueStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UiAction.h"
-#include "game/core/GameManager.h"
+#include "game/net/GameManager.h"
 #include "game/scenario/ChaptersSave.h"
 #include "game/scenario/FirstLaunch.h"
 #include "game/scenario/MainMenu.h"

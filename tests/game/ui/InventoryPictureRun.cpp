@@ -10,10 +10,10 @@
 #include "game/GameTypes.h"
 #include "game/characters/CharacterSystem.h"
 #include "game/core/Fendrel.h"
-#include "game/core/GameManager.h"
-#include "game/core/PlayerManager.h"
 #include "game/items/CharacterInventory.h"
 #include "game/items/ItemManager.h"
+#include "game/net/GameManager.h"
+#include "game/net/PlayerManager.h"
 
 using namespace gorrim;
 

@@ -9,10 +9,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
-#include "game/core/FirstScene.h"
 #include "game/items/CharacterInventory.h"
 #include "game/items/ItemData.h"
 #include "game/items/ItemManager.h"
+#include "game/net/FirstScene.h"
 #include "game/ui/GUIItemDataNeed.h"
 #include "tests/support/WorldFixture.h"
 

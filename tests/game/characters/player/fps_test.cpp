@@ -7,7 +7,7 @@
 #include "game/characters/MouseLock.h"
 #include "game/core/Fendrel.h"
 #include "game/core/FendrelManager.h"
-#include "game/core/GameManager.h"
+#include "game/net/GameManager.h"
 #include "tests/game/characters/player/PlayerTestSupport.h"
 
 namespace gorrim {

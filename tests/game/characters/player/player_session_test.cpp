@@ -13,9 +13,9 @@
 #include "game/characters/MouseLock.h"
 #include "game/characters/Seat.h"
 #include "game/core/Fendrel.h"
-#include "game/core/GameManager.h"
-#include "game/core/PlayerManager.h"
-#include "game/core/PlayerSpawner.h"
+#include "game/net/GameManager.h"
+#include "game/net/PlayerManager.h"
+#include "game/net/PlayerSpawner.h"
 #include "tests/game/characters/player/PlayerTestSupport.h"
 
 namespace gorrim {

@@ -7,8 +7,8 @@
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/RenderTypes.h"
 #include "game/characters/CharacterControlTypes.h"
-#include "game/core/PlayerManager.h"
 #include "game/items/InteractTypes.h"
+#include "game/net/PlayerManager.h"
 
 namespace gorrim::test {
 

@@ -1,4 +1,4 @@
-#include "game/core/GameManager.h"
+#include "game/net/GameManager.h"
 
 #include <algorithm>
 
@@ -12,11 +12,11 @@
 #include "engine/net/Network.h"
 #include "engine/net/NetworkView.h"
 #include "engine/prefs/Prefs.h"
-#include "game/core/CharacterManager.h"
 #include "game/core/Fendrel.h"
-#include "game/core/PlayerManager.h"
+#include "game/net/CharacterManager.h"
 #include "game/net/GameClient.h"
 #include "game/net/GameServer.h"
+#include "game/net/PlayerManager.h"
 #include "game/net/PlayersManager.h"
 #include "game/save/PlayerSave.h"
 #include "game/save/SceneSave.h"

@@ -1,4 +1,4 @@
-#include "game/core/PlayerManager.h"
+#include "game/net/PlayerManager.h"
 
 #include <algorithm>
 #include <charconv>
@@ -14,13 +14,13 @@
 #include "engine/physics/Physics.h"
 #include "game/characters/CharacterSystem.h"
 #include "game/characters/MouseLock.h"
-#include "game/core/CharacterManager.h"
 #include "game/core/Fendrel.h"
 #include "game/core/FendrelManager.h"
-#include "game/core/FirstScene.h"
-#include "game/core/GameManager.h"
-#include "game/core/PlayerSpawner.h"
 #include "game/core/StyleManager.h"
+#include "game/net/CharacterManager.h"
+#include "game/net/FirstScene.h"
+#include "game/net/GameManager.h"
+#include "game/net/PlayerSpawner.h"
 #include "game/save/PlayerSave.h"
 
 namespace gorrim {

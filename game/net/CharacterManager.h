@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "game/core/CharacterPreset.h"
+#include "game/net/CharacterPreset.h"
 #include "game/save/CharacterSaveData.h"
 
 namespace gorrim {

@@ -5,11 +5,11 @@
 
 #include "game/GameTypes.h"
 #include "game/characters/CharacterSystem.h"
-#include "game/core/CharacterManager.h"
 #include "game/core/Fendrel.h"
-#include "game/core/GameManager.h"
-#include "game/core/PlayerManager.h"
-#include "game/core/PlayerSpawner.h"
+#include "game/net/CharacterManager.h"
+#include "game/net/GameManager.h"
+#include "game/net/PlayerManager.h"
+#include "game/net/PlayerSpawner.h"
 #include "tests/support/WorldFixture.h"
 
 namespace gorrim {

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/gui/AssetRefs.h"
+#include "game/core/LocalPlayer.h"
 
 namespace gorrim {
 
@@ -14,10 +15,10 @@ class CharacterSystem;
 class GameObject;
 class NetworkView;
 
-class PlayerManager : public Component {
+// The playing character (playingCharacter) is its LocalPlayer base.
+class PlayerManager : public LocalPlayer {
  public:
   GuiSkinRef skin;  // skin of its GUI pass; the style manager's first skin when unset
-  Ref<CharacterSystem> playingCharacter;
   float SaveInterval = 5;
   bool SavePlayer = true;
   bool ManualSpawn = false;    // the session's after-load step does not spawn

@@ -10,10 +10,10 @@
 #include "game/characters/MouseLock.h"
 #include "game/core/Fendrel.h"
 #include "game/core/FendrelManager.h"
-#include "game/core/GameManager.h"
-#include "game/core/PlayerManager.h"
 #include "game/net/GameClient.h"
+#include "game/net/GameManager.h"
 #include "game/net/GameServer.h"
+#include "game/net/PlayerManager.h"
 #include "game/net/PlayersManager.h"
 #include "tests/support/WorldFixture.h"
 

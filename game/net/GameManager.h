@@ -23,17 +23,15 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/net/NetTypes.h"
+#include "game/core/SessionIdentity.h"
 
 namespace gorrim {
 
 class NetworkView;
 
-class GameManager : public Component {
+// Who plays (UserName, Team, UserID, CharacterKey, PlayerID) is its SessionIdentity base.
+class GameManager : public SessionIdentity {
  public:
-  std::string UserName;
-  std::string Team;
-  std::string UserID;
-  std::string CharacterKey;
   // Result of the last master-server host query; absent until one arrives.
   std::optional<std::vector<HostData>> gameList;
   bool OfflineMode = false;
@@ -42,7 +40,6 @@ class GameManager : public Component {
   bool IsRefreshing = false;
   bool IsPlaying = false;
   int lastLevelPrefix = 0;
-  std::string PlayerID;
 
   void CreateGame(std::string startlevel, bool multiplayer);
   void StartGame(std::string level);

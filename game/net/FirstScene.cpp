@@ -1,9 +1,9 @@
-#include "game/core/FirstScene.h"
+#include "game/net/FirstScene.h"
 
 #include "engine/core/World.h"
 #include "engine/net/Network.h"
 #include "game/core/Fendrel.h"
-#include "game/core/GameManager.h"
+#include "game/net/GameManager.h"
 
 namespace gorrim {
 
