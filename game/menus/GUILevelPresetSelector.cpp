@@ -18,7 +18,8 @@ void GUILevelPresetSelector::Select() {
   MainMenuManager* menu = world().FindObjectOfType<MainMenuManager>();
   if (!menu || Level.SceneName.empty()) return;
   menu->LevelSelected(Level.SceneName);
-  menu->OpenPreviousPanel();
+  // A level the build lacks is refused with a line under the page; the tiles stay.
+  if (menu->SceneStart == Level.SceneName) menu->OpenPreviousPanel();
 }
 
 }  // namespace gorrim

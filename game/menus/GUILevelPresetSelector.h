@@ -1,6 +1,7 @@
 #pragma once
 // One level tile: shows its level's picture, name and detail; a click picks the level in the
-// lobby (MainMenuManager.LevelSelected) and goes back to the page the tiles were opened from.
+// lobby (MainMenuManager.LevelSelected) and goes back to the page the tiles were opened from
+// (a level the build does not hold is refused there, and the tiles stay).
 #include "engine/core/Ref.h"
 #include "engine/ui/UiBehaviour.h"
 #include "game/menus/LevelPreset.h"
