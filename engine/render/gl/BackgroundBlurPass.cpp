@@ -57,7 +57,6 @@ void MakeTexture(uint32_t& tex, int w, int h) {
 BackgroundBlurPass::~BackgroundBlurPass() {
   if (fbo_[0]) glDeleteFramebuffers(2, fbo_);
   if (small_[0]) glDeleteTextures(2, small_);
-  if (frame_) glDeleteTextures(1, &frame_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (blurProgram_) glDeleteProgram(blurProgram_);
   if (compositeProgram_) glDeleteProgram(compositeProgram_);
@@ -76,7 +75,6 @@ void BackgroundBlurPass::Resize(int width, int height) {
   if (width == width_ && height == height_) return;
   width_ = width, height_ = height;
   smallW_ = std::max(1, width / kDownscale), smallH_ = std::max(1, height / kDownscale);
-  MakeTexture(frame_, width, height);
   if (!fbo_[0]) glGenFramebuffers(2, fbo_);
   for (int i = 0; i < 2; ++i) {
     MakeTexture(small_[i], smallW_, smallH_);
@@ -96,22 +94,21 @@ void BackgroundBlurPass::Apply(int width, int height, float strength) {
   glBindVertexArray(vao_);
   glActiveTexture(GL_TEXTURE0);
 
-  // The frame so far, copied from the back buffer.
-  glBindTexture(GL_TEXTURE_2D, frame_);
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
+  // The frame so far, shrunk into the small copy by the blit (the passes below smooth what
+  // the linear shrink leaves out). A full-size copy sampled by a first pass cost about as
+  // much again on a software renderer.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_[0]);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, smallW_, smallH_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
 
   glUseProgram(blurProgram_);
   glUniform1i(glGetUniformLocation(blurProgram_, "uTex"), 0);
   const GLint step = glGetUniformLocation(blurProgram_, "uStep");
   const int iterations = std::clamp(static_cast<int>(std::lround(strength)) + 1, 1, kMaxIterations);
   glViewport(0, 0, smallW_, smallH_);
-  // First pass: from the full frame down to the small copy, blurring across.
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_[0]);
-  glUniform2f(step, static_cast<float>(kDownscale) / static_cast<float>(width), 0.0f);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
   int src = 0;
-  for (int i = 0; i < iterations * 2 - 1; ++i) {
-    const bool vertical = i % 2 == 0;
+  for (int i = 0; i < iterations * 2; ++i) {
+    const bool vertical = i % 2 == 1;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_[1 - src]);
     glBindTexture(GL_TEXTURE_2D, small_[src]);
     glUniform2f(step, vertical ? 0.0f : 1.0f / static_cast<float>(smallW_), vertical ? 1.0f / static_cast<float>(smallH_) : 0.0f);

@@ -1,6 +1,6 @@
 #pragma once
 // The blurred translucent background behind menus, drawn for real: while the render
-// system's background blur is on, the frame drawn so far (the scene) is copied, blurred
+// system's background blur is on, the frame drawn so far (the scene) is shrunk, blurred
 // (a quarter-size copy through separable Gaussian passes, more passes for a higher
 // BackgroundBlur::strength) and laid back over the whole frame, darkened, before the GUI is
 // painted on top. So the world behind an open inventory or settings panel goes soft and dim
@@ -31,7 +31,6 @@ class BackgroundBlurPass {
   void Resize(int width, int height);
 
   uint32_t blurProgram_ = 0, compositeProgram_ = 0, vao_ = 0;
-  uint32_t frame_ = 0;                 // full-size copy of the frame
   uint32_t small_[2] = {0, 0};         // ping-pong textures at 1/kDownscale
   uint32_t fbo_[2] = {0, 0};
   int width_ = 0, height_ = 0, smallW_ = 0, smallH_ = 0;
