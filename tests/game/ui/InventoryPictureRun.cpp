@@ -1,6 +1,7 @@
 // The game run behind the inventory picture test: `--play sandbox` with the game's own
 // options, plus a bag for the player (three flasks on shortcut 1, key 1 without a shortcut)
-// and the inventory opened with its key, E, once the player plays. Everything else (window,
+// and the inventory opened with its key, E, once the player plays (logged, for scripts that
+// wait for it). Everything else (window,
 // screenshot, frame count) is the executable's command line.
 #include "engine/app/AppOptions.h"
 #include "engine/app/Runner.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
       stage = 1;
     } else if (stage >= 1 && stage < 20 && ++stage == 20) {
       world.system<Input>().TapKey(KeyCode::E);
+      world.log().Info("The picture run opens the inventory");
     }
     return true;
   };

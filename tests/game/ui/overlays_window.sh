@@ -32,8 +32,8 @@ wait_log() {  # file, text, seconds
   return 1
 }
 window() { xdotool search --sync --name '^Gorrim$' | head -1; }
-click() { xdotool mousemove --window "$win" "$1" "$2"; sleep 0.3; xdotool click 1; sleep 0.5; }
-key() { xdotool key "$1"; sleep 0.6; }
+click() { xdotool mousemove --window "$win" "$1" "$2"; sleep 0.4; xdotool click 1; sleep 0.8; }
+key() { xdotool key "$1"; sleep 1.2; }  # a loaded machine draws a few frames a second
 
 "$exe" --data-dir "$data" --play sandbox > "$log" 2>&1 &
 pid=$!
@@ -41,6 +41,7 @@ trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null' EXIT
 wait_log "$log" "Instantiate character" 30 || exit 1
 win=$(window)
 [ -n "$win" ] || { echo "no window named Gorrim"; exit 1; }
+xdotool mousemove --window "$win" 640 360  # the keyboard follows the pointer into the window
 sleep 2
 shot play
 key e
@@ -51,7 +52,7 @@ shot pause
 click 640 500   # Settings
 click 610 300   # the frame-rate switch: ON
 xdotool mousemove --window "$win" 1000 650
-sleep 0.5
+sleep 1
 shot settings
 click 640 520   # Back
 click 640 290   # Resume
@@ -67,17 +68,17 @@ trap - EXIT
 "$picture" --data-dir "$out/picture-data" --play sandbox > "$out/picture.log" 2>&1 &
 pid=$!
 trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null' EXIT
-wait_log "$out/picture.log" "Instantiate character" 30 || exit 1
+wait_log "$out/picture.log" "The picture run opens the inventory" 40 || exit 1
 win=$(window)
-sleep 2.5        # the bag is filled and E opens the inventory
+sleep 1.5
 xdotool mousemove --window "$win" 65 181   # the first slot (three flasks)
-sleep 0.6
+sleep 1.2
 shot card
 click 65 181
 xdotool mousemove --window "$win" 66 182
-sleep 0.4
+sleep 1
 shot menu
 click 146 304   # Delete: the menu's corner is 18 pixels below the click, its third button 86..120 down
-sleep 0.5
+sleep 1.2
 shot deleted
 exit 0
