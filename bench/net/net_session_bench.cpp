@@ -3,7 +3,7 @@
 // level load, spawn), every player walking in a circle. Each iteration is one 1/60 s frame
 // of every world; the time reported is the host's frame. Counters, per client: kbit/s down
 // and up on the wire at 60 Hz (ENet's datagrams, without IP and UDP headers), datagrams
-// and messages per frame.
+// and messages per frame; and the messages the host writes per frame to all clients.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -40,6 +40,13 @@ std::unique_ptr<World> MakeWorld(const std::string& name) {
   if (!w->LoadSceneNow("landing")) return nullptr;
   w->Step();
   return w;
+}
+
+// The host's frame in a function of its own, so that a profile of this benchmark tells the
+// host's time from the clients'.
+[[gnu::noinline]] void StepHost(World& host) {
+  host.Step();
+  asm volatile("");  // not a tail call: the frame stays on the stack
 }
 
 struct Session {
@@ -123,21 +130,25 @@ void BM_SessionOverEnet(benchmark::State& state) {
   watched.countTraffic = true;
   watched.ClearTraffic();
   const net::TransportStats before = totals();
+  const net::TransportStats hostBefore = s.host->system<Network>().transportStats();
   int64_t frames = 0;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
-    s.host->Step();
+    StepHost(*s.host);
     auto t1 = std::chrono::steady_clock::now();
     for (auto& c : s.clients) c->Step();
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     ++frames;
   }
   const net::TransportStats after = totals();
+  const net::TransportStats hostAfter = s.host->system<Network>().transportStats();
   const double seconds = static_cast<double>(frames) / 60.0;
   const double perClient = 1.0 / count;
   state.counters["down_kbps"] = (after.wireBytesReceived - before.wireBytesReceived) * 8.0 / 1000.0 / seconds * perClient;
   state.counters["up_kbps"] = (after.wireBytesSent - before.wireBytesSent) * 8.0 / 1000.0 / seconds * perClient;
   state.counters["dgrams_per_frame"] = (after.datagramsReceived - before.datagramsReceived) / static_cast<double>(frames) * perClient;
+  // The host's sending work: messages it writes per frame, to all clients together.
+  state.counters["host_msgs_per_frame"] = (hostAfter.messagesSent - hostBefore.messagesSent) / static_cast<double>(frames);
   state.counters["msgs_per_frame"] = (after.messagesReceived - before.messagesReceived) / static_cast<double>(frames) * perClient;
   // The message mix one client receives, by call, printed once per size.
   std::string mix;

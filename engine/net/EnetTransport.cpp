@@ -190,12 +190,16 @@ void EnetTransport::FlushPeer(int peer) {
   if (out == outgoing_.end()) return;
   if (p != peers_.end())
     for (int i = 0; i < kChannels * 2; ++i) SendBundle(p->second, i / 2, (i % 2) == 1, out->second[static_cast<size_t>(i)]);
-  outgoing_.erase(out);
+  // The bundles stay, empty, with their memory: the next frame to this peer allocates nothing.
+}
+
+void EnetTransport::FlushAll() {
+  for (auto& [peer, bundles] : outgoing_) FlushPeer(peer);
 }
 
 void EnetTransport::Flush() {
   if (!host_) return;
-  while (!outgoing_.empty()) FlushPeer(outgoing_.begin()->first);
+  FlushAll();
   enet_host_flush(host_);
 }
 
@@ -283,7 +287,7 @@ void EnetTransport::Poll(std::vector<TransportEvent>& out) {
   if (!host_) return;
   // What the last frame sent goes out first; then one pass over the socket (send, receive,
   // time-outs) and the events it queued, without touching the socket again per event.
-  while (!outgoing_.empty()) FlushPeer(outgoing_.begin()->first);
+  FlushAll();
   ENetEvent ev;
   int r = enet_host_service(host_, &ev, 0);
   while (host_ && r > 0) {
@@ -311,7 +315,7 @@ void EnetTransport::Disconnect(int peer, bool notify) {
 void EnetTransport::Shutdown(int timeoutMs) {
   if (!host_) return;
   if (timeoutMs > 0)
-    while (!outgoing_.empty()) FlushPeer(outgoing_.begin()->first);
+    FlushAll();
   outgoing_.clear();
   for (auto& [n, p] : peers_) {
     p->data = nullptr;

@@ -67,6 +67,7 @@ class EnetTransport final : public Transport {
   void Handle(const _ENetEvent& ev, std::vector<TransportEvent>& out);
   void SendBundle(_ENetPeer* p, int channel, bool reliable, Bundle& b);
   void FlushPeer(int peer);
+  void FlushAll();
 
   _ENetHost* host_ = nullptr;
   bool listening_ = false;

@@ -78,6 +78,8 @@ void Network::ResetSession() {
   bufferedPerPeer_.clear();
   buckets_.clear();
   refusals_.Clear();
+  ClearStates();
+  interest_.clear();
   timeOffset_ = 0;
   nextOwnID_ = 0;
   ++session_;
@@ -184,6 +186,7 @@ void Network::CloseConnection(int peer, bool sendDisconnect) {
   if (it == peers_.end()) return;
   transport_->Disconnect(peer, sendDisconnect);
   peers_.erase(it);
+  interest_.erase(peer);
   uint64_t session = session_;
   localEvents_.push_back([this, session, peer] {
     if (session_ == session) world_.BroadcastToAll(net::kOnPlayerDisconnected, peer);
@@ -207,6 +210,7 @@ void Network::OnFrameBegin() {
 }
 
 void Network::OnFrameEnd() {
+  if (isServer()) SendStates();
   if (transport_) transport_->Flush();
 }
 
@@ -279,6 +283,7 @@ void Network::PeerGone(int peer) {
   if (it == peers_.end()) return;
   peers_.erase(it);
   buckets_.erase(peer);
+  interest_.erase(peer);
   refusals_.ForgetPeer(peer);
   world_.BroadcastToAll(net::kOnPlayerDisconnected, peer);
 }

@@ -201,6 +201,24 @@ class Network : public WorldSystem {
   // it are then accepted from that peer (and the host) only.
   void SetAuthority(NetworkView& view, int peer);
 
+  // --- interest (the host's relay of per-frame state) ---
+  // Calls delivered as state (unreliable, RpcDelivery::State) that the host broadcasts, its
+  // own and those it relays for clients, are held per identity and call, the latest
+  // replacing the one before (state is a snapshot: a newer one makes the older worthless),
+  // and sent to each client when its frame ends: every change of the identities nearest
+  // the client's viewpoint, and of the others what a per-client budget allows, the longest
+  // waiting first. A client far from the crowd thus still sees every character move, at a
+  // lower rate, and the host's sending grows with the number of clients, not its square.
+  struct Interest {
+    int nearViews = 8;          // identities holding state nearest the viewpoint: every change
+    double farPerSecond = 240;  // messages a second a client gets of all other identities
+    double farInterval = 0.15;  // seconds between two updates of one far identity, at least
+  };
+  Interest interest;
+  // Host: the identity whose position stands for where the peer is (the character its player
+  // controls). A peer without one (not spawned yet, or its character gone) gets every change.
+  void SetViewpoint(int peer, const NetworkView& view);
+
   // --- measurements ---
   net::TransportStats transportStats() const;
   // While set, the calls received are counted by name (calls and message bytes).
@@ -289,6 +307,10 @@ class Network : public WorldSystem {
   int AllocateSceneID();
   bool Assign(NetworkView& view, int id, int owner);
   static bool InRangeOf(int viewID, int peer);
+  // The host's state relay (Network_replication.cpp).
+  void QueueState(const NetworkView& view, uint64_t hash, int origin, RpcDelivery delivery, std::vector<uint8_t> bytes);
+  void SendStates();
+  void ClearStates();
 
   World& world_;
   std::unique_ptr<net::Transport> transport_;
@@ -316,6 +338,41 @@ class Network : public WorldSystem {
   RefusalLog refusals_;
   std::vector<std::function<void()>> localEvents_;
   std::map<std::string, Traffic> traffic_;
+
+  // The latest state call per identity and call name (host).
+  struct StateCall {
+    uint64_t hash = 0;
+    int origin = 0;  // never sent back to the peer that made it
+    RpcDelivery delivery;
+    uint64_t seq = 0;  // from stateSeq_: larger is newer; 0 while the slot is free
+    std::vector<uint8_t> bytes;
+  };
+  struct StateSource {
+    int viewID = 0;  // 0 while the slot is free
+    Ref<NetworkView> view;
+    std::vector<size_t> calls;  // indices into stateCalls_
+    uint64_t seq = 0;           // the newest of its calls' seqs; 0 while the slot is free
+  };
+  struct PeerInterest {
+    Ref<NetworkView> viewpoint;
+    std::vector<uint64_t> seen;        // per state call: the seq this client has been sent
+    std::vector<uint64_t> seenSource;  // per source: the newest seq this client has been sent
+    std::vector<double> sentAt;        // per source: when this client was last sent any of it
+    double farTokens = 0;
+  };
+  std::vector<StateCall> stateCalls_;
+  std::vector<StateSource> stateSources_;
+  std::unordered_map<int, size_t> stateSourceOf_;  // view id to index in stateSources_
+  std::unordered_map<int, PeerInterest> interest_;
+  uint64_t stateSeq_ = 0;
+  double statesSentAt_ = -1;
+  // Per source slot, this frame: where it is (x y z, x y z, ...), whether its group sends,
+  // and the squared distance to the viewpoint of the client being served.
+  std::vector<float> statePositions_;
+  std::vector<uint8_t> stateSends_;
+  std::vector<float> stateDistances_;
+  std::vector<float> nearScratch_;
+  std::vector<size_t> farScratch_;
 };
 
 // Facade through the current world (valid inside a world's step or World::Scope).

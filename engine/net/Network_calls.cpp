@@ -133,6 +133,10 @@ void Network::SendRpc(NetworkView& view, Name name, int target, int peer, ValueL
     SendTo(peer, bytes, delivery);
     return;
   }
+  if (!delivery.reliable && !IsBuffered(target)) {
+    QueueState(view, name.hash, 0, delivery, std::move(bytes));
+    return;
+  }
   SendToClients(bytes, -1, delivery);
   if (IsBuffered(target)) {
     if (static_cast<int>(buffer_.size()) >= limits.bufferedTotal) {
@@ -197,6 +201,8 @@ void Network::HandleRpc(int sender, net::RpcMsg& msg) {
     std::vector<uint8_t> bytes = net::Encode(net::Packet{levelPrefix_, msg});
     if (msg.target == kToPeer) {
       SendTo(msg.targetPeer, bytes, delivery);
+    } else if (!delivery.reliable && !IsBuffered(msg.target)) {
+      QueueState(*view, hash, origin, delivery, std::move(bytes));
     } else {
       SendToClients(bytes, origin, delivery);
       if (IsBuffered(msg.target))

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/GameObject.h"
 #include "engine/net/Network_local.h"
 
@@ -35,6 +38,146 @@ void Network::HandleAuthority(int sender, const net::AuthorityMsg& msg) {
   if (!view) return LogDrop("authority change", sender, msg.viewID, kNoView);
   if (msg.authority > kMaxPeerNumber) return LogDrop("authority change", sender, msg.viewID, kBadSender);
   view->authority_ = msg.authority;
+}
+
+// ---------------------------------------------------------------- state relay
+
+void Network::SetViewpoint(int peer, const NetworkView& view) {
+  if (!isServer()) return;
+  interest_[peer].viewpoint = Ref<NetworkView>(const_cast<NetworkView*>(&view));
+}
+
+void Network::QueueState(const NetworkView& view, uint64_t hash, int origin, RpcDelivery delivery, std::vector<uint8_t> bytes) {
+  const int id = view.viewID();
+  auto [it, fresh] = stateSourceOf_.try_emplace(id, stateSources_.size());
+  if (fresh) {
+    // A free slot first: identities come and go (projectiles, respawns) for the whole session.
+    auto free = std::find_if(stateSources_.begin(), stateSources_.end(), [](const StateSource& s) { return s.viewID == 0; });
+    if (free == stateSources_.end()) free = stateSources_.insert(stateSources_.end(), StateSource{});
+    it->second = static_cast<size_t>(free - stateSources_.begin());
+    free->viewID = id;
+    free->view = Ref<NetworkView>(const_cast<NetworkView*>(&view));
+    for (auto& [peer, pi] : interest_)
+      if (it->second < pi.sentAt.size()) pi.sentAt[it->second] = -std::numeric_limits<double>::infinity();
+  }
+  StateSource& source = stateSources_[it->second];
+  StateCall* call = nullptr;
+  for (size_t c : source.calls)
+    if (stateCalls_[c].hash == hash) call = &stateCalls_[c];
+  if (!call) {
+    auto free = std::find_if(stateCalls_.begin(), stateCalls_.end(), [](const StateCall& c) { return c.seq == 0; });
+    if (free == stateCalls_.end()) free = stateCalls_.insert(stateCalls_.end(), StateCall{});
+    source.calls.push_back(static_cast<size_t>(free - stateCalls_.begin()));
+    call = &*free;
+    call->hash = hash;
+  }
+  call->origin = origin;
+  call->delivery = delivery;
+  call->seq = source.seq = ++stateSeq_;
+  call->bytes = std::move(bytes);
+}
+
+void Network::ClearStates() {
+  stateCalls_.clear();
+  stateSources_.clear();
+  stateSourceOf_.clear();
+  for (auto& [peer, pi] : interest_) {
+    pi.seen.clear();
+    pi.seenSource.clear();
+    pi.sentAt.clear();
+  }
+}
+
+// Cost per frame: for each client one pass over the sources' positions and seqs (a few
+// instructions each, over flat arrays) and one selection of the nearest; the messages
+// written to a client are bounded by its near set and its far budget, whatever the number
+// of players.
+void Network::SendStates() {
+  const double now = world_.clock().realtimeSinceStartup;  // unscaled: a paused game still sends
+  const double dt = statesSentAt_ < 0 || now < statesSentAt_ ? 0.0 : now - statesSentAt_;
+  statesSentAt_ = now;
+  if (!isServer() || stateSources_.empty()) return;
+  constexpr double kNever = -std::numeric_limits<double>::infinity();
+  constexpr float kNowhere = std::numeric_limits<float>::infinity();
+
+  // This frame's positions; the sources of identities gone are freed.
+  const size_t n = stateSources_.size();
+  statePositions_.resize(n * 3);
+  stateSends_.resize(n);
+  size_t live = 0;
+  for (size_t i = 0; i < n; ++i) {
+    StateSource& s = stateSources_[i];
+    NetworkView* v = s.viewID ? s.view.get() : nullptr;
+    if (s.viewID && (!v || FindView(s.viewID) != v)) {
+      for (size_t c : s.calls) stateCalls_[c] = StateCall{};
+      stateSourceOf_.erase(s.viewID);
+      s = StateSource{};
+    }
+    stateSends_[i] = s.viewID && sendingEnabled(v->group);
+    const Vec3 p = s.viewID ? v->gameObject().transform().position() : Vec3(0.0f);
+    statePositions_[i * 3] = p.x, statePositions_[i * 3 + 1] = p.y, statePositions_[i * 3 + 2] = p.z;
+    live += s.viewID != 0;
+  }
+  stateDistances_.resize(n);
+
+  const size_t nearViews = static_cast<size_t>(std::max(0, interest.nearViews));
+  for (int peer : peers_) {
+    PeerInterest& pi = interest_[peer];
+    pi.seen.resize(stateCalls_.size(), 0);
+    pi.seenSource.resize(n, 0);
+    pi.sentAt.resize(n, kNever);
+    pi.farTokens = std::min(pi.farTokens + dt * interest.farPerSecond, std::max(1.0, interest.farPerSecond * 0.25));
+
+    // Near: no further than the nearViews-th nearest source. Without a viewpoint, or with
+    // no more sources than that, everything is near.
+    const NetworkView* viewpoint = pi.viewpoint.get();
+    float nearLimit = kNowhere;
+    if (viewpoint && live > nearViews) {
+      const Vec3 at = viewpoint->gameObject().transform().position();
+      for (size_t i = 0; i < n; ++i) {
+        const float dx = statePositions_[i * 3] - at.x, dy = statePositions_[i * 3 + 1] - at.y, dz = statePositions_[i * 3 + 2] - at.z;
+        stateDistances_[i] = stateSources_[i].seq ? dx * dx + dy * dy + dz * dz : kNowhere;
+      }
+      if (nearViews == 0) {
+        nearLimit = -1.0f;
+      } else {
+        nearScratch_.assign(stateDistances_.begin(), stateDistances_.end());
+        std::nth_element(nearScratch_.begin(), nearScratch_.begin() + static_cast<long>(nearViews - 1), nearScratch_.end());
+        nearLimit = nearScratch_[nearViews - 1];
+      }
+    }
+
+    auto send = [&](size_t index) {
+      StateSource& s = stateSources_[index];
+      int sent = 0;
+      for (size_t c : s.calls) {
+        StateCall& call = stateCalls_[c];
+        if (call.seq <= pi.seen[c] || call.origin == peer) continue;
+        pi.seen[c] = call.seq;
+        transport_->Send(peer, call.bytes, call.delivery.reliable, call.delivery.channel);
+        ++sent;
+      }
+      pi.seenSource[index] = s.seq;
+      pi.sentAt[index] = now;
+      return sent;
+    };
+
+    farScratch_.clear();
+    for (size_t i = 0; i < n; ++i) {
+      if (stateSources_[i].seq <= pi.seenSource[i] || !stateSends_[i]) continue;
+      if (nearLimit == kNowhere || stateDistances_[i] <= nearLimit) send(i);
+      else if (now - pi.sentAt[i] >= interest.farInterval) farScratch_.push_back(i);
+    }
+    // The far ones the budget allows, the longest waiting first; the rest wait for a later
+    // frame with their newest state.
+    auto later = [&](size_t a, size_t b) { return pi.sentAt[a] > pi.sentAt[b]; };
+    std::make_heap(farScratch_.begin(), farScratch_.end(), later);
+    while (!farScratch_.empty() && pi.farTokens >= 1.0) {
+      std::pop_heap(farScratch_.begin(), farScratch_.end(), later);
+      pi.farTokens -= send(farScratch_.back());
+      farScratch_.pop_back();
+    }
+  }
 }
 
 // ---------------------------------------------------------------- identities
@@ -77,7 +220,10 @@ void Network::OnViewDestroyed(NetworkView& view) {
   if (it != views_.end() && (it->second.raw() == &view || !it->second)) views_.erase(it);
 }
 
-void Network::OnSceneUnloading() { nextSceneID_ = 1; }
+void Network::OnSceneUnloading() {
+  nextSceneID_ = 1;
+  ClearStates();  // the next level's identities start afresh, and its level prefix may differ
+}
 
 void Network::OnSceneBuilt() {
   nextSceneID_ = 1;

@@ -182,7 +182,10 @@ bool PlayerManager::InstantiatePlayerObject(const std::string& playerID, const s
     if (NetworkView* view = copy->GetComponent<NetworkView>()) {
       int peer = -1;
       auto [end, ec] = std::from_chars(playerID.data(), playerID.data() + playerID.size(), peer);
-      if (ec == std::errc() && end == playerID.data() + playerID.size() && peer > 0) net.SetAuthority(*view, peer);
+      if (ec == std::errc() && end == playerID.data() + playerID.size() && peer > 0) {
+        net.SetAuthority(*view, peer);
+        net.SetViewpoint(peer, *view);  // the host sends this player the state near its character first
+      }
     }
   character->ReceivePlayerInfo(playerID, team, characterKey, userName, userID);
   if (PlayerSave* save = Fendrel::playerSave().get())

@@ -264,12 +264,15 @@ TEST_F(NetTest, AuthorityIsCheckedAgainstTheTransportPeer) {
 TEST_F(NetTest, PerFrameStateTravelsUnreliablyOnItsOwnChannelAndEventsStillArriveWhenItIsLost) {
   auto sent = [&](int channel, bool reliable) { return s.hub().sentCount(channel, reliable); };
   const uint64_t events = sent(0, true), state = sent(1, false);
+  View(H()).RPC(kPose, RpcTarget::Others, Vec3(7, 2, 3));
   View(H()).RPC(kPose, RpcTarget::Others, Vec3(1, 2, 3));
   View(H()).RPC(kSay, RpcTarget::Others, "hi", 1);
-  EXPECT_EQ(sent(1, false), state + 2) << "one state packet to each client";
   EXPECT_EQ(sent(0, true), events + 2);
+  EXPECT_EQ(sent(1, false), state) << "state waits for the end of the host's frame";
+  H().Step();
+  EXPECT_EQ(sent(1, false), state + 2) << "one state packet to each client, with the latest pose only";
   s.Step(2);
-  EXPECT_EQ(Probe(C1()).calls, (std::vector<std::string>{"pose:1", "hi:1"}));
+  EXPECT_EQ(Probe(C1()).calls, (std::vector<std::string>{"hi:1", "pose:1"}));
 
   // A client's state relayed by the host keeps its delivery; a link losing every unreliable
   // packet still delivers every event, in order.
