@@ -37,6 +37,7 @@
 // networked creations (none at all unless the game allows the template), messages a second.
 #include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -359,6 +360,7 @@ class Network : public WorldSystem {
     std::vector<uint64_t> seenSource;  // per source: the newest seq this client has been sent
     std::vector<double> sentAt;        // per source: when this client was last sent any of it
     double farTokens = 0;
+    float nearLimit = std::numeric_limits<float>::infinity();  // squared distance
   };
   std::vector<StateCall> stateCalls_;
   std::vector<StateSource> stateSources_;
@@ -366,11 +368,10 @@ class Network : public WorldSystem {
   std::unordered_map<int, PeerInterest> interest_;
   uint64_t stateSeq_ = 0;
   double statesSentAt_ = -1;
-  // Per source slot, this frame: where it is (x y z, x y z, ...), whether its group sends,
-  // and the squared distance to the viewpoint of the client being served.
+  // Per source slot, this frame: where it is (x y z, x y z, ...) and whether its group sends.
   std::vector<float> statePositions_;
   std::vector<uint8_t> stateSends_;
-  std::vector<float> stateDistances_;
+  uint64_t stateFrame_ = 0;
   std::vector<float> nearScratch_;
   std::vector<size_t> farScratch_;
 };

@@ -118,7 +118,11 @@ void Network::SendStates() {
     statePositions_[i * 3] = p.x, statePositions_[i * 3 + 1] = p.y, statePositions_[i * 3 + 2] = p.z;
     live += s.viewID != 0;
   }
-  stateDistances_.resize(n);
+  ++stateFrame_;
+  auto distance2 = [&](size_t i, Vec3 at) {
+    const float dx = statePositions_[i * 3] - at.x, dy = statePositions_[i * 3 + 1] - at.y, dz = statePositions_[i * 3 + 2] - at.z;
+    return dx * dx + dy * dy + dz * dz;
+  };
 
   const size_t nearViews = static_cast<size_t>(std::max(0, interest.nearViews));
   for (int peer : peers_) {
@@ -129,21 +133,25 @@ void Network::SendStates() {
     pi.farTokens = std::min(pi.farTokens + dt * interest.farPerSecond, std::max(1.0, interest.farPerSecond * 0.25));
 
     // Near: no further than the nearViews-th nearest source. Without a viewpoint, or with
-    // no more sources than that, everything is near.
+    // no more sources than that, everything is near. The limit moves slowly (characters
+    // walk a few centimetres a frame), so each client's is found again every fourth frame,
+    // the clients taking turns.
     const NetworkView* viewpoint = pi.viewpoint.get();
-    float nearLimit = kNowhere;
-    if (viewpoint && live > nearViews) {
-      const Vec3 at = viewpoint->gameObject().transform().position();
-      for (size_t i = 0; i < n; ++i) {
-        const float dx = statePositions_[i * 3] - at.x, dy = statePositions_[i * 3 + 1] - at.y, dz = statePositions_[i * 3 + 2] - at.z;
-        stateDistances_[i] = stateSources_[i].seq ? dx * dx + dy * dy + dz * dz : kNowhere;
-      }
-      if (nearViews == 0) {
-        nearLimit = -1.0f;
-      } else {
-        nearScratch_.assign(stateDistances_.begin(), stateDistances_.end());
-        std::nth_element(nearScratch_.begin(), nearScratch_.begin() + static_cast<long>(nearViews - 1), nearScratch_.end());
-        nearLimit = nearScratch_[nearViews - 1];
+    Vec3 at(0.0f);
+    if (!viewpoint || live <= nearViews) {
+      pi.nearLimit = kNowhere;
+    } else {
+      at = viewpoint->gameObject().transform().position();
+      if (pi.nearLimit == kNowhere || (stateFrame_ + static_cast<uint64_t>(peer)) % 4 == 0) {
+        nearScratch_.clear();
+        for (size_t i = 0; i < n; ++i)
+          if (stateSources_[i].seq) nearScratch_.push_back(distance2(i, at));
+        if (nearViews == 0) {
+          pi.nearLimit = -1.0f;
+        } else {
+          std::nth_element(nearScratch_.begin(), nearScratch_.begin() + static_cast<long>(nearViews - 1), nearScratch_.end());
+          pi.nearLimit = nearScratch_[nearViews - 1];
+        }
       }
     }
 
@@ -165,7 +173,7 @@ void Network::SendStates() {
     farScratch_.clear();
     for (size_t i = 0; i < n; ++i) {
       if (stateSources_[i].seq <= pi.seenSource[i] || !stateSends_[i]) continue;
-      if (nearLimit == kNowhere || stateDistances_[i] <= nearLimit) send(i);
+      if (pi.nearLimit == kNowhere || distance2(i, at) <= pi.nearLimit) send(i);
       else if (now - pi.sentAt[i] >= interest.farInterval) farScratch_.push_back(i);
     }
     // The far ones the budget allows, the longest waiting first; the rest wait for a later

@@ -111,6 +111,7 @@ TEST_F(StateRelayTest, AClientsStateFollowsTheReceiversViewpointAndNeverReturnsT
   // Client 1's character walks over to Far1 (on the host, which judges nearness): from now
   // on Far1 is (with Far2, as far) its nearest.
   s.host().Find("Me")->transform().SetPosition(Vec3(105, 0, 0));
+  s.Step(4);  // the host looks again at who is near each client every few frames
   Marks(s.client(0), "Far1").clear();
   MarkEveryFrame(s.client(1), {"Far1"}, 30);
   EXPECT_EQ(Marks(s.client(0), "Far1").size(), 30u);
