@@ -60,7 +60,7 @@ void CharacterInventory::EquipItemByCollector(const ItemCollectorPtr& collector)
   if (!view->hasAuthority() && !world().system<Network>().isServer()) return;
   if (const FieldBase* field = owner->type().FindField("AttackType")) {
     Json value = field->Write(static_cast<const Component*>(owner));
-    if (value.is_number_integer()) view->RPC(kUpdateAnimation, RpcTarget::Others, static_cast<int32_t>(value.get<int64_t>()));
+    if (value.is_number_integer()) view->RPC(CharacterSystem::kUpdateAnimationRpc, RpcTarget::Others, static_cast<int32_t>(value.get<int64_t>()));
   }
 }
 

@@ -2,12 +2,13 @@
 // Named messages, remote calls, animation parameters and log lines of the use points, doors,
 // drawers, held items and equipment models, declared once.
 #include "engine/core/Name.h"
+#include "engine/core/RemoteCall.h"
 
 namespace gorrim {
 
 // Remote calls of a door.
-inline constexpr Name kAccessDoorRpc = "accessDoor";
-inline constexpr Name kDoorUpdateRpc = "doorUpdate";
+inline constexpr RemoteCall kAccessDoorRpc{"accessDoor", RpcFrom::Any};
+inline constexpr RemoteCall kDoorUpdateRpc{"doorUpdate", RpcFrom::Host, RpcDelivery::State()};
 
 // Methods reached by animation events.
 inline constexpr Name kOnActionMethod = "OnAction";

@@ -1,3 +1,4 @@
+#include "game/characters/FPSRayActive.h"
 #include "game/items/InteractTypes.h"
 
 #include "engine/anim/Animator.h"
@@ -38,8 +39,8 @@ void RegisterUsePoints(TypeRegistry& r) {
       .Field("ActiveText", &ObjectTrigger::ActiveText)
       .Field("DistanceLimit", &ObjectTrigger::DistanceLimit)
       .Field("Offset", &ObjectTrigger::Offset)
-      .Message<&ObjectTrigger::GetInfo>(kGetInfo)
-      .Message<&ObjectTrigger::Pickup>(kPickup);
+      .Message<&ObjectTrigger::GetInfo>(FPSRayActive::kGetInfo)
+      .Message<&ObjectTrigger::Pickup>(FPSRayActive::kPickup);
 
   r.Register<DoorFrame>("DoorFrame")
       .Field("animator", &DoorFrame::animator)
@@ -47,8 +48,8 @@ void RegisterUsePoints(TypeRegistry& r) {
       .Field("Cooldown", &DoorFrame::Cooldown)
       .Field("DoorKey", &DoorFrame::DoorKey)
       // Any player may use a door within its reach; the handler acts on the host only.
-      .Rpc<&DoorFrame::accessDoor, &DoorFrame::CheckAccessDoor>(kAccessDoorRpc, RpcFrom::Any)
-      .Rpc<&DoorFrame::doorUpdate>(kDoorUpdateRpc, RpcFrom::Host, RpcDelivery::State());
+      .Rpc<&DoorFrame::accessDoor, &DoorFrame::CheckAccessDoor>(kAccessDoorRpc)
+      .Rpc<&DoorFrame::doorUpdate>(kDoorUpdateRpc);
 
   r.Register<DoorOpener, ObjectTrigger>("DoorOpener")
       .Field("Door", &DoorOpener::Door)
@@ -82,7 +83,7 @@ void RegisterUsePoints(TypeRegistry& r) {
       .Field("Drawer", &OpenDraw::Drawer)
       .Field("SoundPickup", &OpenDraw::SoundPickup)
       .Field("maxsec", &OpenDraw::maxsec)
-      .Message<&OpenDraw::Pickup>(kPickup)
+      .Message<&OpenDraw::Pickup>(FPSRayActive::kPickup)
       .Method<&OpenDraw::Pick>("Pick");
 
   r.Register<PlacingArea>("PlacingArea").Field("Snap", &PlacingArea::Snap).Field("KeyPair", &PlacingArea::KeyPair);

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Name.h"
+#include "engine/core/RemoteCall.h"
 #include "game/items/ItemCollector.h"
 #include "game/items/ItemData.h"
 
@@ -20,7 +20,7 @@ namespace gorrim {
 
 class ItemBackpack : public ItemData {
  public:
-  static constexpr Name kGetItemRpc = "GetItem";
+  static constexpr RemoteCall kGetItemRpc{"GetItem", RpcFrom::Authority};
   static constexpr size_t kMaxSlots = 10000;
 
   std::vector<ItemCollectorPtr> Items;

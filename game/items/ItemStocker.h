@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/Name.h"
+#include "engine/core/RemoteCall.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/items/ObjectTrigger.h"
@@ -29,9 +29,9 @@ struct ItemCollector;
 
 class ItemStocker : public ObjectTrigger {
  public:
-  static constexpr Name kGetSyncStockRpc = "getSyncStock";
-  static constexpr Name kGetStockDataRpc = "getStockData";
-  static constexpr Name kTradeStockRpc = "tradeStock";
+  static constexpr RemoteCall kGetSyncStockRpc{"getSyncStock", RpcFrom::Any};
+  static constexpr RemoteCall kGetStockDataRpc{"getStockData", RpcFrom::Host};
+  static constexpr RemoteCall kTradeStockRpc{"tradeStock", RpcFrom::Any};
   static constexpr const char* kStockSlots = "Stock";
 
   std::string StockID = "mybox";

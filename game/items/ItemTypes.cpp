@@ -1,3 +1,4 @@
+#include "game/characters/FPSRayActive.h"
 #include "game/items/ItemTypes.h"
 
 #include "engine/audio/Audio.h"
@@ -116,11 +117,11 @@ void RegisterItemTypes() {
       .Field("SoundPickup", &ItemData::SoundPickup)
       .Field("ItemID", &ItemData::ItemID)
       .Field("ignore", &ItemData::ignore)
-      .Message<&ItemData::GetInfo>(kGetInfo)
-      .Message<&ItemData::Pickup>(kPickup)
-      .Rpc<&ItemData::GetData>(kGetData, RpcFrom::Authority)
+      .Message<&ItemData::GetInfo>(FPSRayActive::kGetInfo)
+      .Message<&ItemData::Pickup>(FPSRayActive::kPickup)
+      .Rpc<&ItemData::GetData>(kGetData)
       // Any player may pick up a world item within its reach; only the host acts on it.
-      .Rpc<&ItemData::removeItem, &ItemData::CheckRemoveItem>(kRemoveItem, RpcFrom::Any);
+      .Rpc<&ItemData::removeItem, &ItemData::CheckRemoveItem>(kRemoveItem);
 
   r.Register<ItemManager>("ItemManager").Field("ItemsList", &ItemManager::ItemsList).Field("Suffix", &ItemManager::Suffix);
 
@@ -135,13 +136,12 @@ void RegisterItemTypes() {
       .Field("StarterItems", &CI::StarterItems)
       .Field("Limited", &CI::Limited)
       .Field("LimitedSlot", &CI::LimitedSlot)
-      .Rpc<&CI::addItemSync>(kAddItemSync, RpcFrom::Host)
-      .Rpc<&CI::removeItemSync>(kRemoveItemSync, RpcFrom::Authority)
+      .Rpc<&CI::addItemSync>(kAddItemSync)
+      .Rpc<&CI::removeItemSync>(kRemoveItemSync)
       .Rpc<static_cast<void (CI::*)(std::string, int32_t, int32_t, int32_t, const MessageInfo&)>(&CI::putCollector),
-           &CI::CheckPutCollector>(kPutCollector, RpcFrom::Authority)
-      .Rpc<static_cast<void (CI::*)(std::string, const MessageInfo&)>(&CI::UpdateOtherInventory)>(
-          kUpdateOtherInventory, RpcFrom::Authority, RpcDelivery::State())
-      .Rpc<&CI::dropItem, &CI::CheckDropItem>(kDropItem, RpcFrom::Authority);
+           &CI::CheckPutCollector>(kPutCollector)
+      .Rpc<static_cast<void (CI::*)(std::string, const MessageInfo&)>(&CI::UpdateOtherInventory)>(kUpdateOtherInventory)
+      .Rpc<&CI::dropItem, &CI::CheckDropItem>(kDropItem);
 }
 
 }  // namespace gorrim

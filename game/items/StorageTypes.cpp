@@ -1,3 +1,4 @@
+#include "game/characters/FPSRayActive.h"
 #include "game/items/StorageTypes.h"
 
 #include "engine/core/TypeRegistry.h"
@@ -20,12 +21,12 @@ void RegisterStorageTypes() {
       .Field("StockID", &ItemStocker::StockID)
       .Method<&ItemStocker::OpenStock>("OpenStock")
       // A client asks for the contents; the host answers that sender only.
-      .Rpc<&ItemStocker::getSyncStock>(ItemStocker::kGetSyncStockRpc, RpcFrom::Any)
-      .Rpc<&ItemStocker::getStockData>(ItemStocker::kGetStockDataRpc, RpcFrom::Host)
-      .Rpc<&ItemStocker::tradeStock, &ItemStocker::CheckTradeStock>(ItemStocker::kTradeStockRpc, RpcFrom::Any);
+      .Rpc<&ItemStocker::getSyncStock>(ItemStocker::kGetSyncStockRpc)
+      .Rpc<&ItemStocker::getStockData>(ItemStocker::kGetStockDataRpc)
+      .Rpc<&ItemStocker::tradeStock, &ItemStocker::CheckTradeStock>(ItemStocker::kTradeStockRpc);
   r.Register<ItemBackpack, ItemData>("ItemBackpack")
-      .Message<&ItemBackpack::Pickup>(kPickup)
-      .Rpc<&ItemBackpack::GetItem>(ItemBackpack::kGetItemRpc, RpcFrom::Authority);
+      .Message<&ItemBackpack::Pickup>(FPSRayActive::kPickup)
+      .Rpc<&ItemBackpack::GetItem>(ItemBackpack::kGetItemRpc);
   r.Register<CharacterItemDroper>("CharacterItemDroper")
       .Field("Backpack", &CharacterItemDroper::Backpack)
       .Message<&CharacterItemDroper::OnThisThingDead>(DamageManager::kOnThisThingDead);

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "game/GameTypes.h"
 #include "game/characters/CharacterSystem.h"
+#include "game/characters/FPSRayActive.h"
 #include "game/items/CharacterInventory.h"
 #include "game/items/FPSItemPlacing.h"
 #include "game/items/FPSWeaponEquipment.h"
@@ -28,7 +29,7 @@ struct LookProbe : Component {
   Ref<GameObject> target;
   bool looking = true;
   void OnUpdate() override {
-    if (looking && target) target->SendMessage(kGetInfo);
+    if (looking && target) target->SendMessage(FPSRayActive::kGetInfo);
   }
 };
 
@@ -131,7 +132,7 @@ TEST_P(PickupTest, AWorldCopyJoinsTheInventoryAndVanishes) {
   copy->GetComponent<ItemData>()->Quantity = p.quantity;
   copy->GetComponent<ItemData>()->NumTag = 7;
   auto* hero = Hero().GetComponent<CharacterSystem>();
-  copy->SendMessage(kPickup, hero);
+  copy->SendMessage(FPSRayActive::kPickup, hero);
   Step();
 
   auto& inv = *Hero().GetComponent<CharacterInventory>();
@@ -154,8 +155,8 @@ TEST_F(ItemsTest, PickupPlaysTheSoundWhereTheCopyLayAndAnsweringTwiceGivesOnce) 
   World::Scope scope(world());
   ItemData* flask = Get<ItemData>("FlaskOnTable");
   auto* hero = Hero().GetComponent<CharacterSystem>();
-  flask->gameObject().SendMessage(kPickup, hero);
-  flask->gameObject().SendMessage(kPickup, hero);
+  flask->gameObject().SendMessage(FPSRayActive::kPickup, hero);
+  flask->gameObject().SendMessage(FPSRayActive::kPickup, hero);
   auto& audio = world().system<Audio>();
   ASSERT_EQ(audio.CountPlays("pickup"), 1);
   EXPECT_EQ(audio.played().back().kind, PlayKind::AtPoint);
@@ -169,7 +170,7 @@ TEST_F(ItemsTest, AnIgnoredCopyVanishesWithItsSoundAndGivesNothing) {
   World::Scope scope(world());
   ItemData* flask = Get<ItemData>("FlaskOnTable");
   flask->ignore = true;
-  flask->gameObject().SendMessage(kPickup, Hero().GetComponent<CharacterSystem>());
+  flask->gameObject().SendMessage(FPSRayActive::kPickup, Hero().GetComponent<CharacterSystem>());
   Step();
   EXPECT_EQ(Find("FlaskOnTable"), nullptr);
   EXPECT_EQ(world().system<Audio>().CountPlays("pickup"), 1);
@@ -183,8 +184,8 @@ TEST_F(ItemsTest, AFullInventoryLeavesTheCopyInPlaceUnlessItStacks) {
   inv.LimitedSlot = 1;
   ASSERT_TRUE(inv.AddItemByIndex(1, 1, -1));
   auto* hero = Hero().GetComponent<CharacterSystem>();
-  Find("FlaskOnTable")->SendMessage(kPickup, hero);
-  Find("KeyOnFloor")->SendMessage(kPickup, hero);
+  Find("FlaskOnTable")->SendMessage(FPSRayActive::kPickup, hero);
+  Find("KeyOnFloor")->SendMessage(FPSRayActive::kPickup, hero);
   Step();
   EXPECT_NE(Find("FlaskOnTable"), nullptr);
   EXPECT_NE(Find("KeyOnFloor"), nullptr);
@@ -193,7 +194,7 @@ TEST_F(ItemsTest, AFullInventoryLeavesTheCopyInPlaceUnlessItStacks) {
 
   inv.LimitedSlot = 2;
   ASSERT_TRUE(inv.AddItemByIndex(0, 1, -1));
-  Find("FlaskOnTable")->SendMessage(kPickup, hero);
+  Find("FlaskOnTable")->SendMessage(FPSRayActive::kPickup, hero);
   Step();
   EXPECT_EQ(Find("FlaskOnTable"), nullptr) << "stacking onto a held slot is never limited";
   EXPECT_EQ(inv.GetItemNumByIndex(0), 2);
@@ -203,8 +204,8 @@ TEST_F(ItemsTest, PickupWithoutACharacterOrInventoryDoesNothing) {
   World::Scope scope(world());
   GameObject& bare = world().CreateObject("Bare");
   auto* noInventory = bare.AddComponent<CharacterSystem>();
-  Find("FlaskOnTable")->SendMessage(kPickup, noInventory);
-  Find("FlaskOnTable")->SendMessage(kPickup, static_cast<CharacterSystem*>(nullptr));
+  Find("FlaskOnTable")->SendMessage(FPSRayActive::kPickup, noInventory);
+  Find("FlaskOnTable")->SendMessage(FPSRayActive::kPickup, static_cast<CharacterSystem*>(nullptr));
   Step();
   EXPECT_NE(Find("FlaskOnTable"), nullptr);
 }

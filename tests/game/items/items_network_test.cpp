@@ -5,6 +5,7 @@
 #include "engine/net/NetworkView.h"
 #include "game/GameTypes.h"
 #include "game/characters/CharacterSystem.h"
+#include "game/characters/FPSRayActive.h"
 #include "game/core/FendrelManager.h"
 #include "game/items/CharacterInventory.h"
 #include "game/items/ItemData.h"
@@ -65,8 +66,8 @@ TEST_F(ItemsNetTest, AClientsPickupReachesItsInventoryOnceAndTheHostRemovesTheCo
   {
     World::Scope scope(C());
     GameObject* key = C().Find("KeyOnFloor");
-    key->SendMessage(kPickup, Char(C(), "Guest"));
-    key->SendMessage(kPickup, Char(C(), "Guest"));  // pressed again before the host's removal arrives
+    key->SendMessage(FPSRayActive::kPickup, Char(C(), "Guest"));
+    key->SendMessage(FPSRayActive::kPickup, Char(C(), "Guest"));  // pressed again before the host's removal arrives
     EXPECT_EQ(Inv(C(), "Guest").GetItemDataText(), "FL1,|1,|-1,|-1,");
   }
   ASSERT_TRUE(s.StepUntil([&] { return !C().Find("KeyOnFloor"); }, 20));
@@ -78,7 +79,7 @@ TEST_F(ItemsNetTest, AClientsPickupReachesItsInventoryOnceAndTheHostRemovesTheCo
 TEST_F(ItemsNetTest, TheHostsPickupRemovesTheCopyOnTheClient) {
   {
     World::Scope scope(H());
-    H().Find("FlaskOnTable")->SendMessage(kPickup, Char(H(), "Hero"));
+    H().Find("FlaskOnTable")->SendMessage(FPSRayActive::kPickup, Char(H(), "Hero"));
   }
   ASSERT_TRUE(s.StepUntil([&] { return !C().Find("FlaskOnTable"); }, 20));
   World::Scope scope(H());
@@ -124,7 +125,7 @@ TEST_F(ItemsNetTest, ADroppedItemCarriesTheDroppersCountAndTagToEveryPeer) {
   // The host picks it up: four units, and the copy goes on the client too.
   {
     World::Scope scope(H());
-    onHost->gameObject().SendMessage(kPickup, Char(H(), "Hero"));
+    onHost->gameObject().SendMessage(FPSRayActive::kPickup, Char(H(), "Hero"));
     EXPECT_EQ(Inv(H(), "Hero").GetItemDataText(), "FL0,|4,|3,|-1,");
   }
   ASSERT_TRUE(s.StepUntil([&] { return CountNamed(C(), "Flask(Clone)") == 0; }));
@@ -159,7 +160,7 @@ TEST_F(ItemsNetTest, TheClientsCopyFollowsTheHostsInventory) {
 TEST_F(ItemsNetTest, AClientsPickupIsKeptByTheHostAndItsOwnAddsAreRefused) {
   {
     World::Scope scope(C());
-    C().Find("KeyOnFloor")->SendMessage(kPickup, Char(C(), "Guest"));
+    C().Find("KeyOnFloor")->SendMessage(FPSRayActive::kPickup, Char(C(), "Guest"));
     // Adding to its own inventory on its own say changes nothing on the host.
     ItemCollector rifle{Template(C(), kRifle), kRifle, 1, 20, false, -1, 0};
     Inv(C(), "Guest").AddItemByCollectorSync(&rifle);

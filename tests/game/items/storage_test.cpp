@@ -6,6 +6,7 @@
 #include "game/GameTypes.h"
 #include "game/characters/CharacterSystem.h"
 #include "game/characters/DamageManager.h"
+#include "game/characters/FPSRayActive.h"
 #include "game/items/CharacterInventory.h"
 #include "game/items/CharacterItemDroper.h"
 #include "game/items/EnemySpawner.h"
@@ -104,7 +105,7 @@ TEST_F(StorageTest, UsingABoxOpensItForItsOwnPlayerAndLoadsTheStoredContents) {
   ItemStocker* box = world().Instantiate("Box", Vec3(2, 0, 4))->GetComponent<ItemStocker>();
   Step();
   CharacterSystem* hero = Get<CharacterSystem>("Hero");
-  box->gameObject().SendMessage("Pickup", hero);
+  box->gameObject().SendMessage(FPSRayActive::kPickup, hero);
   EXPECT_TRUE(box->stockLoaded());
   EXPECT_EQ(box->inventory->GetItemDataText(), "FL2,|1,|30,|-1,");
   EXPECT_EQ(box->user(), hero);
@@ -138,7 +139,7 @@ TEST_F(StorageTest, ADeathLeavesABackpackOfCopiesAndAFullPickerKeepsOnlyWhatStac
   bag->AddItemByItemData(Item(kKey), 1, -1, -1);
   bag->Limited = true;
   bag->LimitedSlot = bag->OccupiedSlots();
-  pack->gameObject().SendMessage("Pickup", guest);
+  pack->gameObject().SendMessage(FPSRayActive::kPickup, guest);
   EXPECT_EQ(bag->GetItemDataText(), "FL0,FL1,|4,1,|-1,-1,|-1,-1,");
   Step();
   EXPECT_EQ(LiveCopiesOf("Backpack"), 0) << "the backpack goes, with what did not fit";

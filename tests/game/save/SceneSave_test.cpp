@@ -6,6 +6,7 @@
 
 #include "engine/prefs/Prefs.h"
 #include "game/items/ItemManager.h"
+#include "game/items/ItemNames.h"
 #include "game/items/ObjectPlacing.h"
 #include "game/save/SceneSave.h"
 #include "tests/engine/prefs/TempDir.h"
@@ -22,8 +23,8 @@ class SceneSaveTest : public test::SaveWorld {
     GameObject* tmpl = world().Template("Crate_Placed");
     EXPECT_TRUE(tmpl);
     GameObject& crate = world().Instantiate(*tmpl, position, rotation);
-    crate.SendMessage("SetItemID", std::string("FL4"));
-    crate.SendMessage("SetItemUID", uid);
+    crate.SendMessage(kSetItemID, std::string("FL4"));
+    crate.SendMessage(kSetItemUID, uid);
     return crate;
   }
   static std::vector<ObjectPlacing*> Placed() {

@@ -11,6 +11,7 @@
 #include "game/characters/CharacterSystem.h"
 #include "game/GameTypes.h"
 #include "game/characters/Explosion.h"
+#include "game/characters/FPSRayActive.h"
 #include "game/characters/Projectile.h"
 #include "game/items/DoorFrame.h"
 #include "game/items/DoorOpen.h"
@@ -156,11 +157,11 @@ TEST_F(ItemTemplatesTest, TheLockedDoorWaitsForKeyOneOnItsLockObject) {
   EXPECT_FALSE(key->Key2 || key->Key3 || key->Key4 || key->Key5 || key->Key6);
 
   Advance(0.6f);
-  lock->SendMessage("Pickup", static_cast<CharacterSystem*>(nullptr));
+  lock->SendMessage(FPSRayActive::kPickup, static_cast<CharacterSystem*>(nullptr));
   Step();
   EXPECT_FALSE(leaf->IsOpen);  // locked: nothing happens
   opener->KeyEnter();
-  lock->SendMessage("Pickup", static_cast<CharacterSystem*>(nullptr));
+  lock->SendMessage(FPSRayActive::kPickup, static_cast<CharacterSystem*>(nullptr));
   Step();
   EXPECT_TRUE(leaf->IsOpen);
   EXPECT_TRUE(log().Contains("key"));
@@ -173,7 +174,7 @@ TEST_F(ItemTemplatesTest, ThePlainDoorTheBoardedDoorAndTheDrawerAnswerTheirUsePo
   ASSERT_TRUE(plain && boarded && drawer);
   Step();
   Advance(0.6f);
-  auto use = [](GameObject* go) { go->SendMessage("Pickup", static_cast<CharacterSystem*>(nullptr)); };
+  auto use = [](GameObject* go) { go->SendMessage(FPSRayActive::kPickup, static_cast<CharacterSystem*>(nullptr)); };
 
   use(Find("Door(Clone)/Handle"));
   Step();

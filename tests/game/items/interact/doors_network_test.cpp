@@ -5,6 +5,7 @@
 #include "engine/net/LoopbackSession.h"
 #include "engine/net/Network.h"
 #include "engine/net/NetworkView.h"
+#include "game/items/InteractNames.h"
 #include "tests/game/items/interact/InteractTestTypes.h"
 #include "game/characters/CharacterSystem.h"
 #include "game/items/DoorFrame.h"
@@ -75,7 +76,7 @@ TEST_F(DoorNetworkTest, AClientsUseTogglesTheHostsDoorAndTheClientFollows) {
 TEST_F(DoorNetworkTest, AClientCannotSetTheDoorStateOfOtherPeers) {
   {
     World::Scope scope(client());
-    client().Find("Door")->GetComponent<NetworkView>()->RPC("doorUpdate", RpcTarget::Others, 1);
+    client().Find("Door")->GetComponent<NetworkView>()->RPC(kDoorUpdateRpc, RpcTarget::Others, 1);
   }
   session_->Step(3);
   EXPECT_FALSE(Door(host()).IsOpen);

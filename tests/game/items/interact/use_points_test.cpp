@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/characters/FPSRayActive.h"
 #include "tests/game/items/interact/InteractTestTypes.h"
 #include "game/characters/CharacterSystem.h"
 #include "game/items/DestroyOnTrigger.h"
@@ -24,7 +25,7 @@ namespace {
 struct Looker : Component {
   Ref<GameObject> target;
   void OnUpdate() override {
-    if (GameObject* t = target.get()) t->SendMessage(kGetInfo);
+    if (GameObject* t = target.get()) t->SendMessage(FPSRayActive::kGetInfo);
   }
 };
 
@@ -63,7 +64,7 @@ TEST_F(UsePointTest, TheCaptionShowsWhileLookedAtAndTheUseEndsBeyondTheDistanceL
   GameObject& user = world().CreateObject("User");
   user.transform().SetPosition({0, -0.5f, 3.1f});
   auto* character = user.AddComponent<CharacterSystem>();
-  box.SendMessage(kPickup, character);
+  box.SendMessage(FPSRayActive::kPickup, character);
   Step();
   EXPECT_EQ(point->user(), character);
   user.transform().SetPosition({0, -0.5f, 2.9f});
