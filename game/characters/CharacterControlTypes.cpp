@@ -59,6 +59,7 @@ void ExtendCharacterSystem(TypeRegistry& r) {
       .Method<&C::ApplyData>("ApplyData")
       .Rpc<&C::ApplyData>(C::kApplyDataRpc)
       .Rpc<&C::receiveTransform, &C::CheckTransform>(C::kUpdateTransformRpc)
+      .Rpc<&C::correctTransform>(C::kCorrectTransformRpc)
       .Rpc<&C::attackAnimation>(C::kAttackAnimationRpc)
       .Rpc<&C::attackTo>(C::kAttackToRpc)
       .Rpc<&C::updateAnimation>(C::kUpdateAnimationRpc)

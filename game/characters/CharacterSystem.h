@@ -31,6 +31,9 @@ class CharacterSystem : public DamageManager {
   static constexpr RemoteCall kReceivePlayerInfoRpc{"receivePlayerInfo", RpcFrom::Host};
 
   static constexpr RemoteCall kUpdateTransformRpc{"UpdateTransform", RpcFrom::Authority, RpcDelivery::State()};
+  // The host's answer to a position it refused: where the host has the body, so the player's
+  // own copy goes back there instead of drifting apart from everyone else's.
+  static constexpr RemoteCall kCorrectTransformRpc{"correctTransform", RpcFrom::Host};
   static constexpr RemoteCall kAttackAnimationRpc{"attackAnimation", RpcFrom::Authority};
   static constexpr RemoteCall kAttackToRpc{"attackTo", RpcFrom::Authority};
   static constexpr RemoteCall kUpdateAnimationRpc{"updateAnimation", RpcFrom::Authority};
@@ -122,7 +125,11 @@ class CharacterSystem : public DamageManager {
   // Declared to come from the identity's authority (the player who controls the character)
   // or the host; the network layer refuses anyone else before these run.
   void receiveTransform(Vec3 position, Quat rotation, Vec3 velocity, const MessageInfo& info);
+  // On the player's peer: the host refused its reported position; the body goes back to the
+  // host's position, at rest.
+  void correctTransform(Vec3 position, const MessageInfo& info);
   // The host's check of a client's position update: no faster than the character can move.
+  // A refusal sends the host's position back ("correctTransform"), at most twice a second.
   const char* CheckTransform(Vec3 position, Quat rotation, Vec3 velocity, const MessageInfo& info);
   // The host's check of a client's shot: readable directions, fired from where it stands.
   const char* CheckDoDamage(Vec3 origin, const std::string& directions, int32_t damage, float distance, int32_t penetrate,
@@ -184,6 +191,7 @@ class CharacterSystem : public DamageManager {
   Vec3 acceptedPosition_{0.0f};
   double acceptedTime_ = 0;
   bool hasAccepted_ = false;
+  double correctedAt_ = -1e9;  // when the host last sent the player its position back
 };
 
 }  // namespace gorrim

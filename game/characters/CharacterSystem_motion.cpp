@@ -154,9 +154,16 @@ constexpr float kSpeedSlack = 1.5f;
 constexpr float kDistanceMargin = 1.0f;
 constexpr double kLongestGap = 1.0;
 constexpr float kFallSpeed = 60.0f;  // units a second a falling body may drop
+constexpr double kCorrectionInterval = 0.5;  // a flood of refused reports gets two answers a second
 }  // namespace
 
-const char* CharacterSystem::CheckTransform(Vec3 position, Quat, Vec3, const MessageInfo&) {
+void CharacterSystem::correctTransform(Vec3 position, const MessageInfo&) {
+  if (!math::IsFinite(position) || transform().parent()) return;
+  transform().SetPosition(position);
+  if (CharacterMotor* motor = Motor.get()) motor->velocity = Vec3(0.0f);
+}
+
+const char* CharacterSystem::CheckTransform(Vec3 position, Quat, Vec3, const MessageInfo& info) {
   if (transform().parent()) return nullptr;  // seated: the seat places the body, not the report
   const double now = world().time();
   if (!hasAccepted_) {
@@ -175,7 +182,14 @@ const char* CharacterSystem::CheckTransform(Vec3 position, Quat, Vec3, const Mes
     d.y = 0.0f;
     return glm::length(d) <= reach && drop <= kFallSpeed * gap + kDistanceMargin && -drop <= speed * gap + kDistanceMargin;
   };
-  if (!fits(acceptedPosition_) && !fits(transform().position())) return "the character cannot move that fast";
+  if (!fits(acceptedPosition_) && !fits(transform().position())) {
+    NetworkView* view = networkView();
+    if (view && info.sender > 0 && now - correctedAt_ >= kCorrectionInterval) {
+      correctedAt_ = now;
+      view->RPC(kCorrectTransformRpc, info.sender, transform().position());
+    }
+    return "the character cannot move that fast";
+  }
   acceptedPosition_ = position;
   acceptedTime_ = now;
   return nullptr;

@@ -91,6 +91,8 @@ std::vector<Row> Rows() {
       {"transform 40 units away", "Guest", "UpdateTransform",
        [](int, World& w) { return ValueList{At(w, "Guest") + Vec3(40, 0, 0), Quat(1, 0, 0, 0), Vec3(0.0f)}; },
        {true, false, false, false}},
+      {"position correction", "Guest", "correctTransform", [](int, World& w) { return ValueList{At(w, "Guest")}; },
+       {true, false, false, false}},
       {"head rotation", "Guest", "UpdateHeadRotation", [](int, World&) { return ValueList{Quat(1, 0, 0, 0)}; },
        {true, true, false, false}},
       {"attack animation", "Guest", "attackAnimation", [](int, World&) { return ValueList{int32_t(1)}; }, {true, true, false, false}},

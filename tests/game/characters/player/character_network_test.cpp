@@ -142,6 +142,15 @@ TEST_F(CharacterNetworkTest, APlayersStepIsFollowedAndItsTeleportRefused) {
   EXPECT_LT(Body(host()).transform().position().x, start.x + 0.1f) << "the host keeps the body where it was";
   EXPECT_TRUE(host().log().ContainsFragment("dropped call 'UpdateTransform' from peer 1 to view"));
   EXPECT_TRUE(host().log().ContainsFragment("the character cannot move that fast"));
+  EXPECT_LT(Body(client()).transform().position().x, start.x + 0.1f) << "the player's copy is sent back to the host's";
+
+  // A flood of refused reports (a third of a second) is answered at most once.
+  int answered = 0;
+  for (int i = 0; i < 10; ++i) {
+    report(start + Vec3(40, 0, 0));
+    if (Body(client()).transform().position().x < start.x + 0.1f) ++answered;
+  }
+  EXPECT_LE(answered, 1);
 }
 
 TEST_F(CharacterNetworkTest, TheHostKeepsFoodAndWaterAndAnswersItsPlayersRequests) {
