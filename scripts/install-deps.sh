@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config git
+  build-essential cmake pkg-config git python3
   libbullet-dev librecast-dev libenet-dev libsqlite3-dev libsdl2-dev libgl-dev libimgui-dev
   nlohmann-json3-dev libglm-dev libspdlog-dev libfmt-dev libcli11-dev libstb-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
