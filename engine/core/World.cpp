@@ -307,7 +307,6 @@ void World::Step(float dt) {
   scheduler_.RunFrameWaits();
   for (size_t si = 0; si < systemOrder_.size(); ++si) systemOrder_[si]->OnAfterUpdate();
   RunPass(Pass::LateUpdate, &Component::OnLateUpdate);
-  for (size_t si = 0; si < systemOrder_.size(); ++si) systemOrder_[si]->OnRender();
   bool guiDone = false;
   for (size_t si = 0; si < systemOrder_.size(); ++si) guiDone = systemOrder_[si]->OnGui() || guiDone;
   if (!guiDone) RunGuiHooks();

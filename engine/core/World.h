@@ -47,7 +47,6 @@ class WorldSystem {
   virtual void OnInput() {}
   // After per-frame hooks and routines: navigation agents, animation.
   virtual void OnAfterUpdate() {}
-  virtual void OnRender() {}
   // Return true when the system ran the GUI passes itself (World::RunGuiHooks).
   virtual bool OnGui() { return false; }
   virtual void OnFrameEnd() {}

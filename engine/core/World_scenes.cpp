@@ -60,12 +60,10 @@ bool World::LoadSceneNow(std::string_view name) {
     if (r->alive()) Activate(*r);
   // After-load step: every live component that wants it, then the callbacks.
   {
-    auto& list = passes_[static_cast<size_t>(Pass::SceneLoaded)];
     std::vector<Component*> targets;
     for (GameObject* o : AllObjects())
       for (auto& c : o->components_)
         if (c->type_->HasPass(Pass::SceneLoaded) && c->created_ && c->isActiveAndEnabled()) targets.push_back(c.get());
-    (void)list;
     std::vector<TokenPtr> tokens;
     for (Component* c : targets) tokens.push_back(c->lifeToken());
     for (size_t i = 0; i < targets.size(); ++i)
