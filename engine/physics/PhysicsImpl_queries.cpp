@@ -18,19 +18,19 @@ namespace {
 
 PhysicsBody* BodyOfObject(const btCollisionObject* o) { return static_cast<PhysicsBody*>(o->getUserPointer()); }
 
-bool Accepts(const ColliderEntry& e, uint32_t mask, bool triggers) {
+bool Accepts(const ColliderEntry& e, uint32_t mask, bool triggers, const Collider* ignore) {
   const Collider& c = *e.collider;
-  return ((mask >> (c.gameObject().layer() & 31)) & 1u) && (triggers || !c.isTrigger);
+  return &c != ignore && ((mask >> (c.gameObject().layer() & 31)) & 1u) && (triggers || !c.isTrigger);
 }
 
 // Cheap test before Bullet's narrow phase: a body none of whose colliders the query takes
 // is never shape-tested (a sight ray through a crowd of agents on a masked-out layer meets
 // each agent's capsule). Parts of a rigid body that passes are checked again per hit.
-bool BodyMayAccept(const btBroadphaseProxy* proxy, uint32_t mask, bool triggers) {
+bool BodyMayAccept(const btBroadphaseProxy* proxy, uint32_t mask, bool triggers, const Collider* ignore) {
   const PhysicsBody* b = BodyOfObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-  if (b->single) return Accepts(*b->single, mask, triggers);
+  if (b->single) return Accepts(*b->single, mask, triggers, ignore);
   for (const ColliderEntry* e : b->parts)
-    if (e && Accepts(*e, mask, triggers)) return true;
+    if (e && Accepts(*e, mask, triggers, ignore)) return true;
   return false;
 }
 
@@ -47,15 +47,15 @@ constexpr float kBehindOrigin = 0.02f;
 // The one Bullet callback of every ray: the filter, the collider a hit belongs to, the hit as
 // the visitor sees it, and the visitor's reach turned into the fraction Bullet clips by.
 struct VisitRay final : btCollisionWorld::RayResultCallback {
-  VisitRay(const Vec3& o, const Vec3& d, float r, uint32_t m, bool t, RayHitVisitor& v)
-      : origin(o), dir(d), reach(r), mask(m), triggers(t), visitor(v) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return BodyMayAccept(proxy, mask, triggers); }
+  VisitRay(const Vec3& o, const Vec3& d, float r, uint32_t m, bool t, const Collider* i, RayHitVisitor& v)
+      : origin(o), dir(d), reach(r), mask(m), triggers(t), ignore(i), visitor(v) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return BodyMayAccept(proxy, mask, triggers, ignore); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     const PhysicsBody* b = BodyOfObject(r.m_collisionObject);
     ColliderEntry* e = b->single;  // a single collider passed the filter in needsCollision
     if (!e) {
       e = b->Resolve(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
-      if (!e || !Accepts(*e, mask, triggers)) return m_closestHitFraction;
+      if (!e || !Accepts(*e, mask, triggers, ignore)) return m_closestHitFraction;
     }
     const float at = begin + r.m_hitFraction * (end - begin);
     if (at < -kBehindOrigin) return m_closestHitFraction;  // behind the origin: not on the ray
@@ -84,6 +84,7 @@ struct VisitRay final : btCollisionWorld::RayResultCallback {
   float reach;  // distance from the origin past which the visitor wants nothing
   uint32_t mask;
   bool triggers;
+  const Collider* ignore;
   RayHitVisitor& visitor;
   float begin = 0, end = 0;  // the leg being cast, as distances from the origin
 };
@@ -267,7 +268,7 @@ void Physics::CastRay(const Vec3& origin, const Vec3& direction, float maxDistan
   // starts a little before the point the previous one ended at, and the first one a little
   // before the origin; a hit found further behind the origin than Bullet's tolerance is not
   // on the ray and is passed over, so a thin object behind the ray's start is not reported.
-  VisitRay cb(origin, dir, length, filter.layerMask, HitsTriggers(filter), visitor);
+  VisitRay cb(origin, dir, length, filter.layerMask, HitsTriggers(filter), filter.ignore, visitor);
   float start = 0;
   float leg = kRayLeg;
   for (;;) {
@@ -307,7 +308,7 @@ void Physics::RaycastAllInto(std::vector<RaycastHit>& out, const Vec3& origin, c
   // origin over Bullet's broadphase, with Bullet's own shape tests (the character
   // controller's ground probes and the game's characters were tuned on them).
   EveryHit v(out);
-  VisitRay cb(origin, dir, length, filter.layerMask, HitsTriggers(filter), v);
+  VisitRay cb(origin, dir, length, filter.layerMask, HitsTriggers(filter), filter.ignore, v);
   cb.StartLeg(0, length);
   impl.dynamics->rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
 }
@@ -426,7 +427,7 @@ void Physics::OverlapSphereInto(std::vector<Collider*>& out, const Vec3& center,
       return true;
     }
     void Test(const ColliderEntry& e, const btTransform& t) {
-      if (Accepts(e, mask, triggers) && impl->EntryOverlapsSphere(e, t, c, r)) out->push_back(e.collider);
+      if (Accepts(e, mask, triggers, ignore) && impl->EntryOverlapsSphere(e, t, c, r)) out->push_back(e.collider);
     }
     const PhysicsImpl* impl;
     std::vector<Collider*>* out;
@@ -434,6 +435,7 @@ void Physics::OverlapSphereInto(std::vector<Collider*>& out, const Vec3& center,
     float r;
     uint32_t mask;
     bool triggers;
+    const Collider* ignore;
   } cb;
   cb.impl = &impl;
   cb.out = &out;
@@ -441,6 +443,7 @@ void Physics::OverlapSphereInto(std::vector<Collider*>& out, const Vec3& center,
   cb.r = radius;
   cb.mask = filter.layerMask;
   cb.triggers = HitsTriggers(filter);
+  cb.ignore = filter.ignore;
   const btVector3 ext(radius, radius, radius);
   impl.broadphase->aabbTest(cb.c - ext, cb.c + ext, cb);
 }

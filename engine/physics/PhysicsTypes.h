@@ -44,11 +44,13 @@ inline std::span<const std::string_view> GorrimEnumNames(QueryTriggers) {
 }
 
 // Which colliders a query sees: those whose object is on a layer of `layerMask`, triggers
-// among them as `triggers` says. Rays take every layer but "Ignore Raycast" unless told
-// otherwise; overlaps take every layer.
+// among them as `triggers` says, but `ignore`. Rays take every layer but "Ignore Raycast"
+// unless told otherwise; overlaps take every layer. A query from inside a character's own
+// capsule names it in `ignore`, so it is never shape-tested at all.
 struct QueryFilter {
   uint32_t layerMask = kDefaultRaycastLayers;
   QueryTriggers triggers = QueryTriggers::UseGlobal;
+  const Collider* ignore = nullptr;
 };
 
 // Sides of the character controller's capsule that touched something during a move.

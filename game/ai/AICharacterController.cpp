@@ -162,7 +162,7 @@ void AICharacterController::FrontObstacleChecker() {
   if (const CharacterController* cc = c->controller.get()) origin = transform().TransformPoint(cc->center);
   const Vec3 forward = transform().forward();
   bool hit = false;
-  for (const RaycastHit& h : physics->RaycastAll(origin, forward, 1.0f, {kAllLayers, QueryTriggers::Ignore}))
+  for (const RaycastHit& h : physics->RaycastAll(origin, forward, 1.0f, {kAllLayers, QueryTriggers::Ignore, c->controller.get()}))
     if (!h.transform->IsChildOf(transform()) && h.transform != &transform()) {
       hit = true;
       break;

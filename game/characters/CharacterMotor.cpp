@@ -79,8 +79,10 @@ bool CharacterMotor::GroundNormal(float reach, Vec3& normal) const {
   const float half = c->height * std::fabs(scale.y) * 0.5f;
   float best = half + reach;
   bool found = false;
-  for (const RaycastHit& hit : world().system<Physics>().RaycastAll(centre, -math::kUp, half + reach)) {
-    if (hit.collider == c || hit.distance > best) continue;
+  // The ray leaves from inside the character's own capsule, which the query passes over.
+  const QueryFilter filter{kDefaultRaycastLayers, QueryTriggers::UseGlobal, c};
+  for (const RaycastHit& hit : world().system<Physics>().RaycastAll(centre, -math::kUp, half + reach, filter)) {
+    if (hit.distance > best) continue;
     best = hit.distance;
     normal = hit.normal;
     found = true;

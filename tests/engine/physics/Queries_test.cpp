@@ -149,6 +149,34 @@ TEST_F(QueriesTest, RaycastAllReportsEachColliderOnceWithinLength) {
   (void)r;
 }
 
+// A character's probes leave from inside its own capsule and name it as the collider to pass
+// over: every query then finds the rest exactly as before, without it.
+TEST_F(QueriesTest, TheIgnoredColliderIsPassedOverByRaysAndOverlaps) {
+  Row r = BuildRow(*this);
+  Physics& p = physics();
+  SphereCollider& self = Sphere("self", {0, 0, 0}, 0.5f);
+  const QueryFilter past{kAllLayers, QueryTriggers::Ignore, &self};
+
+  auto nearest = p.Raycast({0, 0, 0}, {1, 0, 0}, 100, past);
+  ASSERT_TRUE(nearest);
+  EXPECT_EQ(nearest->collider, r.near);
+  auto any = p.RaycastAny({-3, 0, 0}, {1, 0, 0}, 100, past);
+  ASSERT_TRUE(any);
+  EXPECT_NE(any->collider, &self);
+  // From outside, the sphere is in the way unless it is the one passed over.
+  EXPECT_EQ(p.Raycast({-3, 0, 0}, {1, 0, 0}, 100, {kAllLayers, QueryTriggers::Ignore})->collider, &self);
+  EXPECT_EQ(p.Raycast({-3, 0, 0}, {1, 0, 0}, 100, past)->collider, r.near);
+
+  std::vector<RaycastHit> all = p.RaycastAll({-3, 0, 0}, {1, 0, 0}, 100, past);
+  std::set<const Collider*> seen;
+  for (const RaycastHit& h : all) seen.insert(h.collider);
+  EXPECT_EQ(seen, (std::set<const Collider*>{r.near, r.ignored, r.far}));
+
+  std::vector<Collider*> around = p.OverlapSphere({0, 0, 0}, 5.0f, past);
+  EXPECT_EQ(std::count(around.begin(), around.end(), &self), 0);
+  EXPECT_EQ(std::count(around.begin(), around.end(), r.near), 1);
+}
+
 TEST_F(QueriesTest, OverlapSphereUsesExactShapes) {
   auto& rotated = Box("rotated", {0, 0, 0}, {4, 0.2f, 0.2f});
   rotated.transform().SetEulerAngles({0, 45, 0});
