@@ -62,6 +62,15 @@ int main(int argc, char** argv) {
   settings.expireSeconds = expire;
   net::MasterDirectory directory(settings, [&log](const std::string& line) { log.Info(line); });
   log.Info("Master server listening on port " + std::to_string(socket.port()));
+  // The probe port: hosts learn from it whether their NAT gives them another public port for
+  // another destination.
+  net::UdpSocket probe;
+  if (socket.port() < 65535 && probe.Open(socket.port() + 1, error))
+    log.Info("Public-address probe on port " + std::to_string(probe.port()));
+  else
+    log.Warning("gorrim-master: no public-address probe on port " + std::to_string(socket.port() + 1) +
+                (socket.port() < 65535 ? " (" + error + ")" : " (past the last port)") +
+                ": hosts behind NAT cannot tell whether introductions can reach them");
 
   std::signal(SIGINT, OnStop);
   std::signal(SIGTERM, OnStop);
@@ -73,12 +82,19 @@ int main(int argc, char** argv) {
   int from = 0;
   std::vector<uint8_t> bytes;
   while (!gStop) {
-    socket.Wait(100);
+    // Two sockets, each waited on in turn: an answer waits at most 25 ms longer.
+    socket.Wait(probe.isOpen() ? 25 : 100);
+    if (probe.isOpen()) probe.Wait(25);
     // A bounded batch per turn, so that the expiry below runs even under a flood.
     for (int i = 0; i < 4096 && socket.Receive(ip, from, bytes); ++i) {
       out.clear();
       directory.Receive(ip, from, bytes, now(), out);
       for (const auto& d : out) socket.SendTo(d.ip, d.port, d.bytes);
+    }
+    for (int i = 0; i < 4096 && probe.isOpen() && probe.Receive(ip, from, bytes); ++i) {
+      out.clear();
+      directory.ReceiveProbe(ip, from, bytes, now(), out);
+      for (const auto& d : out) probe.SendTo(d.ip, d.port, d.bytes);
     }
     if (now() - lastExpire >= 0.5) {
       lastExpire = now();

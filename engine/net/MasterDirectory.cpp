@@ -100,10 +100,12 @@ void MasterDirectory::Receive(const std::string& ip, int port, std::span<const u
       }
       e.ip = ip;
       e.guid = fmt::format("{}:{}", ip, port);
-      entries_[key] = Stored{e, port, now};
+      entries_[key] = Stored{e, port, now, m.nat};
       Message ok;
       ok.kind = Kind::Registered;
       ok.refreshSeconds = refreshSeconds();
+      ok.ip = ip;  // where this registration came from: the host's public address
+      ok.port = port;
       answer(ok);
       return;
     }
@@ -126,6 +128,14 @@ void MasterDirectory::Receive(const std::string& ip, int port, std::span<const u
       Message intro;
       intro.kind = Kind::Introduction;
       intro.ip = host.entry.ip;
+      if (host.nat == Nat::PerDestination) {
+        // The port the host's NAT opened toward this server is not the one it would open
+        // toward the client: punching cannot meet.
+        intro.nat = Nat::PerDestination;
+        intro.port = host.entry.port;
+        answer(intro);
+        return;
+      }
       if (!host.entry.useNat || host.sourcePort != host.entry.port) {
         // The host registered from another socket than its game's: its NAT mapping for the
         // game is unknown, so only a direct connection can be tried.
@@ -148,6 +158,19 @@ void MasterDirectory::Receive(const std::string& ip, int port, std::span<const u
     default:
       return;
   }
+}
+
+void MasterDirectory::ReceiveProbe(const std::string& ip, int port, std::span<const uint8_t> bytes, double now,
+                                   std::vector<Datagram>& out) {
+  if (!Allowed(ip, now)) return;
+  Message m;
+  std::string error;
+  if (!Decode(bytes, m, error) || m.kind != Kind::Probe) return;
+  Message reply;
+  reply.kind = Kind::ProbeReply;
+  reply.ip = ip;
+  reply.port = port;
+  out.push_back({ip, port, Encode(reply)});
 }
 
 void MasterDirectory::Expire(double now) {

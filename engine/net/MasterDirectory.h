@@ -44,6 +44,9 @@ class MasterDirectory {
 
   // One datagram from ip:port at time `now` (seconds); answers are appended to `out`.
   void Receive(const std::string& ip, int port, std::span<const uint8_t> bytes, double now, std::vector<Datagram>& out);
+  // One datagram that reached the probe port (the master's port + 1): a Probe is answered
+  // with the address it came from, anything else is dropped.
+  void ReceiveProbe(const std::string& ip, int port, std::span<const uint8_t> bytes, double now, std::vector<Datagram>& out);
   // Withdraws the entries whose hosts stopped refreshing, and forgets old tokens.
   void Expire(double now);
 
@@ -58,6 +61,7 @@ class MasterDirectory {
     int sourcePort = 0;  // where its registrations come from: the host's public game socket when it
                          // registers through it
     double refreshed = 0;
+    master::Nat nat = master::Nat::None;
   };
   struct Token {
     uint64_t value = 0;

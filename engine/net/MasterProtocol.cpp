@@ -9,7 +9,7 @@ namespace gorrim::net::master {
 
 namespace {
 
-constexpr uint8_t kVersion = 1;
+constexpr uint8_t kVersion = 2;
 
 void Str(WireWriter& w, const std::string& s) {
   w.U8(static_cast<uint8_t>(s.size()));
@@ -98,10 +98,21 @@ std::vector<uint8_t> Encode(const Message& m) {
       w.U16(static_cast<uint16_t>(m.entry.port));
       w.I32(m.entry.players);
       w.I32(m.entry.limit);
-      w.U8(m.entry.useNat ? 1 : 0);
+      w.U8(static_cast<uint8_t>(!m.entry.useNat ? Nat::None : m.nat == Nat::None ? Nat::Mapped : m.nat));
       break;
     case Kind::Registered:
       w.U16(static_cast<uint16_t>(m.refreshSeconds));
+      Str(w, Cut(m.ip, kMaxIpBytes));
+      w.U16(static_cast<uint16_t>(m.port));
+      break;
+    case Kind::Probe:  // padded to the size of its answer
+      w.U64(0);
+      w.U64(0);
+      w.U64(0);
+      break;
+    case Kind::ProbeReply:
+      Str(w, Cut(m.ip, kMaxIpBytes));
+      w.U16(static_cast<uint16_t>(m.port));
       break;
     case Kind::Unregister:
       w.U64(m.token);
@@ -130,7 +141,7 @@ std::vector<uint8_t> Encode(const Message& m) {
       w.U16(static_cast<uint16_t>(m.port));
       break;
     case Kind::Introduction:
-      w.U8(m.ok ? 1 : 0);
+      w.U8(m.ok ? 1 : m.nat == Nat::PerDestination ? 2 : 0);
       Str(w, Cut(m.ip, kMaxIpBytes));
       w.U16(static_cast<uint16_t>(m.port));
       break;
@@ -198,16 +209,25 @@ bool Decode(std::span<const uint8_t> bytes, Message& out, std::string& error) {
       r.U64(m.token) && Str(r, m.entry.gameType, kMaxTypeBytes) && Str(r, m.entry.gameName, kMaxNameBytes) &&
           Str(r, m.entry.comment, kMaxCommentBytes) && Port(r, m.entry.port) && r.I32(m.entry.players) && r.I32(m.entry.limit) &&
           r.U8(nat);
-      if (nat > 1) r.Fail("a flag is neither 0 nor 1");
-      m.entry.useNat = nat == 1;
+      if (nat > 2) r.Fail("unknown NAT kind");
+      m.nat = static_cast<Nat>(nat);
+      m.entry.useNat = nat != 0;
       break;
     }
     case Kind::Registered: {
       uint16_t s = 0;
-      r.U16(s);
+      r.U16(s) && Str(r, m.ip, kMaxIpBytes) && Port(r, m.port);
       m.refreshSeconds = s;
       break;
     }
+    case Kind::Probe: {
+      uint64_t padding = 0;
+      r.U64(padding) && r.U64(padding) && r.U64(padding);
+      break;
+    }
+    case Kind::ProbeReply:
+      Str(r, m.ip, kMaxIpBytes) && Port(r, m.port);
+      break;
     case Kind::Unregister:
       r.U64(m.token) && Port(r, m.port);
       break;
@@ -239,9 +259,14 @@ bool Decode(std::span<const uint8_t> bytes, Message& out, std::string& error) {
     case Kind::PunchRequest:
       Str(r, m.ip, kMaxIpBytes) && Port(r, m.port);
       break;
-    case Kind::Introduction:
-      Flag(r, m.ok) && Str(r, m.ip, kMaxIpBytes) && Port(r, m.port);
+    case Kind::Introduction: {
+      uint8_t outcome = 0;
+      r.U8(outcome) && Str(r, m.ip, kMaxIpBytes) && Port(r, m.port);
+      if (r.ok() && outcome > 2) r.Fail("unknown introduction outcome");
+      m.ok = outcome == 1;
+      m.nat = outcome == 2 ? Nat::PerDestination : Nat::None;
       break;
+    }
     default:
       error = fmt::format("unknown kind {}", kind);
       return false;

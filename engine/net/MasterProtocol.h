@@ -2,11 +2,13 @@
 // The datagrams between master-server clients and the master server (gorrim-master), one
 // message per UDP datagram, little-endian:
 //
-//   header        'G' 'M' version(u8 = 1) kind(u8)
+//   header        'G' 'M' version(u8 = 2) kind(u8)
 //   Hello       1  padding(u64 = 0)                       client -> master: ask for a token
 //   Challenge   2  token(u64)                             master -> the address that asked
-//   Register    3  token gameType gameName comment port(u16) players(i32) limit(i32) useNat(u8)
-//   Registered  4  refreshSeconds(u16)                    the entry is listed; refresh within
+//   Register    3  token gameType gameName comment port(u16) players(i32) limit(i32) nat(u8)
+//                  nat: 0 no NAT, 1 behind NAT, 2 behind NAT that maps per destination
+//   Registered  4  refreshSeconds(u16) ip port(u16)       the entry is listed; refresh within;
+//                                                         the address the master saw it from
 //   Unregister  5  token port(u16)
 //   ListRequest 6  token gameType
 //   List        7  total(u16) first(u16) count(u16) { gameName comment ip port(u16) players
@@ -14,15 +16,26 @@
 //   Refused     8  reason(u8)                             see Refusal
 //   Introduce   9  token ip port(u16)                     client: introduce me to that host
 //   PunchRequest 10 ip port(u16)                          master -> host: a client at ip:port
-//   Introduction 11 ok(u8) ip port(u16)                   master -> client: the host's public
-//                                                         address (ok), or no introduction
+//   Introduction 11 outcome(u8) ip port(u16)              master -> client: 1 the host's public
+//                                                         address; 0 no introduction; 2 none,
+//                                                         as the host's NAT maps per destination
 //   Punch      12  (nothing)                              peer -> peer, opens the NAT mapping
+//   Probe      13  padding(3 u64 = 0)                     host -> the master's probe port
+//                                                         (its port + 1), no token needed
+//   ProbeReply 14  ip port(u16)                           the address the probe came from
 //   str = length(u8) bytes
 //
 // A token is handed out per source address and port, and every request but Hello must carry
 // the token given to the address it comes from: an answer goes only to an address that has
 // proved it receives what is sent to it, so a spoofed source cannot turn the master server
-// into a flood of lists at a victim. Answers to a Hello are no larger than the Hello.
+// into a flood of lists at a victim. Answers to a Hello or a Probe are no larger than it.
+//
+// The public-address probe: a host registering through its game socket learns from
+// Registered where the master sees it, and from a Probe to the master's second port where
+// a second destination sees it. Another address than its own means NAT; another port
+// toward the second destination means a NAT that maps every destination apart (symmetric),
+// which no introduction can get through: the host says so in its registration, and a client
+// asking to be introduced is told.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -43,6 +56,15 @@ enum class Kind : uint8_t {
   PunchRequest = 10,
   Introduction = 11,
   Punch = 12,
+  Probe = 13,
+  ProbeReply = 14,
+};
+
+// How a host is reached (Register's nat byte).
+enum class Nat : uint8_t {
+  None = 0,          // not behind NAT, or not asking for introductions
+  Mapped = 1,        // behind NAT; one public port for every destination, as far as known
+  PerDestination = 2,  // behind NAT with a public port of its own for every destination
 };
 
 enum class Refusal : uint8_t {
@@ -80,8 +102,10 @@ struct Message {
   Entry entry;          // Register (gameType, gameName, comment, port, players, limit, useNat)
   std::string gameType; // ListRequest
   int port = 0;         // Unregister, Introduce, PunchRequest, Introduction
-  std::string ip;       // Introduce, PunchRequest, Introduction
+  std::string ip;       // Introduce, PunchRequest, Introduction, Registered, ProbeReply
   bool ok = false;      // Introduction
+  Nat nat = Nat::None;  // Register (entry.useNat follows it); Introduction: PerDestination
+                        // when refused for that
   int refreshSeconds = 0;
   Refusal refusal = Refusal::BadToken;
   int total = 0, first = 0;  // List

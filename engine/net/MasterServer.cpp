@@ -59,6 +59,7 @@ Message MasterServer::Registration() const {
   m.entry.players = h.connectedPlayers;
   m.entry.limit = h.playerLimit;
   m.entry.useNat = h.useNat;
+  m.nat = !h.useNat ? Nat::None : public_.perDestination ? Nat::PerDestination : Nat::Mapped;
   return m;
 }
 
@@ -72,6 +73,8 @@ void MasterServer::RegisterHost(const std::string& gameType, const std::string& 
   registration_.gameType = gameType;
   registration_.gameName = gameName;
   registration_.comment = comment;
+  public_ = PublicAddress{};
+  probeSent_ = false;
   if (directory_) {
     if (!Reachable()) return Fail(fmt::format("Could not reach the master server at {}", Where()));
     registered_ = true;
@@ -205,7 +208,7 @@ void MasterServer::Receive() {
     return socket_ && socket_->Receive(ip, from, bytes);
   };
   while (next()) {
-    if (ip != masterIp_ || from != port) continue;  // only the master server answers here
+    if (ip != masterIp_ || (from != port && from != port + 1)) continue;  // only the master server answers here
     Message m;
     std::string error;
     if (!Decode(bytes, m, error)) {
@@ -228,6 +231,7 @@ void MasterServer::Handle(const Message& m) {
     }
     case Kind::Registered:
       refreshSeconds_ = std::max(1, m.refreshSeconds);
+      HandlePublicAddress(m);
       if (awaitingRegistered_ && registered_) {
         awaitingRegistered_ = false;
         world_.BroadcastToAll(net::kOnMasterServerEvent, MasterServerEvent::RegistrationSucceeded);
@@ -280,8 +284,54 @@ void MasterServer::Handle(const Message& m) {
     case Kind::Introduction:
       HandleIntroduction(m);
       break;
+    case Kind::ProbeReply:
+      HandlePublicAddress(m);
+      break;
     default:
       break;
+  }
+}
+
+bool MasterServer::behindNat() const {
+  if (!public_.known) return false;
+  const Network* net = world_.findSystem<Network>();
+  if (!net || public_.port != net->player().port) return true;
+  for (const std::string& mine : net::UdpSocket::LocalAddresses())
+    if (mine == public_.ip) return false;
+  return true;
+}
+
+// Registered (the master's own port) and ProbeReply (its probe port) both say where that
+// destination sees this host; only registrations through the game socket tell of the game.
+void MasterServer::HandlePublicAddress(const Message& m) {
+  Network* net = world_.findSystem<Network>();
+  if (!registered_ || !gameRoute_ || !net || !net->isServer() || m.ip.empty()) return;
+  if (m.kind == Kind::Registered) {
+    if (public_.known && public_.ip == m.ip && public_.port == m.port) return;
+    public_.known = true;
+    public_.ip = m.ip;
+    public_.port = m.port;
+    world_.log().Info(fmt::format("NAT: the master server sees this host at {}:{} (its game port is {}){}", m.ip, m.port,
+                                  net->player().port, behindNat() ? ": behind NAT" : ""));
+    if (!probeSent_ && port < 65535) {
+      probeSent_ = true;
+      Message probe;
+      probe.kind = Kind::Probe;
+      net->SendDatagram(masterIp_, port + 1, Encode(probe));
+    }
+    return;
+  }
+  if (!public_.known) return;
+  public_.probed = true;
+  const bool perDestination = m.port != public_.port || m.ip != public_.ip;
+  if (perDestination == public_.perDestination) return;
+  public_.perDestination = perDestination;
+  if (perDestination) {
+    world_.log().Warning(fmt::format(
+        "NAT: this host's public port differs per destination ({} toward the master server, {} toward its probe port): the "
+        "master server cannot introduce clients to it; they must connect directly (forward UDP port {} to this machine)",
+        public_.port, m.port, net->player().port));
+    Send(Registration());  // the list says so at once
   }
 }
 
@@ -324,6 +374,8 @@ void MasterServer::ConnectDirectly(const std::string& why) {
 
 void MasterServer::HandleIntroduction(const Message& m) {
   if (!introducing_) return;
+  if (!m.ok && m.nat == Nat::PerDestination)
+    return ConnectDirectly("its NAT gives it another public port for every destination, so no introduction can reach it");
   if (!m.ok) return ConnectDirectly("the master server cannot introduce this client to it");
   introducing_ = false;
   world_.log().Info(fmt::format("NAT: introduced to \"{}\" at {}:{}", introHost_.gameName, m.ip, m.port));

@@ -63,6 +63,21 @@ class MasterServer : public WorldSystem {
   // directly to the listed address.
   bool CanIntroduce() const { return !directory_; }
   bool Introduce(const HostData& host, std::string& error);
+  // Where the master server sees this host's game (a host registered through its game
+  // socket, i.e. with useNat): the public address and port, and whether a second
+  // destination (the master's probe port) sees another port. Unknown until the first
+  // registration is answered.
+  struct PublicAddress {
+    bool known = false;
+    std::string ip;
+    int port = 0;
+    bool probed = false;          // the probe port answered too
+    bool perDestination = false;  // the NAT maps each destination apart: no introduction works
+  };
+  const PublicAddress& publicAddress() const { return public_; }
+  // Known, and another address or port than this host's own game socket.
+  bool behindNat() const;
+
   // The last list received (empty before any).
   const std::vector<HostData>& PollHostList() const { return hostList_; }
   void ClearHostList() { hostList_.clear(); }
@@ -87,6 +102,7 @@ class MasterServer : public WorldSystem {
   bool OnGameRoute() const;
   void SendRaw(const std::vector<uint8_t>& bytes);
   void HandleIntroduction(const net::master::Message& m);
+  void HandlePublicAddress(const net::master::Message& m);
   void PunchToward(const std::string& ip, int port);
   void ConnectDirectly(const std::string& why);
   net::master::Message Registration() const;
@@ -117,6 +133,8 @@ class MasterServer : public WorldSystem {
   std::string listType_;
   std::vector<HostData> partial_;
 
+  PublicAddress public_;
+  bool probeSent_ = false;
   bool gameRoute_ = false;     // the requests go through the game socket (see Introduce)
   bool introducing_ = false;
   HostData introHost_;

@@ -65,6 +65,11 @@ int Network::GetAveragePing(int peer) const {
   return transport_->AveragePing(peer);
 }
 
+bool Network::HavePublicAddress() const {
+  const MasterServer* ms = world_.findSystem<MasterServer>();
+  return ms && ms->publicAddress().known && !ms->behindNat();
+}
+
 double Network::time() const { return world_.clock().realtimeSinceStartup + (isClient() ? timeOffset_ : 0.0); }
 
 void Network::ResetSession() {

@@ -104,8 +104,9 @@ class Network : public WorldSystem {
   // game socket, so that the master server can introduce clients to it (hole punching).
   bool InitializeServer(int maxConnections, int port, std::string& error, bool useNat = false);
   bool useNat() const { return useNat_; }
-  // Whether this device has a public address. Always false: the layer does not probe it.
-  bool HavePublicAddress() const { return false; }
+  // Whether this host is reached at its own address and game port: the master server saw
+  // its registration come from there (MasterServer::publicAddress). False until then.
+  bool HavePublicAddress() const;
   // NAT facilitator settings kept for the game's configuration (not used for connecting).
   std::string natFacilitatorIP;
   int natFacilitatorPort = 50005;

@@ -1,7 +1,10 @@
 #include "engine/net/UdpSocket.h"
 
+#include <arpa/inet.h>
 #include <enet/enet.h>
 #include <fmt/format.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
 
 namespace gorrim::net {
 
@@ -100,6 +103,20 @@ std::string UdpSocket::Resolve(const std::string& host) {
   std::string ip = enet_address_set_host(&a, host.c_str()) == 0 ? IpText(a) : std::string();
   EnetRelease();
   return ip;
+}
+
+std::vector<std::string> UdpSocket::LocalAddresses() {
+  std::vector<std::string> out;
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return out;
+  for (const ifaddrs* a = list; a; a = a->ifa_next) {
+    if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET) continue;
+    char text[INET_ADDRSTRLEN] = {};
+    const auto* in = reinterpret_cast<const sockaddr_in*>(a->ifa_addr);
+    if (inet_ntop(AF_INET, &in->sin_addr, text, sizeof text)) out.emplace_back(text);
+  }
+  freeifaddrs(list);
+  return out;
 }
 
 }  // namespace gorrim::net

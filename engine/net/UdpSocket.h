@@ -28,6 +28,8 @@ class UdpSocket {
 
   // A host name or address as a numeric IPv4 address; empty when it cannot be resolved.
   static std::string Resolve(const std::string& host);
+  // This machine's IPv4 addresses, numeric (loopback included).
+  static std::vector<std::string> LocalAddresses();
 
  private:
   intptr_t socket_ = -1;

@@ -50,6 +50,15 @@ class MasterDirectoryTest : public ::testing::Test {
     m.entry.limit = 32;
     return m;
   }
+  // A client at clientIp:clientPort asks to be introduced to the game at hostIp:hostPort.
+  Message IntroduceTo(const std::string& hostIp, int hostPort, const std::string& clientIp, int clientPort) {
+    Message m;
+    m.kind = Kind::Introduce;
+    m.token = TokenFor(clientIp, clientPort);
+    m.ip = hostIp;
+    m.port = hostPort;
+    return m;
+  }
   std::vector<Entry> ListFor(const std::string& ip, int port, const std::string& type, double now = 0) {
     Message m;
     m.kind = Kind::ListRequest;
@@ -162,11 +171,7 @@ TEST_F(MasterDirectoryTest, AnIntroductionGoesToTheHostsGameSocketOnlyWhenItRegi
   Message viaOther = Registration(TokenFor("10.0.0.2", 4000), 25000);
   viaOther.entry.useNat = true;
   Send("10.0.0.2", 4000, viaOther);
-  Message intro;
-  intro.kind = Kind::Introduce;
-  intro.token = TokenFor("10.9.9.9", 6000);
-  intro.ip = "10.0.0.1";
-  intro.port = 25000;
+  Message intro = IntroduceTo("10.0.0.1", 25000, "10.9.9.9", 6000);
   auto out = Send("10.9.9.9", 6000, intro);
   ASSERT_EQ(out.size(), 2u);
   EXPECT_EQ(out[0].ip, "10.0.0.1");
@@ -188,6 +193,45 @@ TEST_F(MasterDirectoryTest, AnIntroductionGoesToTheHostsGameSocketOnlyWhenItRegi
   EXPECT_EQ(Read(out[0]).refusal, Refusal::NoSuchGame);
 }
 
+TEST_F(MasterDirectoryTest, TheProbePortAnswersWhereAProbeCameFromAndNothingElse) {
+  // Registered names the address the registration came from.
+  auto out = Send("10.0.0.1", 41000, Registration(TokenFor("10.0.0.1", 41000), 25000));
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(Read(out[0]).ip, "10.0.0.1");
+  EXPECT_EQ(Read(out[0]).port, 41000);
+  Message probe;
+  probe.kind = Kind::Probe;
+  const std::vector<uint8_t> bytes = Encode(probe);
+  out.clear();
+  dir_.ReceiveProbe("10.0.0.1", 41007, bytes, 0, out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_LE(out[0].bytes.size(), bytes.size()) << "no larger than the question";
+  EXPECT_EQ(out[0].port, 41007);
+  EXPECT_EQ(Read(out[0]).kind, Kind::ProbeReply);
+  EXPECT_EQ(Read(out[0]).port, 41007);
+  // Requests other than a probe get nothing there.
+  Message hello;
+  hello.kind = Kind::Hello;
+  out.clear();
+  dir_.ReceiveProbe("10.0.0.1", 41007, Encode(hello), 0, out);
+  EXPECT_TRUE(out.empty());
+}
+
+TEST_F(MasterDirectoryTest, AHostWhoseNatMapsEachDestinationApartIsNotIntroduced) {
+  Message reg = Registration(TokenFor("10.0.0.1", 25000), 25000);
+  reg.entry.useNat = true;
+  reg.nat = Nat::PerDestination;
+  Send("10.0.0.1", 25000, reg);
+  ASSERT_EQ(ListFor("10.9.9.9", 6000, "FL_coop").size(), 1u);
+  EXPECT_TRUE(ListFor("10.9.9.9", 6000, "FL_coop").front().useNat);
+  Message intro = IntroduceTo("10.0.0.1", 25000, "10.9.9.9", 6000);
+  auto out = Send("10.9.9.9", 6000, intro);
+  ASSERT_EQ(out.size(), 1u) << "no punch request to the host";
+  Message answer = Read(out[0]);
+  EXPECT_FALSE(answer.ok);
+  EXPECT_EQ(answer.nat, Nat::PerDestination);
+}
+
 TEST(MasterProtocol, DecodersRefuseBrokenDatagramsWhole) {
   Message reg;
   reg.kind = Kind::Register;
@@ -203,13 +247,13 @@ TEST(MasterProtocol, DecodersRefuseBrokenDatagramsWhole) {
   std::vector<Case> cases = {
       {"empty", {}},
       {"other magic", {'G', 'N', 1, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
-      {"other version", {'G', 'M', 2, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
-      {"unknown kind", {'G', 'M', 1, 99}},
+      {"other version", {'G', 'M', 1, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"unknown kind", {'G', 'M', 2, 99}},
       {"truncated", std::vector<uint8_t>(good.begin(), good.end() - 3)},
       {"left over", [&] { auto b = good; b.push_back(0); return b; }()},
-      {"bad flag", [&] { auto b = good; b.back() = 2; return b; }()},
+      {"unknown NAT kind", [&] { auto b = good; b.back() = 3; return b; }()},
       {"text over its limit", [&] { auto b = good; b[12] = 200; return b; }()},
-      {"list part past its total", {'G', 'M', 1, 7, 1, 0, 1, 0, 1, 0}},
+      {"list part past its total", {'G', 'M', 2, 7, 1, 0, 1, 0, 1, 0}},
   };
   for (const Case& c : cases) {
     Message m;

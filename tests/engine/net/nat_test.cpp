@@ -18,7 +18,13 @@ class NatTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(masterSocket_.Open(0, error)) << error;
+    // The master's port and, next to it, its probe port.
+    for (int tries = 0; tries < 20 && !probeSocket_.isOpen(); ++tries) {
+      masterSocket_.Close();
+      ASSERT_TRUE(masterSocket_.Open(0, error)) << error;
+      probeSocket_.Open(masterSocket_.port() + 1, error);
+    }
+    ASSERT_TRUE(probeSocket_.isOpen()) << error;
     for (World* w : {&host_, &client_}) {
       MasterServer& ms = w->system<MasterServer>();
       ms.ipAddress = "127.0.0.1";
@@ -38,6 +44,13 @@ class NatTest : public ::testing::Test {
         std::vector<net::MasterDirectory::Datagram> out;
         directory_.Receive(ip, port, bytes, 0, out);
         for (const auto& d : out) masterSocket_.SendTo(d.ip, d.port, d.bytes);
+      }
+      // A NAT that maps each destination apart is played by shifting the source port the
+      // probe port sees (and shifting it back for the answer).
+      while (probeSocket_.Receive(ip, port, bytes)) {
+        std::vector<net::MasterDirectory::Datagram> out;
+        directory_.ReceiveProbe(ip, port + probeShift_, bytes, 0, out);
+        for (const auto& d : out) probeSocket_.SendTo(d.ip, d.port - probeShift_, d.bytes);
       }
       if (done()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -60,6 +73,8 @@ class NatTest : public ::testing::Test {
   }
 
   net::UdpSocket masterSocket_;
+  net::UdpSocket probeSocket_;
+  int probeShift_ = 0;
   net::MasterDirectory directory_{net::MasterDirectory::Settings{}};
   World host_{WorldSettings{.name = "host"}};
   World client_{WorldSettings{.name = "client1"}};
@@ -78,6 +93,45 @@ TEST_F(NatTest, TheMasterIntroducesAClientToAHostBehindNatAndItJoinsFromTheIntro
   // The host opened the way toward the very socket the client then connected from.
   const int clientPort = host_.system<Network>().peerInfo(1).port;
   EXPECT_TRUE(host_.log().ContainsFragment("NAT: the master server introduces a client at 127.0.0.1:" + std::to_string(clientPort)));
+}
+
+TEST_F(NatTest, AHostLearnsWhereTheMasterSeesItAndWhetherItsNatMapsEachDestinationApart) {
+  struct Case {
+    const char* label;
+    int probeShift;
+    bool perDestination;
+  };
+  for (const Case& c : {Case{"one public port for every destination", 0, false}, Case{"another port per destination", 7, true}}) {
+    SCOPED_TRACE(c.label);
+    probeShift_ = c.probeShift;
+    const int gamePort = HostAndRegister(true);
+    const MasterServer& ms = host_.system<MasterServer>();
+    ASSERT_TRUE(Pump([&] { return ms.publicAddress().known; }));
+    EXPECT_EQ(ms.publicAddress().ip, "127.0.0.1");
+    EXPECT_EQ(ms.publicAddress().port, gamePort);
+    EXPECT_FALSE(ms.behindNat()) << "seen at its own address and game port";
+    ASSERT_TRUE(Pump([&] { return ms.publicAddress().probed; }));
+    EXPECT_EQ(ms.publicAddress().perDestination, c.perDestination);
+    EXPECT_EQ(host_.system<Network>().HavePublicAddress(), true);
+    EXPECT_EQ(host_.log().ContainsFragment("NAT: this host's public port differs per destination"), c.perDestination);
+    host_.system<MasterServer>().UnregisterHost();  // through the game socket, while it is open
+    host_.system<Network>().Disconnect();
+    ASSERT_TRUE(Pump([&] { return directory_.size() == 0; }));
+  }
+}
+
+TEST_F(NatTest, AClientOfAHostWhoseNatMapsEachDestinationApartIsToldAndConnectsDirectly) {
+  probeShift_ = 7;
+  HostAndRegister(true);
+  ASSERT_TRUE(Pump([&] { return host_.system<MasterServer>().publicAddress().perDestination; }));
+  HostData game = Listed();
+  EXPECT_TRUE(game.useNat);
+  std::string error;
+  Network& cn = client_.system<Network>();
+  ASSERT_TRUE(cn.Connect(game, error)) << error;
+  ASSERT_TRUE(Pump([&] { return cn.isClient(); }));
+  EXPECT_TRUE(client_.log().ContainsFragment("NAT: no introduction to \"World t\" (its NAT gives it another public port for every destination"));
+  EXPECT_FALSE(host_.log().ContainsFragment("NAT: the master server introduces"));
 }
 
 TEST_F(NatTest, WhereNoIntroductionIsPossibleTheClientIsToldAndConnectsDirectly) {
