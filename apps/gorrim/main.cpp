@@ -76,7 +76,11 @@ int main(int argc, char** argv) {
   RunHooks hooks;
   hooks.registerTypes = [] { RegisterAllTypes(); };
   std::unique_ptr<CommandLineSession> session;
-  if (options.networked()) {
+  // A run from the menu may still name the master server the lobby uses, the player's name
+  // and the status line.
+  const bool menuSession = !options.networked() && options.play.empty() && !bot &&
+                           (!options.masterAddress.empty() || !options.playerName.empty() || options.statusEvery > 0);
+  if (options.networked() || menuSession) {
     if (bot) {
       std::cerr << "gorrim: --bot plays alone; it cannot be combined with --host, --connect or --join-first\n";
       return 2;
@@ -95,8 +99,8 @@ int main(int argc, char** argv) {
     s.dedicated = options.hosting() && options.headless;
     s.statusEvery = options.statusEvery;
     session = std::make_unique<CommandLineSession>(std::move(s));
-    hooks.started = [&session](World& world) {
-      KeepOffTheMenu(world);
+    hooks.started = [&session, menuSession](World& world) {
+      if (!menuSession) KeepOffTheMenu(world);
       session->Start(world);
     };
     hooks.afterFrame = [&session](World& world) { return session->AfterFrame(world); };

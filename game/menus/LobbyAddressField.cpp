@@ -1,11 +1,10 @@
 #include "game/menus/LobbyAddressField.h"
 
-#include <charconv>
-
 #include "engine/core/World.h"
 #include "engine/gui/Gui.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/Fendrel.h"
+#include "game/menus/LobbySession.h"
 #include "game/net/GameServer.h"
 
 namespace gorrim {
@@ -31,15 +30,10 @@ void LobbyAddressField::OnGui() {
   gui::Label(Rect(area.x, area.y, labelWidth - 10, half - 6), "IP", label);
   gui::Label(Rect(area.x, area.y + half, labelWidth - 10, half - 6), "Port", label);
   server->IPServer = gui::TextField(Rect(area.x + labelWidth, area.y, area.width - labelWidth, half - 6), server->IPServer, 64);
-  int port = 0;
-  const auto parsed = std::from_chars(portText_.data(), portText_.data() + portText_.size(), port);
-  const bool valid = parsed.ec == std::errc() && parsed.ptr == portText_.data() + portText_.size() && port > 0 && port <= 65535;
-  if (!valid) field.textColor = Color(1, 0.3f, 0.3f, 1);
+  if (!LobbySession::ParsePort(portText_)) field.textColor = Color(1, 0.3f, 0.3f, 1);
   portText_ = gui::TextField(Rect(area.x + labelWidth, area.y + half, area.width - labelWidth, half - 6), portText_, 5);
   field = before;
-  const auto again = std::from_chars(portText_.data(), portText_.data() + portText_.size(), port);
-  if (again.ec == std::errc() && again.ptr == portText_.data() + portText_.size() && port > 0 && port <= 65535)
-    server->Port = port;
+  if (const std::optional<int> port = LobbySession::ParsePort(portText_)) server->Port = *port;
 }
 
 }  // namespace gorrim

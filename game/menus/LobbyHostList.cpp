@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/core/Fendrel.h"
+#include "game/menus/LobbySession.h"
 #include "game/net/GameManager.h"
 
 namespace gorrim {
@@ -18,10 +19,7 @@ void LobbyHostList::OnUpdate() {
     const bool shown = hosts && i < hosts->size();
     row->SetActive(shown);
     if (!shown) continue;
-    const HostData& host = (*hosts)[i];
-    std::string caption = host.gameName + " ";
-    for (const std::string& ip : host.ip) caption += ip;
-    if (Text* t = row->GetComponentInChildren<Text>()) t->text = caption;
+    if (Text* t = row->GetComponentInChildren<Text>()) t->text = LobbySession::HostCaption((*hosts)[i]);
   }
 }
 

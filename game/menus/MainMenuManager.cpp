@@ -12,6 +12,8 @@
 #include "game/net/GameManager.h"
 #include "game/menus/CharacterCreatorCanvas.h"
 #include "game/menus/LobbyAddressField.h"
+#include "game/menus/LobbyFrontEnd.h"
+#include "game/menus/Mainmenu.h"
 #include "game/menus/LobbyHostList.h"
 #include "game/menus/bl_FramesPerSecondsPro.h"
 #include "game/menus/links.h"
@@ -36,14 +38,17 @@ void SwitchOn(const Ref<GameObject>& o) {
 }
 }  // namespace
 
-bool MainMenuManager::LevelAvailable(const std::string& level) const {
-  const SceneProvider* scenes = world().sceneProvider();
-  return !level.empty() && scenes && scenes->BuildIndexOf(level) >= 0;
+LobbySession& MainMenuManager::session() {
+  if (!session_) session_.emplace(world());
+  return *session_;
 }
 
-void MainMenuManager::Refuse(const std::string& why) {
-  world().log().Warning(why);
+bool MainMenuManager::LevelAvailable(const std::string& level) { return session().LevelAvailable(level); }
+
+bool MainMenuManager::Refused(const std::string& why) {
+  if (why.empty()) return false;
   if (Text* t = Status.get()) t->text = why;
+  return true;
 }
 
 void MainMenuManager::OnStart() {
@@ -56,15 +61,9 @@ void MainMenuManager::OnStart() {
 void MainMenuManager::OnUpdate() {
   GameManager* gm = Fendrel::gameManager().get();
   if (Text* name = CharacterName.get()) name->text = gm && !gm->UserName.empty() ? gm->UserName : "Player";
-  GameClient* client = Fendrel::gameClient().get();
-  const bool connecting = client && client->isConnecting;
-  if (GameObject* p = Preloader.get()) p->SetActive(connecting);
+  if (GameObject* p = Preloader.get()) p->SetActive(session().connecting());
   // An attempt that ended here (refused, timed out, cancelled) brings the network page back.
-  if (wasConnecting_ && !connecting && !world().loadPending() && world().system<Network>().isOffline()) {
-    Refuse("Could not join the game.");
-    OpenPanelByName(kNetwork);
-  }
-  wasConnecting_ = connecting;
+  if (Refused(session().Poll())) OpenPanelByName(kNetwork);
   // Why a network game ended stays under the page after the notice's own box is gone.
   if (Text* status = Status.get())
     if (ConnectionNotice* notice = world().FindObjectOfType<ConnectionNotice>(); notice && !notice->Text.empty())
@@ -72,95 +71,64 @@ void MainMenuManager::OnUpdate() {
 }
 
 void MainMenuManager::LevelSelected(std::string name) {
-  if (!LevelAvailable(name)) {
-    Refuse(fmt::format("The level \"{}\" is not in this build.", name));
-    return;
-  }
+  if (Refused(session().CheckLevel(name))) return;
   SceneStart = std::move(name);
   prefs::SetString("StartScene", SceneStart);
   if (Text* t = Status.get()) t->text.clear();
 }
 
 void MainMenuManager::ConnectIP() {
-  if (GameClient* client = Fendrel::gameClient().get()) client->ServerSelected.reset();
-  if (GameManager* gm = Fendrel::gameManager().get()) gm->OfflineMode = false;
+  session().ConnectByAddress();
   OpenPanelByName(kLoadCharacter);
 }
 
-void MainMenuManager::HostGame() {
-  GameManager* gm = Fendrel::gameManager().get();
-  if (!gm) return;
-  if (!LevelAvailable(SceneStart)) return Refuse(fmt::format("The level \"{}\" is not in this build.", SceneStart));
-  gm->CreateGame(SceneStart, true);
-}
+void MainMenuManager::HostGame() { Refused(session().Host(SceneStart)); }
 
 void MainMenuManager::UseMasterServer(bool masterserver) {
   if (GameServer* server = Fendrel::gameServer().get()) server->LanOnly = !masterserver;
 }
 
 void MainMenuManager::StartSinglePlayer() {
-  GameManager* gm = Fendrel::gameManager().get();
-  if (!gm) return;
-  if (!LevelAvailable(SceneStart)) return Refuse(fmt::format("The level \"{}\" is not in this build.", SceneStart));
+  if (!Fendrel::gameManager().get()) return;
+  if (Refused(session().CheckLevel(SceneStart))) return;
   SwitchOn(loader);
   SwitchOn(loading);
-  gm->CreateGame(SceneStart, false);
+  session().PlayAlone(SceneStart);
   OpenPanelByName(kLoadCharacter);
 }
 
 void MainMenuManager::StartNetworkGame() {
-  GameManager* gm = Fendrel::gameManager().get();
-  if (!gm) return;
-  if (!LevelAvailable(SceneStart)) return Refuse(fmt::format("The level \"{}\" is not in this build.", SceneStart));
-  gm->CreateGame(SceneStart, true);
-  if (!world().system<Network>().isServer()) {
-    Refuse("The server could not be started (is the port in use?).");
-    return;
-  }
+  if (!Fendrel::gameManager().get()) return;
+  if (Refused(session().Host(SceneStart))) return;
   OpenPanelByName(kLoadCharacter);
 }
 
 void MainMenuManager::EnterWorld() {
-  if (GameManager* gm = Fendrel::gameManager().get()) {
-    Network& net = world().system<Network>();
-    // Offline and hosting play the selected level; a joining client plays the host's.
-    if ((gm->OfflineMode || net.isServer()) && !LevelAvailable(SceneStart)) {
-      Refuse(fmt::format("The level \"{}\" is not in this build.", SceneStart));
-      return;
-    }
+  if (Fendrel::gameManager().get())
     if (CharacterCreatorCanvas* characters = characterCreator.get()) characters->SetCharacter();
-    gm->StartGame(SceneStart);
-  }
+  if (Refused(session().EnterWorld(SceneStart))) return;
   OpenPanelByName(kConnecting);
 }
 
 void MainMenuManager::ConnectingDeny() {
-  if (GameManager* gm = Fendrel::gameManager().get()) gm->ConnectingDeny();
-  if (GameClient* client = Fendrel::gameClient().get()) client->isConnecting = false;
-  wasConnecting_ = false;
+  session().CancelConnecting();
   OpenPanelByName(kNetwork);
 }
 
 void MainMenuManager::ExitGame() { world().Quit(); }
 
 void MainMenuManager::BackToMain() {
-  if (world().system<Network>().isServer())
-    if (GameServer* server = Fendrel::gameServer().get()) server->KillServer();
+  session().Leave();
   OpenPanelByName("Main");
 }
 
 void MainMenuManager::FindGame() {
-  if (GameManager* gm = Fendrel::gameManager().get()) gm->Refresh();
+  session().FindGames();
   OpenPanelByName(kFindGame);
 }
 
 void MainMenuManager::SelectHost(int index) {
-  GameManager* gm = Fendrel::gameManager().get();
-  GameClient* client = Fendrel::gameClient().get();
-  if (!gm || !client || !gm->gameList || index < 0 || index >= static_cast<int>(gm->gameList->size())) return;
-  client->GameSelected((*gm->gameList)[index]);
-  gm->OfflineMode = false;
-  OpenPanelByName(kLoadCharacter);
+  if (session().SelectHost(index)) OpenPanelByName(kLoadCharacter);
 }
 
 void RegisterMenuTypes() {
@@ -184,6 +152,18 @@ void RegisterMenuTypes() {
       .Method<&MainMenuManager::BackToMain>("BackToMain")
       .Method<&MainMenuManager::FindGame>("FindGame")
       .Method<&MainMenuManager::SelectHost>("SelectHost");
+  r.Register<Mainmenu>("Mainmenu")
+      .Field("LogoGame", &Mainmenu::LogoGame)
+      .Field("PageState", &Mainmenu::PageState)
+      .Field("SceneStart", &Mainmenu::SceneStart)
+      .Field("gameManage", &Mainmenu::gameManage)
+      .Field("skin", &Mainmenu::skin)
+      .Field("frontEnd", &Mainmenu::frontEnd);
+  r.Register<LobbyFrontEnd>("LobbyFrontEnd")
+      .Field("Panels", &LobbyFrontEnd::Panels)
+      .Field("Pages", &LobbyFrontEnd::Pages)
+      .Method<&LobbyFrontEnd::UsePages>("UsePages")
+      .Method<&LobbyFrontEnd::UsePanels>("UsePanels");
   r.Register<LobbyLevel>("LobbyLevel")
       .Field("Level", &LobbyLevel::Level)
       .Field("Caption", &LobbyLevel::Caption)

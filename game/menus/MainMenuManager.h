@@ -12,9 +12,11 @@
 //   "Connecting"     while the level loads or the connection attempt runs
 // A level the build does not hold is refused with a line in `Status` (and the log), never
 // started silently.
+#include <optional>
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "game/menus/LobbySession.h"
 #include "game/ui/PanelsManager.h"
 
 namespace gorrim {
@@ -50,14 +52,16 @@ class MainMenuManager : public PanelsManager {
   void SelectHost(int index);
 
   // The build's scene list holds `level`.
-  bool LevelAvailable(const std::string& level) const;
+  bool LevelAvailable(const std::string& level);
 
   void OnStart() override;
   void OnUpdate() override;
 
  private:
-  void Refuse(const std::string& why);
-  bool wasConnecting_ = false;
+  LobbySession& session();
+  // Shows why a request was refused under the page; true when it was.
+  bool Refused(const std::string& why);
+  std::optional<LobbySession> session_;
 };
 
 void RegisterMenuTypes();

@@ -35,29 +35,46 @@ bool CommandLineSession::Fail(World& world, const std::string& why) {
   return false;
 }
 
+bool CommandLineSession::menuOnly() const {
+  return !settings_.hostPort && !settings_.joinFirst && settings_.connectAddress.empty();
+}
+
+void CommandLineSession::ApplyMasterServer(World& world) {
+  GameServer* server = Fendrel::gameServer().get();
+  masterAppliedTo_ = server;
+  if (settings_.masterAddress.empty()) return;
+  // The server applied its settings at its first frame; the master server follows both.
+  if (server) {
+    server->MasterServerIP = settings_.masterAddress;
+    server->MasterServerPort = settings_.masterPort;
+  }
+  MasterServer& ms = world.system<MasterServer>();
+  ms.ipAddress = settings_.masterAddress;
+  ms.port = settings_.masterPort;
+}
+
 void CommandLineSession::Start(World& world) {
   World::Scope scope(world);
   auto* gm = Fendrel::gameManager().get();
   auto* server = Fendrel::gameServer().get();
   auto* client = Fendrel::gameClient().get();
+  since_ = lastStatus_ = RealClock::now();
+  if (menuOnly()) {
+    // The player goes on from the menu; the lobby's sessions use the chosen master server.
+    if (gm && !settings_.playerName.empty()) gm->UserName = settings_.playerName;
+    ApplyMasterServer(world);
+    return;
+  }
   if (!gm || !server || !client) {
     world.log().Error("Network play needs the GameManager, GameServer and GameClient of the landing scene; the first scene has none.");
     phase_ = Phase::Failed;
     code_ = 1;
     return;
   }
-  since_ = lastStatus_ = RealClock::now();
   if (!settings_.playerName.empty()) gm->UserName = settings_.playerName;
   if (settings_.maxPlayers) server->MaxPlayer = *settings_.maxPlayers;
   server->LanOnly = settings_.lanOnly;
-  if (!settings_.masterAddress.empty()) {
-    // The server applied its settings at its first frame; the master server follows both.
-    server->MasterServerIP = settings_.masterAddress;
-    server->MasterServerPort = settings_.masterPort;
-    MasterServer& ms = world.system<MasterServer>();
-    ms.ipAddress = settings_.masterAddress;
-    ms.port = settings_.masterPort;
-  }
+  ApplyMasterServer(world);
   Network& net = world.system<Network>();
   if (settings_.hostPort) {
     server->Port = *settings_.hostPort;
@@ -117,6 +134,9 @@ bool CommandLineSession::PickListedGame(World& world) {
 bool CommandLineSession::AfterFrame(World& world) {
   World::Scope scope(world);
   if (phase_ == Phase::Failed) return false;
+  // Every landing scene brings a new GameServer (the menu's scenes end the previous one),
+  // which sets the master server from its own fields: the command line's choice holds.
+  if (!settings_.masterAddress.empty() && Fendrel::gameServer().get() != masterAppliedTo_.get()) ApplyMasterServer(world);
   auto* client = Fendrel::gameClient().get();
   const double timeout = client ? client->ConnectionTimeOut : 10.0;
   Network& net = world.system<Network>();

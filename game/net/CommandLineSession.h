@@ -7,12 +7,19 @@
 //
 // A dedicated host (hosting headless) plays no character: nobody spawns on it, and it runs
 // until it is stopped.
+//
+// Without --host, --connect or --join-first the player goes on from the menu, and only the
+// master server (--master), the name (--name) and the status line (--status) apply: the
+// lobby's games are registered with and listed by that master server.
 #include <chrono>
 #include <optional>
 #include <string>
 
+#include "engine/core/Ref.h"
+
 namespace gorrim {
 
+class GameServer;
 class World;
 
 class CommandLineSession {
@@ -55,6 +62,9 @@ class CommandLineSession {
   std::string Target() const;
   double Elapsed() const;
   bool PickListedGame(World& world);
+  // No session of its own: the menu's lobby starts one, if any.
+  bool menuOnly() const;
+  void ApplyMasterServer(World& world);
 
   Settings settings_;
   Phase phase_ = Phase::Idle;
@@ -62,6 +72,7 @@ class CommandLineSession {
   std::chrono::steady_clock::time_point since_;
   std::chrono::steady_clock::time_point lastStatus_;
   std::chrono::steady_clock::time_point lastRefresh_;
+  Ref<GameServer> masterAppliedTo_;
 };
 
 }  // namespace gorrim
