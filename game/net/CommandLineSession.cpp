@@ -39,9 +39,10 @@ bool CommandLineSession::menuOnly() const {
   return !settings_.hostPort && !settings_.joinFirst && settings_.connectAddress.empty();
 }
 
-void CommandLineSession::ApplyMasterServer(World& world) {
+void CommandLineSession::ApplyToLanding(World& world) {
   GameServer* server = Fendrel::gameServer().get();
-  masterAppliedTo_ = server;
+  appliedTo_ = server;
+  if (GameManager* gm = Fendrel::gameManager().get(); gm && !settings_.playerName.empty()) gm->UserName = settings_.playerName;
   if (settings_.masterAddress.empty()) return;
   // The server applied its settings at its first frame; the master server follows both.
   if (server) {
@@ -61,8 +62,7 @@ void CommandLineSession::Start(World& world) {
   since_ = lastStatus_ = RealClock::now();
   if (menuOnly()) {
     // The player goes on from the menu; the lobby's sessions use the chosen master server.
-    if (gm && !settings_.playerName.empty()) gm->UserName = settings_.playerName;
-    ApplyMasterServer(world);
+    ApplyToLanding(world);
     return;
   }
   if (!gm || !server || !client) {
@@ -71,10 +71,9 @@ void CommandLineSession::Start(World& world) {
     code_ = 1;
     return;
   }
-  if (!settings_.playerName.empty()) gm->UserName = settings_.playerName;
   if (settings_.maxPlayers) server->MaxPlayer = *settings_.maxPlayers;
   server->LanOnly = settings_.lanOnly;
-  ApplyMasterServer(world);
+  ApplyToLanding(world);
   Network& net = world.system<Network>();
   if (settings_.hostPort) {
     server->Port = *settings_.hostPort;
@@ -134,9 +133,10 @@ bool CommandLineSession::PickListedGame(World& world) {
 bool CommandLineSession::AfterFrame(World& world) {
   World::Scope scope(world);
   if (phase_ == Phase::Failed) return false;
-  // Every landing scene brings a new GameServer (the menu's scenes end the previous one),
-  // which sets the master server from its own fields: the command line's choice holds.
-  if (!settings_.masterAddress.empty() && Fendrel::gameServer().get() != masterAppliedTo_.get()) ApplyMasterServer(world);
+  // Every landing scene brings new session managers (the menu's scenes end the previous
+  // ones), whose server sets the master server from its own fields and whose controller reads
+  // the stored name: the command line's choices hold.
+  if (Fendrel::gameServer().get() != appliedTo_.get()) ApplyToLanding(world);
   auto* client = Fendrel::gameClient().get();
   const double timeout = client ? client->ConnectionTimeOut : 10.0;
   Network& net = world.system<Network>();
@@ -153,7 +153,10 @@ bool CommandLineSession::AfterFrame(World& world) {
       return Fail(world, fmt::format("Could not join {}: no answer within {} s.", Target(), timeout));
     }
   }
-  if (settings_.statusEvery > 0 && std::chrono::duration<double>(RealClock::now() - lastStatus_).count() >= settings_.statusEvery) {
+  // From the menu the line starts with the lobby's network game.
+  const bool quiet = menuOnly() && net.isOffline();
+  if (settings_.statusEvery > 0 && !quiet &&
+      std::chrono::duration<double>(RealClock::now() - lastStatus_).count() >= settings_.statusEvery) {
     lastStatus_ = RealClock::now();
     world.log().Info(StatusLine(world));
     // A client measures its round trip to the host for the next line ("PingTest").

@@ -64,7 +64,8 @@ class CommandLineSession {
   bool PickListedGame(World& world);
   // No session of its own: the menu's lobby starts one, if any.
   bool menuOnly() const;
-  void ApplyMasterServer(World& world);
+  // The master server and the name, on the landing scene's session managers.
+  void ApplyToLanding(World& world);
 
   Settings settings_;
   Phase phase_ = Phase::Idle;
@@ -72,7 +73,7 @@ class CommandLineSession {
   std::chrono::steady_clock::time_point since_;
   std::chrono::steady_clock::time_point lastStatus_;
   std::chrono::steady_clock::time_point lastRefresh_;
-  Ref<GameServer> masterAppliedTo_;
+  Ref<GameServer> appliedTo_;
 };
 
 }  // namespace gorrim

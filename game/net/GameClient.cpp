@@ -138,12 +138,17 @@ void ConnectionNotice::OnUpdate() {
 }
 
 void ConnectionNotice::OnGui() {
+  // Over whatever the landing page draws, before or after it.
+  Gui& g = gui::System();
+  const int depth = g.depth;
+  g.depth = -100;
   GuiStyle style = gui::skin().box;
   style.fontSize = 18;
   style.textColor = Color::White();
   style.alignment = TextAnchor::MiddleCenter;
   const float w = 640, h = 60;
   gui::System().Box(Rect((static_cast<float>(gui::ScreenWidth()) - w) * 0.5f, static_cast<float>(gui::ScreenHeight()) * 0.2f, w, h), Text, style);
+  g.depth = depth;
 }
 
 void RegisterNetSessionTypes() {

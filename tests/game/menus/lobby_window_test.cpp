@@ -3,13 +3,18 @@
 // button, a click on it opens the lobby page, and "Sandbox", "Play Alone" and "Enter World"
 // play the sandbox alone. The pictures are checked at the pixels that matter.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/engine/app/GameRun.h"
 
@@ -139,6 +144,117 @@ TEST(LobbyWindow, FromTheGamesMenuToTheLobbyAndTheSandboxAlone) {
     }
   EXPECT_GT(counter, 60) << "the frame-rate counter";
 }
+
+
+// A UDP port nothing holds now (the host's ENet socket is UDP).
+int FreeUdpPort() {
+  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  int port = 0;
+  if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+    port = ntohs(a.sin_port);
+  if (fd >= 0) ::close(fd);
+  return port;
+}
+
+// The last status line of a log that has `fragment`, or "".
+std::string LastStatusWith(const std::string& log, const std::string& fragment) {
+  std::string found;
+  size_t at = 0;
+  while ((at = log.find("Status: ", at)) != std::string::npos) {
+    const size_t end = log.find('\n', at);
+    const std::string line = log.substr(at, end - at);
+    if (line.find(fragment) != std::string::npos) found = line;
+    at = end == std::string::npos ? log.size() : end;
+  }
+  return found;
+}
+
+// Hosting and joining from the lobby, one front end per case: the panels find the game in
+// the master server's list, the pages look at the list and join by a typed address. Where
+// each front end draws what the pictures check:
+struct FrontEnd {
+  const char* name;
+  Region firstHost;  // the host list's first row
+  Region secondHost;  // where a second row would be: empty
+  Region status;      // the line under the page saying why the game ended
+};
+const FrontEnd kFrontEnds[] = {
+    {"panels", {"first row", 365, 45, 915, 95}, {"second row", 365, 105, 915, 155}, {"status", 140, 632, 1140, 668}},
+    {"pages", {"first row", 365, 50, 915, 100}, {"second row", 365, 110, 915, 160}, {"status", 140, 635, 1140, 665}},
+};
+
+void PrintTo(const FrontEnd& f, std::ostream* os) { *os << f.name; }
+
+class LobbyNetworkWindow : public ::testing::TestWithParam<FrontEnd> {};
+
+TEST_P(LobbyNetworkWindow, HostFromTheLobbyJoinFromAnotherAndComeBackWhenTheHostStops) {
+  for (const char* tool : {"Xvfb", "xdotool", "import"})
+    if (!HaveCommand(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
+  const FrontEnd& front = GetParam();
+  const fs::path out = test::FreshDir(std::string("lobby_network_") + front.name);
+  const int port = FreeUdpPort();
+  ASSERT_GT(port, 0);
+  const test::Result run = test::RunCommand("ASAN_OPTIONS=detect_leaks=0 timeout 100 bash '" + std::string(GORRIM_SOURCE_DIR) +
+                                            "/tests/game/menus/lobby_network_window.sh' '" + GORRIM_EXE + "' '" + GORRIM_MASTER_EXE +
+                                            "' '" + out.string() + "' " + front.name + " " + std::to_string(port));
+  const std::string host = ReadFile(out / "host.log"), join = ReadFile(out / "join.log"), master = ReadFile(out / "master.log");
+  ASSERT_EQ(run.code, 0) << run.output << "\n--- host\n" << host << "\n--- join\n" << join << "\n--- master\n" << master;
+
+  // Hosted over ENet and registered with the master server; the pages host on the typed port.
+  EXPECT_NE(host.find("Server registered"), std::string::npos);
+  EXPECT_NE(master.find("(FL_coop) at 127.0.0.1:"), std::string::npos) << master;
+  if (std::string(front.name) == "pages") {
+    EXPECT_NE(master.find("at 127.0.0.1:" + std::to_string(port)), std::string::npos) << master;
+  }
+  // One session: each side's roster holds both players, each with a character.
+  for (const std::string* log : {&host, &join}) {
+    const std::string line = LastStatusWith(*log, "roster 0=host 1=join;");
+    EXPECT_NE(line.find(" in sandbox;"), std::string::npos) << line;
+    EXPECT_NE(line.find(" 0@("), std::string::npos) << line;
+    EXPECT_NE(line.find(" 1@("), std::string::npos) << line;
+  }
+  EXPECT_NE(LastStatusWith(join, "Status: client peer 1 in sandbox"), "");
+  EXPECT_NE(master.find("Unregistered"), std::string::npos) << "a host that stops leaves the list\n" << master;
+
+  // The joiner's host list: one row naming the host's game and address, nothing under it.
+  const Image list = test::LoadPng((out / "list.png").string());
+  ASSERT_EQ(list.width, 1280);
+  const Region& row = front.firstHost;
+  EXPECT_LE(ColourDistance(list.At(row.left + 6, row.top + 6), kButton), 8) << "the row's button";
+  EXPECT_GT(LightPixels(list, row.left, row.top, row.right, row.bottom), 150) << "its caption";
+  EXPECT_EQ(LightPixels(list, front.secondHost.left, front.secondHost.top, front.secondHost.right, front.secondHost.bottom), 0);
+  // Both in the sandbox, seen from their eyes.
+  for (const char* shot : {"host_play.png", "join_play.png"}) {
+    SCOPED_TRACE(shot);
+    const Image play = test::LoadPng((out / shot).string());
+    ASSERT_EQ(play.width, 1280);
+    EXPECT_LE(ColourDistance(play.At(640, 360), Rgb{242, 242, 242}), 40) << "the crosshair";
+    EXPECT_GT(ColourDistance(play.At(60, 360), kBackground), 6) << "the level, not the lobby";
+  }
+  // The joiner is back on the lobby, told why: the notice's box with its text, and the line
+  // under the page.
+  EXPECT_NE(join.find("The host ended the session."), std::string::npos);
+  const Image back = test::LoadPng((out / "back.png").string());
+  ASSERT_EQ(back.width, 1280);
+  EXPECT_LE(ColourDistance(back.At(60, 360), kBackground), 6) << "the lobby";
+  EXPECT_LE(ColourDistance(back.At(330, 150), Rgb{33, 34, 42}), 10) << "the notice's box";
+  EXPECT_GT(LightPixels(back, 500, 160, 780, 190), 150) << "the notice's text, over the page";
+  int orange = 0;
+  for (int y = front.status.top; y < front.status.bottom; ++y)
+    for (int x = front.status.left; x < front.status.right; ++x) {
+      const Rgb c = back.At(x, y);
+      orange += c[0] > 200 && c[1] > 100 && c[1] < 190 && c[2] < 140;
+    }
+  EXPECT_GT(orange, 100) << "the line under the page";
+}
+
+INSTANTIATE_TEST_SUITE_P(FrontEnds, LobbyNetworkWindow, ::testing::ValuesIn(kFrontEnds),
+                         [](const ::testing::TestParamInfo<FrontEnd>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace gorrim
