@@ -16,7 +16,7 @@
 #include "engine/net/MasterServer.h"
 #include "engine/net/Network.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "game/core/Fendrel.h"
