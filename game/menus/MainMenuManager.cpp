@@ -9,6 +9,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Text.h"
 #include "game/core/Fendrel.h"
+#include "game/menus/CharacterCreator.h"
 #include "game/net/GameManager.h"
 #include "game/menus/CharacterCreatorCanvas.h"
 #include "game/menus/LobbyAddressField.h"
@@ -157,6 +158,7 @@ void RegisterMenuTypes() {
       .Field("PageState", &Mainmenu::PageState)
       .Field("SceneStart", &Mainmenu::SceneStart)
       .Field("gameManage", &Mainmenu::gameManage)
+      .Field("characterCreate", &Mainmenu::characterCreate)
       .Field("skin", &Mainmenu::skin)
       .Field("frontEnd", &Mainmenu::frontEnd);
   r.Register<LobbyFrontEnd>("LobbyFrontEnd")

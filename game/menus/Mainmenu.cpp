@@ -7,6 +7,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/core/Fendrel.h"
 #include "game/core/GameManager.h"
+#include "game/menus/CharacterCreator.h"
 #include "game/menus/LobbyFrontEnd.h"
 #include "game/net/GameClient.h"
 #include "game/net/GameServer.h"
@@ -38,6 +39,11 @@ void Mainmenu::Show(int page) {
   StartSlide();
 }
 
+void Mainmenu::ShowPlayerPage() {
+  if (CharacterCreator* characters = characterCreate.get()) characters->OpenCharacter();
+  Show(1);
+}
+
 void Mainmenu::StartSlide() {
   // The new page is drawn from the pass that changed it on, so its slide starts there too.
   delta = 1;
@@ -56,6 +62,7 @@ void Mainmenu::OnStart() {
   delta = 1;
   world().targetFrameRate = 140;
   gameManage = world().FindObjectOfType<GameManager>();
+  characterCreate = world().FindObjectOfType<CharacterCreator>();
   const std::string last = prefs::GetString("StartScene", "");
   if (!last.empty()) SceneStart = last;
   if (skin.empty())
@@ -144,7 +151,7 @@ void Mainmenu::DrawPage(float W, float H, float d) {
   auto down = [&](float y) { return Rect(left, H / 2 + y + 50 * d, 260, 50); };  // slides in from below
   switch (PageState) {
     case 0:
-      if (gui::Button(up(20), "Single Player") && !Refused(session().PlayAlone(SceneStart))) Show(1);
+      if (gui::Button(up(20), "Single Player") && !Refused(session().PlayAlone(SceneStart))) ShowPlayerPage();
       if (gui::Button(up(80), "Network")) {
         if (gm) gm->OfflineMode = false;
         Show(2);
@@ -160,7 +167,13 @@ void Mainmenu::DrawPage(float W, float H, float d) {
         break;
       }
       if (!session().connecting()) {
-        if (gui::Button(up(80), "Enter world") && gm) Refused(session().EnterWorld(SceneStart));
+        CharacterCreator* characters = characterCreate.get();
+        if (characters) characters->DrawCharacterCreator();
+        // "Enter world" only on the selection's first view (a character is chosen there).
+        if ((!characters || characters->State == 0) && gui::Button(up(80), "Enter world") && gm) {
+          if (characters) characters->SetCharacter();
+          Refused(session().EnterWorld(SceneStart));
+        }
       } else {
         gui::skin().label.alignment = TextAnchor::MiddleCenter;
         gui::Box(Rect(left, H / 2 - 25, 260, 50), "");
@@ -184,7 +197,7 @@ void Mainmenu::DrawPage(float W, float H, float d) {
       gui::Label(Rect(left, H / 2 + 80, 100, 50), "IP");
       if (gui::Button(down(140), "Connect")) {
         session().ConnectByAddress();
-        Show(1);
+        ShowPlayerPage();
       }
       if (gui::Button(down(200), "Back")) Show(2);
       DrawLogo(W, H, 0);
@@ -210,7 +223,7 @@ void Mainmenu::DrawPage(float W, float H, float d) {
       // The master-server page clears the local-only flag the local page sets, so that the
       // choice made last is the one that holds.
       if (gui::Button(down(80), online ? "Host Game" : "Host Local Game") && !Refused(session().Host(SceneStart, !online)))
-        Show(1);
+        ShowPlayerPage();
       if (gui::Button(down(140), "Back")) Show(7);
       DrawLogo(W, H, 0);
       break;
@@ -243,7 +256,7 @@ void Mainmenu::DrawGameLobby() {
     if (gui::Button(Rect(0, 60.0f * static_cast<float>(i), 550, 50), LobbySession::HostCaption(hosts[i])))
       chosen = static_cast<int>(i);
   gui::EndScrollView();
-  if (chosen >= 0 && session().SelectHost(chosen)) Show(1);
+  if (chosen >= 0 && session().SelectHost(chosen)) ShowPlayerPage();
 }
 
 }  // namespace gorrim

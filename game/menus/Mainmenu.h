@@ -23,6 +23,7 @@
 
 namespace gorrim {
 
+class CharacterCreator;
 class GameManager;
 class LobbyFrontEnd;
 
@@ -32,6 +33,7 @@ class Mainmenu : public Component {
   int PageState = 0;
   std::string SceneStart = "sandbox";
   Ref<GameManager> gameManage;
+  Ref<CharacterCreator> characterCreate;  // the character selection of page 1
   GuiSkinRef skin;
   // Switches to the panel lobby ("Full Lobby" on the main page); absent: no such button.
   Ref<LobbyFrontEnd> frontEnd;
@@ -52,6 +54,8 @@ class Mainmenu : public Component {
   // The port field of pages 3, 5 and 6: edits GameServer.Port while the text is a port.
   void PortField(const Rect& r);
   void Show(int page);
+  // Page 1 with the character selection opened on its first view.
+  void ShowPlayerPage();
   void StartSlide();
   bool Refused(std::string why);
 

@@ -6,13 +6,17 @@
 # gorrim-master in between. Both come to the lobby through the menu's Lobby button; front end
 # FRONT is
 #   panels  the panel lobby: the host clicks "Sandbox", "Network" and "Host Game", the joiner
-#           "Network", "Find Game" and the listed game, both "Enter World";
+#           "Network", "Find Game" and the listed game; both create a character (a preset,
+#           the typed name, "Create", its badge) and click "Enter World";
 #   pages   the page lobby ("Simple Lobby"): the host clicks "Network", "Host Game", "Master
 #           Server", types its port and clicks "Host Game"; the joiner looks at "Find Game"'s
-#           list, goes back and joins through "Connect IP" with the address and port typed in.
+#           list, goes back and joins through "Connect IP" with the address and port typed in;
+#           both create a character in the selection (a picture, the typed name, "Create", its
+#           row) and click "Enter world".
 # Then the host's run is stopped (SIGTERM: it ends the session) and the joiner comes back to
 # the lobby with the reason.
-# Pictures (ImageMagick's `import`): host_lobby.png (the host's page once registered),
+# Pictures (ImageMagick's `import`): host_lobby.png (the host's player page, registered and
+# its character chosen),
 # list.png (the joiner's host list), host_play.png, join_play.png (both in the sandbox),
 # back.png (the joiner's lobby afterwards). Logs: master.log, host.log, join.log (a status
 # line every second once networked).
@@ -54,17 +58,34 @@ display() {  # name
 }
 click() {  # display, x, y
   DISPLAY=$1 xdotool mousemove "$2" "$3"
-  sleep 0.3
+  sleep 0.2
   DISPLAY=$1 xdotool click 1
-  sleep 0.7
+  sleep 0.55
 }
 away() { DISPLAY=$1 xdotool mousemove 20 700; sleep 0.5; }  # the pointer off the buttons
 # Replaces the text of the field under (x, y): focus, erase, type.
 type_into() {  # display, x, y, erase, text
   click "$1" "$2" "$3"
   DISPLAY=$1 xdotool key --delay 60 $(for ((k = 0; k < $4; ++k)); do printf 'BackSpace '; done)
-  DISPLAY=$1 xdotool type --delay 80 "$5"
+  DISPLAY=$1 xdotool type --delay 50 "$5"
   sleep 0.5
+}
+# A new player has no character yet: create one named after the player (the Salaryman) and
+# choose it, on the panels' character page or the pages' character selection.
+new_character() {  # display, name
+  if [ "$front" = panels ]; then
+    click "$1" 918 300   # the Salaryman's preset tile
+    click "$1" 640 315   # the name field
+    DISPLAY=$1 xdotool type --delay 50 "$2"
+    click "$1" 640 400   # Create
+    click "$1" 300 205   # its badge
+  else
+    click "$1" 640 385   # the Salaryman's picture
+    click "$1" 640 335   # the name field
+    DISPLAY=$1 xdotool type --delay 50 "$2"
+    click "$1" 640 465   # Create: the list of saved characters
+    click "$1" 600 125   # its row: chosen, back to the choice
+  fi
 }
 # Through the intro to the game's menu and its Lobby button.
 to_lobby() {  # name, display
@@ -83,14 +104,15 @@ pids+=($!)
 wait_log "$out/master.log" "Master server listening on port " 10 || exit 1
 mport=$(sed -n 's/.*Master server listening on port \([0-9]*\).*/\1/p' "$out/master.log" | head -1)
 
-# Each player: a later start of the game (a short headless run takes the first launch first).
+# Each player: a later start of the game (a short headless run takes the first launch first);
+# the player is named by the character it creates.
 XDG_DATA_HOME=$out/host "$exe" --headless --frames 5 > "$out/host/first.log" 2>&1 &
 first=$!
 XDG_DATA_HOME=$out/join "$exe" --headless --frames 5 > "$out/join/first.log" 2>&1 || exit 1
 wait "$first" || exit 1
 for name in host join; do
   eval "d=\$${name}_display"
-  DISPLAY=$d XDG_DATA_HOME=$out/$name "$exe" --master "127.0.0.1:$mport" --name $name --status 1 > "$out/$name.log" 2>&1 &
+  DISPLAY=$d XDG_DATA_HOME=$out/$name "$exe" --master "127.0.0.1:$mport" --status 1 > "$out/$name.log" 2>&1 &
   pids+=($!)
   eval "${name}_pid=$!"
 done
@@ -102,6 +124,7 @@ if [ "$front" = panels ]; then
   click "$host_display" 640 368   # Network
   click "$host_display" 640 230   # Host Game (through the master server)
   wait_log "$out/host.log" "Server registered" 15 || exit 1
+  new_character "$host_display" host
   away "$host_display"
   shot host_lobby "$host_display"
   click "$host_display" 640 320   # Enter World
@@ -113,6 +136,7 @@ if [ "$front" = panels ]; then
   away "$join_display"
   shot list "$join_display"
   click "$join_display" 640 85    # the first listed game
+  new_character "$join_display" join
   click "$join_display" 640 320   # Enter World
 else
   click "$host_display" 110 65    # Simple Lobby
@@ -122,7 +146,7 @@ else
   type_into "$host_display" 680 405 5 "$port"  # the port field
   click "$host_display" 640 465   # Host Game
   wait_log "$out/host.log" "Server registered" 15 || exit 1
-  sleep 0.5
+  new_character "$host_display" host
   away "$host_display"
   shot host_lobby "$host_display"
   click "$host_display" 640 465   # Enter world
@@ -139,6 +163,7 @@ else
   type_into "$join_display" 680 465 9 "127.0.0.1"  # IP
   type_into "$join_display" 680 405 5 "$port"      # Port
   click "$join_display" 640 525   # Connect
+  new_character "$join_display" join
   click "$join_display" 640 465   # Enter world
 fi
 wait_log "$out/join.log" "sandbox was loaded" 30 || exit 1

@@ -251,6 +251,30 @@ TEST_P(LobbyNetworkWindow, HostFromTheLobbyJoinFromAnotherAndComeBackWhenTheHost
       orange += c[0] > 200 && c[1] > 100 && c[1] < 190 && c[2] < 140;
     }
   EXPECT_GT(orange, 100) << "the line under the page";
+  if (std::string(front.name) != "pages") return;
+
+  // The page lobby's own pictures: its main page (where the joiner came back) with the logo
+  // and the four buttons, the level bar with "Sandbox" selected (a box, darker than the
+  // buttons), and the host's player page with the chosen character and "Enter world".
+  const Rgb kBox{33, 33, 40};
+  EXPECT_LE(ColourDistance(back.At(640, 228), Rgb{122, 30, 30}), 12) << "the logo";
+  for (const Region& r : {Region{"Single Player", 510, 380, 770, 430}, Region{"Network", 510, 440, 770, 490},
+                          Region{"Exit", 510, 500, 770, 550}, Region{"Full Lobby", 510, 560, 770, 610}}) {
+    SCOPED_TRACE(r.what);
+    EXPECT_LE(ColourDistance(back.At(r.left + 6, r.top + 6), kButton), 8);
+    EXPECT_GT(LightPixels(back, r.left, r.top, r.right, r.bottom), 80) << "label";
+  }
+  const Image player = test::LoadPng((out / "host_lobby.png").string());
+  ASSERT_EQ(player.width, 1280);
+  for (const Image* page : {&back, &player}) {
+    EXPECT_LE(ColourDistance(page->At(175, 30), kBox), 8) << "Sandbox, selected";
+    EXPECT_LE(ColourDistance(page->At(15, 30), kButton), 8) << "Zombie Land";
+    EXPECT_LE(ColourDistance(page->At(335, 30), kButton), 8) << "Death Match";
+  }
+  EXPECT_LE(ColourDistance(player.At(515, 445), kButton), 8) << "Enter world";
+  EXPECT_GT(LightPixels(player, 510, 440, 770, 490), 80) << "its label";
+  EXPECT_LE(ColourDistance(player.At(55, 55), kButton), 8) << "Back";
+  EXPECT_GT(LightPixels(player, 560, 300, 720, 345), 60) << "the chosen character's name";
 }
 
 INSTANTIATE_TEST_SUITE_P(FrontEnds, LobbyNetworkWindow, ::testing::ValuesIn(kFrontEnds),

@@ -22,10 +22,12 @@
 #include "game/core/Fendrel.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerManager.h"
+#include "game/menus/CharacterCreator.h"
 #include "game/menus/LobbyFrontEnd.h"
 #include "game/menus/Mainmenu.h"
 #include "game/net/GameClient.h"
 #include "game/net/GameServer.h"
+#include "game/save/PlayerSave.h"
 #include "tests/support/WorldFixture.h"
 
 namespace gorrim {
@@ -58,6 +60,8 @@ class MainmenuTest : public test::WorldFixture {
     Load("before");
     Load("landing");
     Step(2);
+    // One saved character, so that the player page opens on its choice with "Enter world".
+    if (withCharacter_ && Fendrel::playerSave().get()) Fendrel::playerSave()->AddCharacter("Ann", 2);
     Mainmenu* menu = world().FindObjectOfType<Mainmenu>();
     EXPECT_TRUE(menu);
     return *menu;
@@ -94,6 +98,7 @@ class MainmenuTest : public test::WorldFixture {
       if (c->rect.y == Screen::height() / 2.0f + yFromMiddle) return c;
     return nullptr;
   }
+  bool withCharacter_ = true;
   net::LoopbackHub hub_;
   net::LoopbackMasterServer directory_;
   std::unique_ptr<World::Scope> scope_;
@@ -313,11 +318,21 @@ TEST_F(MainmenuTest, TheFrontEndSwitchesAndTheChoiceIsRemembered) {
   EXPECT_FALSE(world().FindObjectOfType<Mainmenu>()) << "a fresh store opens the panels";
 }
 
-TEST_F(MainmenuTest, SinglePlayerEntersTheSelectedLevelAlone) {
+TEST_F(MainmenuTest, SinglePlayerEntersTheSelectedLevelAloneWithTheChosenCharacter) {
+  withCharacter_ = false;
   Mainmenu& menu = Pages();
   ASSERT_EQ(menu.SceneStart, "sandbox");
   Click("Single Player");
   EXPECT_EQ(menu.PageState, 1);
+  // No character yet: the selection opens its preset picker, and there is no entering.
+  ASSERT_TRUE(menu.characterCreate.get());
+  EXPECT_EQ(menu.characterCreate->State, 1);
+  EXPECT_TRUE(Drawn(GuiCommandKind::Button, "Back"));
+  EXPECT_FALSE(Drawn(GuiCommandKind::Button, "Enter world"));
+  Click("Back");
+  Fendrel::playerSave()->AddCharacter("Ann", 2);
+  Click("Single Player");
+  EXPECT_EQ(menu.characterCreate->State, 0);
   Click("Enter world");
   Step(5);
   EXPECT_EQ(world().activeSceneName(), "sandbox");
@@ -325,6 +340,8 @@ TEST_F(MainmenuTest, SinglePlayerEntersTheSelectedLevelAlone) {
   ASSERT_TRUE(gm);
   EXPECT_TRUE(gm->OfflineMode);
   EXPECT_TRUE(gm->IsPlaying);
+  EXPECT_EQ(gm->UserName, "Ann");
+  EXPECT_FALSE(gm->CharacterKey.empty());
   EXPECT_TRUE(Fendrel::playerManager()->playingCharacter.get());
 }
 
