@@ -7,8 +7,8 @@
 #include "engine/core/World.h"
 #include "engine/net/Network.h"
 #include "game/core/Fendrel.h"
-#include "game/core/GameManager.h"
 #include "game/net/GameClient.h"
+#include "game/net/GameManager.h"
 #include "game/net/GameServer.h"
 
 namespace gorrim {

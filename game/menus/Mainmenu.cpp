@@ -6,12 +6,12 @@
 #include "engine/net/Network.h"
 #include "engine/prefs/Prefs.h"
 #include "game/core/Fendrel.h"
-#include "game/core/GameManager.h"
+#include "game/core/StyleManager.h"
 #include "game/menus/CharacterCreator.h"
 #include "game/menus/LobbyFrontEnd.h"
 #include "game/net/GameClient.h"
+#include "game/net/GameManager.h"
 #include "game/net/GameServer.h"
-#include "game/core/StyleManager.h"
 
 namespace gorrim {
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
@@ -16,17 +17,16 @@
 #include "engine/net/MasterServer.h"
 #include "engine/net/Network.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/core/Screen.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "game/core/Fendrel.h"
-#include "game/core/GameManager.h"
-#include "game/core/PlayerManager.h"
 #include "game/menus/CharacterCreator.h"
 #include "game/menus/LobbyFrontEnd.h"
 #include "game/menus/Mainmenu.h"
 #include "game/net/GameClient.h"
+#include "game/net/GameManager.h"
 #include "game/net/GameServer.h"
+#include "game/net/PlayerManager.h"
 #include "game/save/PlayerSave.h"
 #include "tests/support/WorldFixture.h"
 
