@@ -202,7 +202,7 @@ void PlayerSave::InstantiateCharacter(CharacterSystem* character, const std::str
   ApplyPlayerData(r, character);
   NetworkView* view = character->networkViewer.get();
   if (!view || !world().system<Network>().isServer()) return;
-  if (auto text = PlayerSaveDataText(r)) view->RPC(kApplyData, RpcTarget::Others, *text);
+  if (auto text = PlayerSaveDataText(r)) view->RPC(CharacterSystem::kApplyDataRpc, RpcTarget::Others, *text);
 }
 
 void PlayerSave::ApplyPlayerData(const PlayerSaveData& r, CharacterSystem* character) {

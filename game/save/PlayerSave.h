@@ -34,6 +34,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Name.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RemoteCall.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/core/CharacterRecords.h"
 #include "game/save/CharacterSaveData.h"
@@ -46,10 +47,9 @@ class NetworkView;
 
 class PlayerSave : public Component, public CharacterRecords {
  public:
-  static constexpr Name kSaveToServer = "SaveToServer";
-  static constexpr Name kRequestLoadFromServer = "RequestLoadFromServer";
-  static constexpr Name kReceiveFromServer = "ReceiveFromServer";
-  static constexpr Name kApplyData = "ApplyData";  // on the character's own identity
+  static constexpr RemoteCall kSaveToServer{"SaveToServer", RpcFrom::Any};
+  static constexpr RemoteCall kRequestLoadFromServer{"RequestLoadFromServer", RpcFrom::Any};
+  static constexpr RemoteCall kReceiveFromServer{"ReceiveFromServer", RpcFrom::Host};
 
   // A record text has exactly this many "^"-separated parts.
   static constexpr size_t kRecordParts = 11;

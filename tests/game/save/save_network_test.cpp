@@ -193,7 +193,7 @@ TEST_F(SaveNetworkTest, AClientReachesOnlyRecordsUnderItsOwnIdentity) {
   });
   ASSERT_EQ(Get(*host_, "POS" + hostKey), "-5,1,-5");
   NetworkView* view = On(*client_, [] { return Fendrel::playerSave()->gameObject().GetComponent<NetworkView>(); });
-  auto send = [&](Name call, const std::string& text) { On(*client_, [&] { view->RPC(call, RpcTarget::Server, text); }); };
+  auto send = [&](const RemoteCall& call, const std::string& text) { On(*client_, [&] { view->RPC(call, RpcTarget::Server, text); }); };
 
   // Overwriting the host's record, or a record of an identity that is not the client's.
   send(PlayerSave::kSaveToServer, hostUid + "^^|||^^0^0,0,0^sandbox^1^1^1^");
