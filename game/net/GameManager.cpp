@@ -24,7 +24,7 @@
 namespace gorrim {
 
 namespace {
-constexpr Name kOnNetworkLoadedLevel = "OnNetworkLoadedLevel";
+constexpr MessageName kOnNetworkLoadedLevel{"OnNetworkLoadedLevel"};
 }
 
 bool GameManager::SettleWithSurvivor() {

@@ -26,8 +26,6 @@
 namespace gorrim {
 
 namespace {
-constexpr Name kRequestSpawn = "RequestSpawn";
-constexpr Name kSpawnedCallback = "spawnedCallback";
 constexpr float kRequestRetrySeconds = 5.0f;
 }  // namespace
 
@@ -151,7 +149,7 @@ void PlayerManager::SpawnLocal(int spawner) {
     if (requestPending_ && world().time() < requestTime_ + kRequestRetrySeconds) return;
     requestPending_ = true;
     requestTime_ = world().time();
-    netView_->RPC(kRequestSpawn, RpcTarget::Server, playerID, userID, userName, characterKey, int32_t(index), team,
+    netView_->RPC(kRequestSpawnRpc, RpcTarget::Server, playerID, userID, userName, characterKey, int32_t(index), team,
                   int32_t(spawner));
   }
 }
@@ -219,7 +217,7 @@ void PlayerManager::RequestSpawn(std::string playerID, std::string userID, std::
     userID.clear();
   }
   if (InstantiatePlayerObject(playerID, userID, userName, characterKey, index, team, spawner) && netView_)
-    netView_->RPC(kSpawnedCallback, info.sender);
+    netView_->RPC(kSpawnedCallbackRpc, info.sender);
 }
 
 void PlayerManager::spawnedCallback() {
@@ -298,8 +296,8 @@ void RegisterSessionTypes() {
       .Field("BlackIns", &PlayerManager::BlackIns)
       .Method<&PlayerManager::RequestSpawnPlayer>("RequestSpawnPlayer")
       .Method<&PlayerManager::RequestSpawnWithTeam>("RequestSpawnWithTeam")
-      .Rpc<&PlayerManager::RequestSpawn, &PlayerManager::CheckRequestSpawn>(kRequestSpawn, RpcFrom::Any)
-      .Rpc<&PlayerManager::spawnedCallback>(kSpawnedCallback, RpcFrom::Host);
+      .Rpc<&PlayerManager::RequestSpawn, &PlayerManager::CheckRequestSpawn>(PlayerManager::kRequestSpawnRpc)
+      .Rpc<&PlayerManager::spawnedCallback>(PlayerManager::kSpawnedCallbackRpc);
 }
 
 }  // namespace gorrim

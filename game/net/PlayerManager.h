@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RemoteCall.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/gui/AssetRefs.h"
 #include "game/core/LocalPlayer.h"
@@ -18,6 +19,9 @@ class NetworkView;
 // The playing character (playingCharacter) is its LocalPlayer base.
 class PlayerManager : public LocalPlayer {
  public:
+  static constexpr RemoteCall kRequestSpawnRpc{"RequestSpawn", RpcFrom::Any};
+  static constexpr RemoteCall kSpawnedCallbackRpc{"spawnedCallback", RpcFrom::Host};
+
   GuiSkinRef skin;  // skin of its GUI pass; the style manager's first skin when unset
   float SaveInterval = 5;
   bool SavePlayer = true;

@@ -361,7 +361,7 @@ TEST_F(NetworkSessionTest, ARequestClaimingAnotherPeersIdIsRefused) {
   Step(4);
   OnClient([] {
     auto* view = Fendrel::playerManager()->gameObject().GetComponent<NetworkView>();
-    view->RPC("RequestSpawn", RpcTarget::Server, std::string("0"), std::string(), std::string("Eve"), std::string(), int32_t(0),
+    view->RPC(PlayerManager::kRequestSpawnRpc, RpcTarget::Server, std::string("0"), std::string(), std::string("Eve"), std::string(), int32_t(0),
               std::string(), int32_t(-1));
   });
   Step(3);
@@ -430,7 +430,7 @@ TEST_F(NetworkSessionTest, FiftySpawnRequestsGiveAClientOneCharacterWhoseAuthori
   OnClient([] {
     auto* view = Fendrel::playerManager()->gameObject().GetComponent<NetworkView>();
     for (int i = 0; i < 50; ++i)
-      view->RPC("RequestSpawn", RpcTarget::Server, std::string("1"), std::string(), std::string("Eve"), std::string(), int32_t(0),
+      view->RPC(PlayerManager::kRequestSpawnRpc, RpcTarget::Server, std::string("1"), std::string(), std::string("Eve"), std::string(), int32_t(0),
                 std::string(), int32_t(-1));
   });
   Step(4);
