@@ -4,6 +4,7 @@
 // agent that is not chasing starts a chase, seeing the player or not.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MessageName.h"
 #include "engine/core/Name.h"
 #include "engine/core/Ref.h"
 
@@ -11,7 +12,7 @@ namespace gorrim {
 
 class node_AIMovement;
 
-inline constexpr Name kDamage = "Damage";
+inline constexpr MessageName kDamage{"Damage"};
 
 class node_AIHealth : public Component {
  public:

@@ -18,6 +18,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MessageName.h"
 #include "engine/core/Name.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
@@ -32,7 +33,7 @@ class Rigidbody;
 class node_AIAnimation;
 class node_NodeManager;
 
-inline constexpr Name kWakeUp = "wakeUp";
+inline constexpr MessageName kWakeUp{"wakeUp"};
 inline constexpr Name kUpdatePlayerPos = "updatePlayerPos";
 inline constexpr Name kWakeUpTimeOut = "wakeUpTimeOut";
 inline constexpr Name kAlertOthers = "alertOthers";
