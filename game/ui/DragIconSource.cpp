@@ -11,7 +11,7 @@ namespace gorrim {
 
 namespace {
 
-constexpr Name kDraging = "Draging";
+constexpr MessageName kDraging{"Draging"};
 
 GameObject* NearestCanvas(GameObject& go) {
   for (Transform* t = go.transform().parent(); t; t = t->parent())
