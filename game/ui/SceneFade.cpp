@@ -14,7 +14,9 @@ SceneFade::SceneFade(World& world) : world_(world) {
 bool SceneFade::Loading(World& world) {
   if (world.loadPending()) return true;
   const SceneFade* self = world.findSystem<SceneFade>();
-  return self && (self->framesSinceLoad_ < kHoldFrames || world.time() - self->loadedAt_ < kHoldSeconds);
+  // Real time, so a level that starts paused (time scale 0) still lets the indicator go.
+  return self && (self->framesSinceLoad_ < kHoldFrames ||
+                  world.clock().realtimeSinceStartup - self->loadedAt_ < kHoldSeconds);
 }
 
 void SceneFade::OnFrameBegin() {
@@ -25,7 +27,7 @@ FadeComponent* SceneFade::LiveFade() const { return world_.FindObjectOfType<Fade
 
 void SceneFade::AfterLoad() {
   framesSinceLoad_ = 0;
-  loadedAt_ = world_.time();
+  loadedAt_ = world_.clock().realtimeSinceStartup;
   if (LiveFade()) return;
   std::string error;
   if (!world_.Template(kTemplate, error)) return;  // content without a fade (tests)

@@ -1,6 +1,6 @@
 #pragma once
 // Makes every scene load of a world visible: from the frame a load is requested until the new
-// scene has run kHoldFrames frames (and at least kHoldSeconds), a scene load counts as in
+// scene has run kHoldFrames frames (and at least kHoldSeconds of real time), a scene load counts as in
 // progress; the live FadeComponent is held opaque with its loader shown, then fades out at
 // kFadeOutRate. A load that destroyed the fade with everything else (the scenario's clean
 // scene changes) gets a new one, a copy of the template "Fade" that survives later loads.
@@ -32,7 +32,7 @@ class SceneFade : public WorldSystem {
 
   World& world_;
   int framesSinceLoad_ = 1 << 20;
-  float loadedAt_ = -1e9f;
+  double loadedAt_ = -1e9;  // real time of the last completed load
   bool holding_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/Touch.h"
 #include "game/characters/CharacterSystem.h"
 #include "game/characters/MouseLock.h"
 #include "game/core/Fendrel.h"
@@ -50,8 +51,17 @@ void TooltipUsing::ShowTooltip(const ItemCollectorPtr& itemCol, Vec2 pos, const 
   TooltipInstance::ShowTooltip(itemCol, pos, type);
 }
 
+// A finger lifted this frame still counts among the touches until the next frame; it holds
+// nothing any more (else the tap that opened the menu would close it a frame later).
+bool TooltipUsing::PointerHeld() {
+  if (input::GetMouseButton(0) || input::GetMouseButton(1)) return true;
+  for (int i = 0; i < input::touchCount(); ++i)
+    if (input::GetTouch(i).phase != TouchPhase::Ended) return true;
+  return false;
+}
+
 void TooltipUsing::OnLateUpdate() {
-  if (input::GetMouseButton(0) || input::GetMouseButton(1) || input::touchCount() > 0) {
+  if (PointerHeld()) {
     onpress_ = true;
     return;
   }

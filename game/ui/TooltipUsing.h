@@ -33,6 +33,7 @@ class TooltipUsing : public TooltipInstance {
 
  private:
   class CharacterInventory* PlayerInventory() const;
+  static bool PointerHeld();
 
   bool interactive_ = false;  // one of the menu's own buttons was used
   bool onpress_ = false;      // a pointer button is being held

@@ -124,6 +124,30 @@ TEST_F(TooltipsTest, WithoutAPlayingCharacterOnlyUseKeepsTheMenuOpen) {
   }
 }
 
+// On a touch screen: a tap on a slot opens the menu and it stays (the lifted finger holds
+// nothing); a tap on "Delete" drops the stack; a tap elsewhere closes a menu.
+TEST_F(TooltipsTest, FingersOpenTheMenuUseItsButtonsAndCloseIt) {
+  Add(kFlask, 2);
+  Add(kKey, 1);
+  OpenInventory();
+  auto tap = [&](Vec2 p) {
+    input().BeginTouch(0, Gui::ToInputPosition(p));
+    Step(2);
+    input().EndTouch(0);
+    Step(3);
+  };
+  tap(Centre(*GridSlots().at(0)));
+  ASSERT_TRUE(Menu()->shown()) << "the tap that opened it does not close it";
+  tap(MenuButton("Delete"));
+  EXPECT_FALSE(Menu()->shown());
+  EXPECT_EQ(bag->GetItemNum(Catalog(kFlask)), 0);
+  tap(Centre(*GridSlots().at(0)));
+  ASSERT_TRUE(Menu()->shown());
+  tap({1000, 100});
+  EXPECT_FALSE(Menu()->shown());
+  EXPECT_EQ(bag->GetItemNum(Catalog(kKey)), 1);
+}
+
 TEST_F(TooltipsTest, AClickOnASlotWithoutARecordOpensNoMenuButHidesTheCard) {
   Add(kFlask, 1);
   OpenInventory();
