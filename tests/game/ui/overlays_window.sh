@@ -44,8 +44,15 @@ win=$(window)
 xdotool mousemove --window "$win" 640 360  # the keyboard follows the pointer into the window
 sleep 2
 shot play
-key e
-shot inventory
+# The first key press after the start can go before the window has the keyboard (a loaded
+# display server): press E until the inventory panel (its left edge, x 20..400) shows.
+luma() { convert "$1" -crop 1x1+"$2"+"$3" -colorspace Gray -format '%[fx:int(255*p{0,0})]' info:; }
+for try in 1 2 3; do
+  key e
+  shot inventory
+  [ "$(luma "$out/inventory.png" 30 300)" -lt 100 ] && break
+  echo "E press $try: the inventory did not show yet"
+done
 key e
 key Escape
 shot pause
