@@ -6,8 +6,10 @@
 #                 "Salaryman", the name "Mira" typed into the field, "Create", Mira's badge,
 #                 "Enter World"; the sandbox; Escape and the in-game menu's "Main Menu" back
 #                 to the game's menu, Lobby, "Play Alone"; the game is stopped (SIGTERM)
-#   second launch the game's menu, Lobby, "Play Alone": Mira is in the list; her badge and
-#                 "Enter World" play her again
+#   second launch the game's menu, Lobby, "Play Alone": Mira is in the list; "Back", then
+#                 the page lobby ("Simple Lobby"), "Single Player": the choice view names
+#                 Mira; "Characters": she is in its list too; "Close" and "Enter world" play
+#                 her again
 # Pictures:
 #   empty.png    the character page of a new store: no badge, the five preset tiles
 #   name.png     the new character's page, "Salaryman" chosen, "Mira" typed
@@ -15,6 +17,8 @@
 #   sandbox.png  the sandbox played as Mira
 #   back.png     the character page after coming back from the sandbox
 #   again.png    the character page on the second launch
+#   choice.png   the page lobby's character choice on the second launch
+#   pages.png    its list of saved characters
 # The game's own logs are game1.log and game2.log.
 # Usage: character_window.sh GORRIM OUT_DIR
 set -u
@@ -106,7 +110,20 @@ to_lobby "$log" || exit 1
 click 640 300   # Play Alone
 away
 shot again
-click 300 205   # Mira's badge
-click 640 320   # Enter World
+click 640 600   # Back
+click 110 65    # Simple Lobby: the page lobby and its character selection
+away
+sleep 1
+click 640 405   # Single Player: the player page, on the choice view
+away
+sleep 1.5
+shot choice
+click 1130 130  # Characters: the list view
+away
+sleep 1.5
+shot pages
+click 1130 75   # Close: the choice again
+sleep 1.5
+click 640 465   # Enter world
 wait_log "$log" "Instantiate character" 30 || exit 1
 exit 0

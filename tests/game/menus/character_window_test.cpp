@@ -2,8 +2,8 @@
 // operating system's input (character_window.sh, xdotool): from the game's menu to the lobby,
 // a preset tile, a typed name, "Create", the new badge and "Enter World" play the sandbox as
 // that character; back in the lobby and on the next start (a second process on the same
-// data folder) the character is in the list and plays again under the same key. The
-// pictures are checked at the pixels that matter.
+// data folder) the character is in the list of both lobbies (the panels and the pages) and
+// plays again under the same key. The pictures are checked at the pixels that matter.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "tests/engine/app/GameRun.h"
 
@@ -50,6 +51,7 @@ int LightPixels(const Image& p, int x0, int y0, int x1, int y1, int floor = 170)
 }
 
 // The lobby's character page at 1280 x 720 (y down).
+const Rgb kPage{71, 76, 92};            // the landing page's background
 const Rgb kListBackground{60, 64, 77};  // the list's shade over the page
 const Rgb kTile{52, 50, 48};            // a button's (0.2, 0.19, 0.18) at 0.95
 const Rgb kChosen{242, 158, 38};        // the stripe of the chosen badge
@@ -129,6 +131,24 @@ TEST(CharacterWindow, ACreatedCharacterPlaysAndIsThereOnTheNextStart) {
   const Image sandbox = test::LoadPng((out / "sandbox.png").string());
   ASSERT_EQ(sandbox.width, 1280);
   EXPECT_LE(ColourDistance(sandbox.At(640, 360), Rgb{242, 242, 242}), 40) << "the crosshair";
+
+  // The page lobby's character selection reads the same catalog: its choice view names Mira
+  // (with "Create", "Characters" and "Enter world"), its list shows her row with the
+  // Salaryman's picture, her name and "X", and nobody else.
+  const Image choice = test::LoadPng((out / "choice.png").string());
+  ASSERT_EQ(choice.width, 1280);
+  EXPECT_GT(LightPixels(choice, 590, 308, 690, 340), 60) << "Mira's name";
+  for (const auto& [what, x, y] : {std::tuple{"Create", 1075, 55}, {"Characters", 1075, 110}, {"Enter world", 515, 445}}) {
+    EXPECT_LE(ColourDistance(choice.At(x, y), kTile), 8) << what;
+    EXPECT_GT(LightPixels(choice, x, y, x + 250, y + 40), 40) << what << "'s caption";
+  }
+  const Image pages = test::LoadPng((out / "pages.png").string());
+  ASSERT_EQ(pages.width, 1280);
+  EXPECT_LE(ColourDistance(pages.At(480, 125), kTiles[2].picture), 10) << "the Salaryman's picture";
+  EXPECT_LE(ColourDistance(pages.At(700, 180), kTile), 8) << "her row";
+  EXPECT_GT(LightPixels(pages, 545, 108, 620, 142), 80) << "her name";
+  EXPECT_LE(ColourDistance(pages.At(785, 55), kTile), 8) << "X";
+  EXPECT_LE(ColourDistance(pages.At(640, 300), kPage), 6) << "no second row";
 
   // Back from the sandbox and on the next start: Mira is there, chosen.
   for (const char* shot : {"back.png", "again.png"}) {
