@@ -35,7 +35,7 @@ void CharacterHUD::DrwaIcon(int pos, const TextureRef& icon, const std::string& 
 void CharacterHUD::OnGui() {
   if (GuiSkin* s = Skin.get()) gui::SetSkin(s);
   CharacterSystem* c = character.get();
-  if ((net::isServer() || net::isClient()) && !(c && c->networkView() && c->networkView()->isMine())) return;
+  if ((net::isServer() || net::isClient()) && !(c && c->networkView() && c->networkView()->hasAuthority())) return;
   if (c)
     DrwaIcon(0, Icon_HP, fmt::format("{} %", c->HP), static_cast<float>(c->HP) / static_cast<float>(c->HPmax), Bar_Health);
   LivingStats s;

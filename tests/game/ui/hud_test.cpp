@@ -8,6 +8,10 @@
 #include "engine/gui/Gui.h"
 #include "engine/gui/GuiAssets.h"
 #include "engine/input/Input.h"
+#include "engine/net/LoopbackSession.h"
+#include "engine/net/Network.h"
+#include "engine/net/NetworkView.h"
+#include "game/characters/CharacterControlTypes.h"
 #include "game/characters/CharacterSystem.h"
 #include "game/characters/Crosshair.h"
 #include "game/characters/MouseLock.h"
@@ -131,6 +135,32 @@ TEST_F(HudTest, TheMarkIsCentredByTruncatingHalves) {
   MouseLock::MouseLocked() = false;
   Step();
   EXPECT_TRUE(gui().FindAll(GuiCommandKind::Texture).empty());
+}
+
+// In network play the host spawns every player's character and owns it, and hands its
+// authority to the player who controls it: that player's peer draws its HUD, the host does
+// not (a dedicated host would otherwise draw every player's HUD, and no client its own).
+TEST(HudNetworkTest, EachPeerDrawsTheHudOfTheCharacterItsPlayerControls) {
+  RegisterGameUiTypes();
+  RegisterNetTypes();
+  RegisterCharacterControlTypes();
+  LoopbackSession s(1);
+  for (World* w : {&s.host(), &s.client(0)}) {
+    World::Scope scope(*w);
+    w->system<Gui>();
+    for (const char* name : {"hp", "bar"}) w->system<GuiAssets>().AddTexture({name, 31, 31, Color::White(), TextureShape::Rect, 2});
+    GameObject& go = w->CreateObject("Player");
+    go.AddComponent<NetworkView>();
+    go.AddComponent<CharacterSystem>();
+    auto* hud = go.AddComponent<CharacterHUD>();
+    hud->Icon_HP = "hp";
+    hud->Bar_Health = "bar";
+  }
+  ASSERT_TRUE(s.Start());
+  s.host().system<Network>().SetAuthority(*s.host().Find("Player")->GetComponent<NetworkView>(), 1);
+  s.Step(3);
+  EXPECT_TRUE(s.host().system<Gui>().FindAll(GuiCommandKind::Label).empty()) << "the host draws no HUD of a player's character";
+  EXPECT_EQ(s.client(0).system<Gui>().FindAll(GuiCommandKind::Label).size(), 1u) << "its player's peer draws it";
 }
 
 TEST_F(HudTest, StyleManagerGetSkinClampsNegativeAndRefusesPastTheEnd) {
