@@ -38,9 +38,9 @@ void GameServer::OnStart() {
 
 void GameServer::StartServer() {
   isActive = false;
-  // This build does not probe for a public address, so every host that is not local-only
-  // asks the master server for introductions (hole punching); a client can still connect
-  // directly.
+  // A host learns whether it is behind NAT only from the master server, by registering
+  // through its game socket (MasterServer::publicAddress), so every host that is not
+  // local-only asks for introductions (hole punching); a client can still connect directly.
   UseNat = !LanOnly;
   std::string error;
   Network& net = world().system<Network>();
