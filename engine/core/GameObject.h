@@ -115,23 +115,6 @@ class GameObject : public Object {
   void BroadcastMessage(const MessageName& message, const A& arg) {
     DispatchDown(message.name.hash, MessageArg::Of(arg));
   }
-  void SendMessage(Name name) { Dispatch(name.hash, MessageArg::None()); }
-  template <class A>
-  void SendMessage(Name name, const A& arg) {
-    Dispatch(name.hash, MessageArg::Of(arg));
-  }
-  // The same on this object and then on each ancestor.
-  void SendMessageUpwards(Name name) { DispatchUpwards(name.hash, MessageArg::None()); }
-  template <class A>
-  void SendMessageUpwards(Name name, const A& arg) {
-    DispatchUpwards(name.hash, MessageArg::Of(arg));
-  }
-  // The same on this object and every descendant, depth first.
-  void BroadcastMessage(Name name) { DispatchDown(name.hash, MessageArg::None()); }
-  template <class A>
-  void BroadcastMessage(Name name, const A& arg) {
-    DispatchDown(name.hash, MessageArg::Of(arg));
-  }
   void Dispatch(uint64_t hash, const MessageArg& arg);
   void DispatchUpwards(uint64_t hash, const MessageArg& arg);
   void DispatchDown(uint64_t hash, const MessageArg& arg);

@@ -1,5 +1,7 @@
 #pragma once
-// Interned-by-hash names for messages, routines, methods and remote calls.
+// Interned-by-hash names for routines and methods reached by name, and the hash under the
+// declarations of named messages (MessageName.h) and remote calls (RemoteCall.h), which are
+// the only way to name those.
 //
 // A name is its 64-bit FNV-1a hash plus the text it came from. Hashing happens at compile
 // time for literals, so dispatch by name never allocates and never touches a string table.

@@ -303,11 +303,6 @@ class TypeBuilder {
     return *this;
   }
   template <auto M>
-  TypeBuilder& Message(Name name) {
-    Replace(d_.messages_, MessageHandlerInfo{name.hash, std::string(name.text), &detail::MessageThunk<M>});
-    return *this;
-  }
-  template <auto M>
   TypeBuilder& Routine(Name name) {
     Replace(d_.routines_, RoutineInfo{name.hash, std::string(name.text), &detail::RoutineThunk<M>});
     return *this;
@@ -325,10 +320,9 @@ class TypeBuilder {
   // `const char* Check(same parameters as M..., const MessageInfo&)`.
   template <auto M, auto Check = nullptr>
   TypeBuilder& Rpc(const RemoteCall& call) {
-    return Rpc<M, Check>(call.name, call.from, call.delivery);
-  }
-  template <auto M, auto Check = nullptr>
-  TypeBuilder& Rpc(Name name, RpcFrom from, RpcDelivery delivery = RpcDelivery::Event()) {
+    const Name name = call.name;
+    const RpcFrom from = call.from;
+    const RpcDelivery delivery = call.delivery;
     detail::DeclareCall(name, from, delivery, d_.name());
     using F = detail::MemberFn<decltype(M)>;
     constexpr bool withInfo = detail::LastIsInfo<typename F::Args>(std::make_index_sequence<F::arity>{});

@@ -197,15 +197,6 @@ class World {
     for (GameObject* o : AllObjects())
       if (o->activeInHierarchy()) o->SendMessage(message);
   }
-  template <class A>
-  void BroadcastToAll(Name name, const A& arg) {
-    for (GameObject* o : AllObjects())
-      if (o->activeInHierarchy()) o->SendMessage(name, arg);
-  }
-  void BroadcastToAll(Name name) {
-    for (GameObject* o : AllObjects())
-      if (o->activeInHierarchy()) o->SendMessage(name);
-  }
 
   // --- scenes ---
   void SetSceneProvider(std::unique_ptr<SceneProvider> p) { provider_ = std::move(p); }

@@ -60,19 +60,6 @@ class NetworkView : public Component {
   }
   void RPCWithArgs(const RemoteCall& call, int peer, ValueList args) { SendDeclared(call, net::kToPeer, peer, std::move(args)); }
 
-  template <class... A>
-  void RPC(Name name, RpcTarget target, const A&... args) {
-    SendRpc(name, static_cast<int>(target), -1, ValueList{ToValue(args)...});
-  }
-  // To one peer (0 is the host); a call to this peer itself runs at once.
-  template <class... A>
-  void RPC(Name name, int peer, const A&... args) {
-    SendRpc(name, net::kToPeer, peer, ValueList{ToValue(args)...});
-  }
-  // The same with an argument list built at run time.
-  void RPCWithArgs(Name name, RpcTarget target, ValueList args) { SendRpc(name, static_cast<int>(target), -1, std::move(args)); }
-  void RPCWithArgs(Name name, int peer, ValueList args) { SendRpc(name, net::kToPeer, peer, std::move(args)); }
-
   void OnCreate() override;
   void OnDestroy() override;
 

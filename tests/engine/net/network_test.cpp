@@ -74,6 +74,41 @@ void RegisterProbes() {
   TypeRegistry::Global().Register<Lamp>("Lamp").Rpc<&Lamp::toggle>(kToggle);
 }
 
+// Calls and messages are named by their declarations only: a string in their place does not
+// compile (so a misspelt name cannot become a call or message that nobody handles), and a call
+// cannot be declared in place either.
+template <class V>
+concept SendsCall = requires(V& v) { v.RPC(kSay, RpcTarget::All, "hi", 1); };
+template <class V>
+concept SendsCallByString = requires(V& v) { v.RPC("say", RpcTarget::All, "hi", 1); };
+template <class V>
+concept SendsCallDeclaredInPlace = requires(V& v) { v.RPC({"say", RpcFrom::Any}, RpcTarget::All, "hi", 1); };
+template <class V>
+concept SendsArgsByString = requires(V& v) { v.RPCWithArgs("say", 1, ValueList{}); };
+template <class O>
+concept SendsMessageByString = requires(O& o) {
+  o.SendMessage("OnPlayerConnected", 1);
+  o.SendMessageUpwards("OnPlayerConnected");
+  o.BroadcastMessage("OnPlayerConnected");
+};
+template <class W>
+concept BroadcastsByString = requires(W& w) { w.BroadcastToAll("OnServerInitialized"); };
+template <class O>
+concept SendsMessage = requires(O& o) { o.SendMessage(net::kOnPlayerConnected, 1); };
+template <class B>
+concept RegistersCall = requires(B& b) {
+  b.template Rpc<&NetProbe::say>(kSay);
+  b.template Message<&NetProbe::OnPlayerConnected>(net::kOnPlayerConnected);
+};
+template <class B>
+concept RegistersCallByString = requires(B& b) { b.template Rpc<&NetProbe::say>("say", RpcFrom::Any); };
+template <class B>
+concept RegistersMessageByString = requires(B& b) { b.template Message<&NetProbe::OnPlayerConnected>("OnPlayerConnected"); };
+static_assert(SendsCall<NetworkView> && SendsMessage<GameObject> && RegistersCall<TypeBuilder<NetProbe>>);
+static_assert(!SendsCallByString<NetworkView> && !SendsCallDeclaredInPlace<NetworkView> && !SendsArgsByString<NetworkView>);
+static_assert(!SendsMessageByString<GameObject> && !BroadcastsByString<World>);
+static_assert(!RegistersCallByString<TypeBuilder<NetProbe>> && !RegistersMessageByString<TypeBuilder<NetProbe>>);
+
 // A host and two clients, each with the same scene object "Door" (NetworkView + NetProbe)
 // and the same template "Crate".
 class NetTest : public ::testing::Test {

@@ -103,19 +103,20 @@ TEST_F(DamageNetworkTest, AClientNeverDecidesDeathItself) {
 
 TEST_F(DamageNetworkTest, HealthCallsFromAClientAreDroppedAndLogged) {
   struct Case {
-    const char* call;
+    const RemoteCall& call;
     ValueList args;
   };
   const Case cases[] = {
-      {"applyDamage", {Value(int32_t{60}), Value(Vec3(0, 0, 1)), Value(std::string("1")), Value(std::string(""))}},
-      {"updateData", {Value(std::string("1")), Value(std::string("cheat")), Value(int32_t{5000})}},
-      {"initializeData", {Value(int32_t{5000})}},
+      {DamageManager::kApplyDamageRpc, {Value(int32_t{60}), Value(Vec3(0, 0, 1)), Value(std::string("1")), Value(std::string(""))}},
+      {DamageManager::kUpdateDataRpc, {Value(std::string("1")), Value(std::string("cheat")), Value(int32_t{5000})}},
+      {DamageManager::kInitializeDataRpc, {Value(int32_t{5000})}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.call);
-    On(client(), [&](DamageManager& dm) { dm.networkView()->RPCWithArgs(Name(std::string_view(c.call)), RpcTarget::Others, c.args); });
+    const std::string name(c.call.name.text);
+    SCOPED_TRACE(name);
+    On(client(), [&](DamageManager& dm) { dm.networkView()->RPCWithArgs(c.call, RpcTarget::Others, c.args); });
     session_->Step(2);
-    EXPECT_TRUE(host().log().ContainsFragment(std::string("dropped call '") + c.call + "' from peer 1"));
+    EXPECT_TRUE(host().log().ContainsFragment("dropped call '" + name + "' from peer 1"));
   }
   DamageManager& original = *Target(host());
   EXPECT_EQ(original.HP, 100);

@@ -239,7 +239,7 @@ TEST_F(SaveNetworkTest, AClientReachesOnlyRecordsUnderItsOwnIdentity) {
   // already plays one, and a peer plays one character at a time.
   On(*client_, [&] {
     Fendrel::playerManager()->gameObject().GetComponent<NetworkView>()->RPC(
-        "RequestSpawn", RpcTarget::Server, std::string("1"), hostUid, std::string("Eve"), std::string(), int32_t(0), std::string(),
+        PlayerManager::kRequestSpawnRpc, RpcTarget::Server, std::string("1"), hostUid, std::string("Eve"), std::string(), int32_t(0), std::string(),
         int32_t(-1));
   });
   Step(3);
