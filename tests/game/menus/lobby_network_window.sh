@@ -13,20 +13,23 @@
 #           list, goes back and joins through "Connect IP" with the address and port typed in;
 #           both create a character in the selection (a picture, the typed name, "Create", its
 #           row) and click "Enter world".
-# Then the host's run is stopped (SIGTERM: it ends the session) and the joiner comes back to
-# the lobby with the reason.
+# Then the host's run is stopped with signal STOP: TERM ends the session (the joiner is told
+# the host ended it), KILL takes the host away unannounced (the joiner finds the connection
+# lost once the host stops answering); either way the joiner comes back to the lobby with the
+# reason.
 # Pictures (ImageMagick's `import`): host_lobby.png (the host's player page, registered and
 # its character chosen),
 # list.png (the joiner's host list), host_play.png, join_play.png (both in the sandbox),
 # back.png (the joiner's lobby afterwards). Logs: master.log, host.log, join.log (a status
 # line every second once networked).
-# Usage: lobby_network_window.sh GORRIM GORRIM_MASTER OUT_DIR FRONT HOST_PORT
+# Usage: lobby_network_window.sh GORRIM GORRIM_MASTER OUT_DIR FRONT HOST_PORT STOP
 set -u
 exe=$1
 master=$2
 out=$3
 front=$4
 port=$5
+stop=$6
 mkdir -p "$out/host" "$out/join"
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; wait 2>/dev/null' EXIT
@@ -175,8 +178,12 @@ shot host_play "$host_display"
 shot join_play "$join_display"
 
 # The host stops: the joiner is told why on the lobby it comes back to.
-kill -TERM "$host_pid"
-wait_log "$out/join.log" "The host ended the session." 15 || exit 1
+kill -"$stop" "$host_pid"
+if [ "$stop" = KILL ]; then
+  wait_log "$out/join.log" "The connection to the host was lost" 40 || exit 1
+else
+  wait_log "$out/join.log" "The host ended the session." 15 || exit 1
+fi
 wait_log "$out/join.log" "landing was loaded" 20 3 || exit 1
 sleep 1
 away "$join_display"

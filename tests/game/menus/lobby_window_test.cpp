@@ -1,7 +1,9 @@
 // The lobby as a person reaches it, in a window under a virtual X display, through the
 // operating system's input (lobby_window.sh, xdotool): the game's menu offers the Lobby
 // button, a click on it opens the lobby page, and "Sandbox", "Play Alone" and "Enter World"
-// play the sandbox alone. The pictures are checked at the pixels that matter.
+// play the sandbox alone; and network play set up from the lobby by two games, a joiner that
+// comes back to it when the host stops or vanishes (lobby_network_window.sh). The pictures
+// are checked at the pixels that matter.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -182,10 +184,14 @@ struct FrontEnd {
   Region firstHost;  // the host list's first row
   Region secondHost;  // where a second row would be: empty
   Region status;      // the line under the page saying why the game ended
+  const char* stop;   // how the host's run ends: TERM (it ends the session) or KILL (it is gone)
+  const char* why;    // what the joiner is told
 };
 const FrontEnd kFrontEnds[] = {
-    {"panels", {"first row", 365, 45, 915, 95}, {"second row", 365, 105, 915, 155}, {"status", 140, 632, 1140, 668}},
-    {"pages", {"first row", 365, 50, 915, 100}, {"second row", 365, 110, 915, 160}, {"status", 140, 635, 1140, 665}},
+    {"panels", {"first row", 365, 45, 915, 95}, {"second row", 365, 105, 915, 155}, {"status", 140, 632, 1140, 668},
+     "KILL", "The connection to the host was lost: it stopped answering."},
+    {"pages", {"first row", 365, 50, 915, 100}, {"second row", 365, 110, 915, 160}, {"status", 140, 635, 1140, 665},
+     "TERM", "The host ended the session."},
 };
 
 void PrintTo(const FrontEnd& f, std::ostream* os) { *os << f.name; }
@@ -201,7 +207,7 @@ TEST_P(LobbyNetworkWindow, HostFromTheLobbyJoinFromAnotherAndComeBackWhenTheHost
   ASSERT_GT(port, 0);
   const test::Result run = test::RunCommand("ASAN_OPTIONS=detect_leaks=0 timeout 100 bash '" + std::string(GORRIM_SOURCE_DIR) +
                                             "/tests/game/menus/lobby_network_window.sh' '" + GORRIM_EXE + "' '" + GORRIM_MASTER_EXE +
-                                            "' '" + out.string() + "' " + front.name + " " + std::to_string(port));
+                                            "' '" + out.string() + "' " + front.name + " " + std::to_string(port) + " " + front.stop);
   const std::string host = ReadFile(out / "host.log"), join = ReadFile(out / "join.log"), master = ReadFile(out / "master.log");
   ASSERT_EQ(run.code, 0) << run.output << "\n--- host\n" << host << "\n--- join\n" << join << "\n--- master\n" << master;
 
@@ -219,7 +225,9 @@ TEST_P(LobbyNetworkWindow, HostFromTheLobbyJoinFromAnotherAndComeBackWhenTheHost
     EXPECT_NE(line.find(" 1@("), std::string::npos) << line;
   }
   EXPECT_NE(LastStatusWith(join, "Status: client peer 1 in sandbox"), "");
-  EXPECT_NE(master.find("Unregistered"), std::string::npos) << "a host that stops leaves the list\n" << master;
+  if (std::string(front.stop) == "TERM") {
+    EXPECT_NE(master.find("Unregistered"), std::string::npos) << "a host that stops leaves the list\n" << master;
+  }
 
   // The joiner's host list: one row naming the host's game and address, nothing under it.
   const Image list = test::LoadPng((out / "list.png").string());
@@ -238,7 +246,7 @@ TEST_P(LobbyNetworkWindow, HostFromTheLobbyJoinFromAnotherAndComeBackWhenTheHost
   }
   // The joiner is back on the lobby, told why: the notice's box with its text, and the line
   // under the page.
-  EXPECT_NE(join.find("The host ended the session."), std::string::npos);
+  EXPECT_NE(join.find(front.why), std::string::npos);
   const Image back = test::LoadPng((out / "back.png").string());
   ASSERT_EQ(back.width, 1280);
   EXPECT_LE(ColourDistance(back.At(60, 360), kBackground), 6) << "the lobby";
