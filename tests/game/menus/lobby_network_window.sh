@@ -5,7 +5,8 @@
 # takes the other's clicks), each started from the game's menu with its own saved data, and
 # gorrim-master in between. Both come to the lobby through the menu's Lobby button; front end
 # FRONT is
-#   panels  the panel lobby: the host clicks "Sandbox", "Network" and "Host Game", the joiner
+#   panels  the panel lobby: the host clicks "Sandbox" and "Network", types its port on the
+#           "Connect IP" page (the server's port), goes back and clicks "Host Game"; the joiner
 #           "Network", "Find Game" and the listed game; both create a character (a preset,
 #           the typed name, "Create", its badge) and click "Enter World";
 #   pages   the page lobby ("Simple Lobby"): the host clicks "Network", "Host Game", "Master
@@ -125,6 +126,11 @@ to_lobby join "$join_display" || exit 1
 if [ "$front" = panels ]; then
   click "$host_display" 370 200   # Sandbox
   click "$host_display" 640 368   # Network
+  # The server's port is the one the address page edits (another program may hold the
+  # default one).
+  click "$host_display" 640 434   # Connect IP
+  type_into "$host_display" 685 322 5 "$port"  # its port field
+  click "$host_display" 640 468   # Back
   click "$host_display" 640 230   # Host Game (through the master server)
   wait_log "$out/host.log" "Server registered" 15 || exit 1
   new_character "$host_display" host

@@ -211,12 +211,10 @@ TEST_P(LobbyNetworkWindow, HostFromTheLobbyJoinFromAnotherAndComeBackWhenTheHost
   const std::string host = ReadFile(out / "host.log"), join = ReadFile(out / "join.log"), master = ReadFile(out / "master.log");
   ASSERT_EQ(run.code, 0) << run.output << "\n--- host\n" << host << "\n--- join\n" << join << "\n--- master\n" << master;
 
-  // Hosted over ENet and registered with the master server; the pages host on the typed port.
+  // Hosted over ENet on the typed port and registered with the master server.
   EXPECT_NE(host.find("Server registered"), std::string::npos);
   EXPECT_NE(master.find("(FL_coop) at 127.0.0.1:"), std::string::npos) << master;
-  if (std::string(front.name) == "pages") {
-    EXPECT_NE(master.find("at 127.0.0.1:" + std::to_string(port)), std::string::npos) << master;
-  }
+  EXPECT_NE(master.find("at 127.0.0.1:" + std::to_string(port)), std::string::npos) << master;
   // One session: each side's roster holds both players, each with a character.
   for (const std::string* log : {&host, &join}) {
     const std::string line = LastStatusWith(*log, "roster 0=host 1=join;");
