@@ -43,7 +43,7 @@ void PlayerCharacter::OnThisThingDead() { CharacterDeathCleanup(*this); }
 
 void PlayerCharacter::ToggleFlash() {
   NetworkView* view = networkViewer.get();
-  if (view && view->isMine() && NetworkRunning()) view->RPC(kToggleFlashRpc, RpcTarget::Others, ToggleFlashlight);
+  if (view && view->hasAuthority() && NetworkRunning()) view->RPC(kToggleFlashRpc, RpcTarget::Others, ToggleFlashlight);
 }
 
 void PlayerCharacter::toggleFlash(bool on, const MessageInfo&) { ToggleFlashlight = on; }

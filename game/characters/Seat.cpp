@@ -71,8 +71,10 @@ void Seat::CheckSeat() {
 
 void Seat::OnUpdate() {
   CharacterDriver* p = passenger.get();
-  // A passenger without a network identity is a purely local one.
-  const bool local = p && (!p->networkViewer || p->networkViewer->isMine());
+  // A passenger without a network identity is a purely local one; in network play the
+  // passenger is this peer's when its player controls it (the identity's authority), though
+  // the host owns every player's body.
+  const bool local = p && (!p->networkViewer || p->networkViewer->hasAuthority());
   if (local && p->character) {
     CharacterID = p->character->ID;
   } else {

@@ -47,7 +47,9 @@ void ItemStocker::OnStart() {
 void ItemStocker::Pickup(CharacterSystem* character) {
   if (character) {
     const NetworkView* view = character->networkViewer.get();
-    const bool own = !character->NetworkRunning() || (view && view->isMine());
+    // The box opens for the player who controls the character (the identity's authority; the
+    // host owns every player's body).
+    const bool own = !character->NetworkRunning() || (view && view->hasAuthority());
     if (own) {
       OpenStock();
       if (HudPanels* hud = Hud(world())) hud->OpenSecondInventory(inventory.get(), kStockSlots);

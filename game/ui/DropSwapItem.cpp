@@ -15,7 +15,7 @@ namespace {
 bool OwnedByLocalCharacter(const CharacterInventory& inventory) {
   const CharacterSystem* c = inventory.character.get();
   const NetworkView* view = c ? c->networkView() : nullptr;
-  return view && view->isMine();
+  return view && view->hasAuthority();
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ void UIInventory::OnGui() {
   if (net::isServer() || net::isClient()) {
     const CharacterSystem* c = inv ? inv->character.get() : nullptr;
     const NetworkView* view = c ? c->networkView() : nullptr;
-    if (!view || !view->isMine()) return;
+    if (!view || !view->hasAuthority()) return;
   }
   if (!inv || !inv->Toggle) {
     pressedRow_ = -1;

@@ -115,6 +115,21 @@ TEST_F(StorageNetTest, AClientTradesWithTheBoxThroughTheHost) {
   EXPECT_EQ(bagText(C()), "FL0,|5,|-1,|-1,");
 }
 
+// The host owns every player's body and hands its control to the player's peer: the use key
+// of that player (Pickup) opens the box on the player's peer, which asks the host for the
+// contents.
+TEST_F(StorageNetTest, TheUseKeyOpensTheBoxForThePlayerWhoControlsTheCharacter) {
+  On(H(), [&] {
+    ASSERT_TRUE(prefs::SetString("mybox", "FL0,|5,|-1,|-1,"));
+    H().system<Network>().SetAuthority(*H().Find("Guest")->GetComponent<NetworkView>(), 1);
+  });
+  s.Step(2);
+  On(C(), [&] { Box(C()).Pickup(C().Find("Guest")->GetComponent<CharacterSystem>()); });
+  s.Step(3);
+  EXPECT_TRUE(Box(H()).stockLoaded()) << "the client asked the host for the contents";
+  EXPECT_EQ(Box(C()).inventory->GetItemDataText(), "FL0,|5,|-1,|-1,");
+}
+
 TEST_F(StorageNetTest, ABackpackLeftOnTheHostReachesTheClientWithItsContents) {
   On(H(), [&] {
     GameObject& hero = *H().Find("Hero");
