@@ -133,7 +133,7 @@ void RegisterCharacterControlTypes() {
       .Rpc<&CharacterLiving::drinkUpdate>(CharacterLiving::kDrinkUpdateRpc);
 
   r.Register<FPSCamera>("FPSCamera").Field("MainCamera", &FPSCamera::MainCamera).Field("FPSItemView", &FPSCamera::FPSItemView);
-  r.Register<PlayerView>("PlayerView").Field("FPScamera", &PlayerView::FPScamera);
+  r.Register<PlayerView>("PlayerView").Field("FPScamera", &PlayerView::FPScamera).Field("Model", &PlayerView::Model);
   r.Register<FPSController>("FPSController")
       .Field("FPSViewPart", &FPSController::FPSViewPart)
       .Field("FPSCamera", &FPSController::FPSCamera)

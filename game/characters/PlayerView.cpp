@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
 #include "game/characters/CharacterSystem.h"
 #include "game/characters/FPSCamera.h"
 #include "game/core/Fendrel.h"
@@ -26,6 +27,14 @@ void PlayerView::OnUpdate() {
   } else {
     ReleaseView();
   }
+  ShowModel(!playing);
+}
+
+void PlayerView::ShowModel(bool shown) {
+  GameObject* model = Model.get();
+  if (!model || modelShown_ == static_cast<int>(shown)) return;
+  modelShown_ = shown;
+  for (Renderer* r : model->GetComponentsInChildren<Renderer>()) r->SetEnabled(shown);
 }
 
 void PlayerView::OnDisable() { ReleaseView(); }

@@ -2,7 +2,8 @@
 // Tells a character's controller which first-person camera is its view, and makes that camera
 // the window's view while this character is the one the local player plays (the player
 // manager's playingCharacter): a scene camera tagged "MainCamera" gives way to it and takes
-// the view back when the character goes or stops being played.
+// the view back when the character goes or stops being played. Its model (the body the other
+// players see) is hidden while it is played here, so the view does not look out of it.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -13,6 +14,7 @@ class FPSCamera;
 class PlayerView : public Component {
  public:
   Ref<FPSCamera> FPScamera;  // the first FPSCamera among the children when unset
+  Ref<GameObject> Model;      // the body drawn for the other players; none when unset
 
   void OnCreate() override;
   void OnUpdate() override;
@@ -20,6 +22,9 @@ class PlayerView : public Component {
 
  private:
   void ReleaseView();
+  void ShowModel(bool shown);
+
+  int modelShown_ = -1;  // -1 until the first update sets it
 };
 
 }  // namespace gorrim

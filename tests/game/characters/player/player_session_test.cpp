@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "game/characters/CharacterDriver.h"
 #include "game/characters/FPSController.h"
 #include "game/characters/FPSInputController.h"
@@ -47,6 +48,24 @@ class PlayerSessionTest : public test::WorldFixture {
   }
   std::unique_ptr<World::Scope> scope_;
 };
+
+// Every Salary body has a model the other players see (in network play the other bodies are
+// other people); the body played here hides its own, so the view does not look out of it.
+TEST_F(PlayerSessionTest, TheBodyPlayedHereHidesItsModelAndAnotherBodyShowsIt) {
+  GameObject* player = Find("Character_Salary(Clone)");
+  ASSERT_TRUE(player);
+  GameObject& other = world().Instantiate(*world().Template("Character_Salary"), Vec3(3, 1, 0));
+  Step(2);
+  auto modelRenderers = [](GameObject& body) {
+    Transform* model = body.transform().Find("Model");
+    return model ? model->gameObject().GetComponentsInChildren<Renderer>() : std::vector<Renderer*>{};
+  };
+  const std::vector<Renderer*> own = modelRenderers(*player), seen = modelRenderers(other);
+  ASSERT_FALSE(own.empty()) << "the body has a model";
+  ASSERT_EQ(seen.size(), own.size());
+  for (Renderer* r : own) EXPECT_FALSE(r->enabled()) << r->gameObject().name << " of the body played here";
+  for (Renderer* r : seen) EXPECT_TRUE(r->enabled()) << r->gameObject().name << " of another body";
+}
 
 TEST_F(PlayerSessionTest, TheSessionSpawnsSalaryAndTheTouchControlsWalkLookAndUse) {
   EXPECT_EQ(world().activeSceneName(), "sandbox");
