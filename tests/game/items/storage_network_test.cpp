@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
 #include "engine/net/LoopbackSession.h"
 #include "engine/net/Network.h"
 #include "engine/net/NetworkView.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/scene/ContentLibrary.h"
 #include "game/GameTypes.h"
 #include "game/characters/CharacterSystem.h"
 #include "game/core/FendrelManager.h"
@@ -20,18 +25,29 @@ namespace {
 
 constexpr int kFlask = 0, kKey = 1;
 
-// A host and one client on the item content with a storage box in the level; both copies of
-// the box share its scene identity, owned by the host.
+// The game's own storage box, as the levels place it (its layer is the project's, which this
+// content does not name).
+std::string StorageBoxTemplate() {
+  std::ifstream in(ContentLibrary::DefaultRoot() / "templates" / "Storage_Box.json");
+  nlohmann::json box = nlohmann::json::parse(in, nullptr, false);
+  if (!box.is_object()) return "";
+  box.erase("layer");
+  return box.dump();
+}
+
+// A host and one client on the item content with the game's storage box in the level; both
+// copies of the box share its scene identity, owned by the host.
 class StorageNetTest : public ::testing::Test {
  protected:
   StorageNetTest() : s(1) {}
   void SetUp() override {
     RegisterAllTypes();
+    const std::string box = StorageBoxTemplate();
+    ASSERT_FALSE(box.empty());
     for (World* w : {&H(), &C()}) {
       std::string error;
       auto content = test::MakeItemsContent();
-      content->AddTemplateText("Box", R"({"components": [{"type": "NetworkView"}, {"type": "CharacterInventory"},
-          {"type": "ItemStocker", "ActiveText": "Box"}]})");
+      content->AddTemplateText("Box", box);
       content->AddTemplateText("Backpack", R"({"components": [{"type": "NetworkView"},
           {"type": "ItemBackpack", "ItemName": "Backpack"}]})");
       content->AddSceneText("level", R"({"objects": [
