@@ -6,6 +6,7 @@
 #include "engine/prefs/KeyValueStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/ContentLibrary.h"
+#include "engine/ui/UiBehaviour.h"
 #include "game/GameTypes.h"
 #include "game/ai/AICharacterController.h"
 #include "game/characters/CharacterSystem.h"
@@ -17,6 +18,8 @@
 #include "game/net/GameManager.h"
 #include "game/net/PlayerManager.h"
 #include "game/ui/CharacterHUDCanvas.h"
+#include "game/ui/DropSwapItem.h"
+#include "game/ui/GUIItemCollector.h"
 #include "tests/support/WorldFixture.h"
 
 namespace gorrim {
@@ -158,6 +161,43 @@ TEST(LevelStorageTest, TheYardBoxKeepsItsContentsAcrossARestart) {
     }
   }
   std::filesystem::remove_all(dir);
+}
+
+// The box's panel shows the player's bag beside the box's slots, and a slot dropped from one
+// grid onto the other trades the two records.
+TEST_F(LevelRunTest, TheBoxPanelShowsTheBagBesideTheBoxAndADropTradesBetweenThem) {
+  Play("zombieland");
+  ASSERT_TRUE(prefs::SetString("mybox", "FL1,|2,|-1,|-1,"));
+  ASSERT_TRUE(Player());
+  CharacterInventory* bag = Player()->inventory.get();
+  ASSERT_TRUE(bag);
+  bag->RemoveAllItem();
+  ASSERT_TRUE(bag->AddItemByItemData(Fendrel::itemManager()->GetItem(0), 1, -1, -1));
+  GameObject* box = Find("Storage Box");
+  Player()->transform().SetPosition(box->transform().position() + Vec3(0, 0.6f, -1.5f));
+  Step();
+  box->SendMessage(FPSRayActive::kPickup, Player());
+  Step(2);
+  // The live slots of a grid: the children of its "Items" under the named panel.
+  auto slots = [&](const char* panel) {
+    std::vector<GameObject*> found;
+    for (GameObject* go : world().AllObjects()) {
+      const Transform* items = go->transform().parent();
+      if (items && items->gameObject().name == "Items" && items->parent() && items->parent()->gameObject().name == panel &&
+          !go->destroyPending() && go->GetComponent<GUIItemCollector>())
+        found.push_back(go);
+    }
+    return found;
+  };
+  const std::vector<GameObject*> stored = slots("InventoryTrade"), carried = slots("Bag");
+  ASSERT_EQ(stored.size(), 1u) << "the box's slot";
+  ASSERT_EQ(carried.size(), 1u) << "the bag's slot, shown beside the box";
+  PointerEventData drop;
+  drop.pointerDrag = stored.front();
+  carried.front()->GetComponent<DropSwapItem>()->OnDrop(drop);
+  Step(2);
+  EXPECT_EQ(bag->GetItemDataText(), "FL1,|2,|-1,|-1,");
+  EXPECT_EQ(box->GetComponent<CharacterInventory>()->GetItemDataText(), "FL0,|1,|-1,|-1,");
 }
 
 }  // namespace
