@@ -49,15 +49,15 @@ Arena Build(int n, Mode mode) {
   GameObject& floor = w.CreateObject("Floor");
   floor.SetLayer(9);
   floor.transform().SetPosition({0, -0.5f, 0});
-  floor.AddComponent<BoxCollider>()->size = {400, 1, 400};
+  floor.AddComponent<BoxCollider>()->SetSize({400, 1, 400});
   w.system<Physics>().SyncTransforms();
   w.system<Navigation>().BuildFromScene(LayerMask::Bit(9));
   GameObject& player = w.CreateObject("Player");
   player.tag = "Player";
   player.SetLayer(10);
   auto* pbox = player.AddComponent<BoxCollider>();
-  pbox->size = {0.6f, 2, 0.6f};
-  pbox->center = {0, 1, 0};
+  pbox->SetSize({0.6f, 2, 0.6f});
+  pbox->SetCenter({0, 1, 0});
   a.player = &player;
   // A square grid of lanes over the field, at most 8 m apart.
   const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
@@ -73,7 +73,7 @@ Arena Build(int n, Mode mode) {
       // The kit's crowd character, decided by the scene's MassiveAIController: every one
       // hunts the player from wherever it stands.
       auto* cc = go.AddComponent<CharacterController>();
-      cc->center = {0, 1, 0};
+      cc->SetCenter({0, 1, 0});
       go.AddComponent<CharacterMotor>();
       go.AddComponent<CharacterSystem>();
       auto* ai = go.AddComponent<AICharacterController>();
@@ -93,7 +93,7 @@ Arena Build(int n, Mode mode) {
     }
     auto* rb = go.AddComponent<Rigidbody>();
     rb->useGravity = false;
-    go.AddComponent<CapsuleCollider>()->center = {0, 1.1f, 0};
+    go.AddComponent<CapsuleCollider>()->SetCenter({0, 1.1f, 0});
     auto* ai = go.AddComponent<node_AIMovement>();
     GameObject& eyes = w.CreateObjectHeld("Eyes", &go.transform());
     eyes.transform().SetLocalPosition({0, 1.6f, 0});

@@ -40,7 +40,7 @@ void AppendBox(std::vector<Vec3>& v, std::vector<int32_t>& idx, const Vec3& c, c
   GameObject& go = scratch.CreateObject("b");
   go.transform().SetPosition(c);
   auto* b = go.AddComponent<BoxCollider>();
-  b->size = size;
+  b->SetSize(size);
   colliders::Placement p;
   colliders::Place(*b, p);
   colliders::AppendTriangles(*b, p, v, idx);
@@ -57,7 +57,7 @@ Scene& Boxes() {
       GameObject& go = sc.world->CreateObject("box");
       go.transform().SetPosition({xz(rng), sz(rng), xz(rng)});
       go.transform().SetEulerAngles({0, xz(rng) * 3.6f, 0});
-      go.AddComponent<BoxCollider>()->size = {sz(rng), sz(rng) * 2, sz(rng)};
+      go.AddComponent<BoxCollider>()->SetSize({sz(rng), sz(rng) * 2, sz(rng)});
     }
     std::uniform_real_distribution<float> dir(-1, 1);
     for (int i = 0; i < 4096; ++i) {
@@ -102,7 +102,7 @@ Scene& House() {
     for (int i = 1; i < 5; ++i) {
       GameObject& d = sc.world->CreateObject("door");
       d.transform().SetPosition({i * kRoom, 1.0f, kRoom * 1.5f});
-      d.AddComponent<BoxCollider>()->size = {0.05f, 2.0f, 0.9f};
+      d.AddComponent<BoxCollider>()->SetSize({0.05f, 2.0f, 0.9f});
       d.AddComponent<Rigidbody>()->mass = 20;
     }
     // Sight rays between random points at eye height, as a guard looking for the player.
@@ -195,7 +195,7 @@ void StaticWorldStep(benchmark::State& state) {
     GameObject& go = w.CreateObject("wall");
     go.transform().SetPosition({xz(rng), sz(rng), xz(rng)});
     go.transform().SetEulerAngles({0, xz(rng), 0});
-    go.AddComponent<BoxCollider>()->size = {sz(rng), sz(rng) * 2, sz(rng)};
+    go.AddComponent<BoxCollider>()->SetSize({sz(rng), sz(rng) * 2, sz(rng)});
   }
   GameObject& crate = w.CreateObject("crate");
   crate.transform().SetPosition({0, 10, 0});

@@ -6,14 +6,19 @@ namespace gorrim {
 
 GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_(world), transform_(*this) {}
 
-GameObject::~GameObject() { MarkDead(); }
+GameObject::~GameObject() {
+  if (transform_.listed_ != Transform::kNotListed) world_.changedTransforms_[transform_.listed_] = nullptr;
+  MarkDead();
+}
 
 void GameObject::SetLayer(int layer) {
   if (layer < 0 || layer > 31) {
     world_.log().Error(fmt::format("Layer {} for \"{}\" is outside 0..31; the layer stays {}.", layer, name, layer_));
     return;
   }
+  if (layer_ == layer) return;
   layer_ = layer;
+  if (transform_.listed_ == Transform::kNotListed) transform_.ListAsChanged();
 }
 
 bool GameObject::activeInHierarchy() const {

@@ -5,8 +5,16 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 
 namespace gorrim {
+
+void Transform::ListAsChanged() {
+  World& w = owner_.world();
+  if (!w.watchTransforms_) return;
+  listed_ = static_cast<uint32_t>(w.changedTransforms_.size());
+  w.changedTransforms_.push_back(this);
+}
 
 Vec3 Transform::position() const {
   if (!parent_) return localPosition_;

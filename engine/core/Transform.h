@@ -104,9 +104,17 @@ class Transform {
       if (t->parentStamp_ > s) return true;
     return false;
   }
+  // True while the node is on its world's list of changed Transforms (World::WatchTransforms).
+  bool listedAsChanged() const { return listed_ != kNotListed; }
 
  private:
-  void Touch() { stamp_ = counter_.fetch_add(1, std::memory_order_relaxed) + 1; }
+  void Touch() {
+    stamp_ = counter_.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (listed_ == kNotListed) ListAsChanged();
+  }
+  // Puts the node on its world's list of changed Transforms, when the world keeps one.
+  void ListAsChanged();
+  static constexpr uint32_t kNotListed = ~0u;
   static inline std::atomic<uint64_t> counter_{0};
   friend class GameObject;
   friend class World;
@@ -118,6 +126,7 @@ class Transform {
   Vec3 localScale_{1.0f};
   uint64_t stamp_ = 0;
   uint64_t parentStamp_ = 0;
+  uint32_t listed_ = kNotListed;  // index in the world's list of changed Transforms
 };
 
 }  // namespace gorrim

@@ -32,6 +32,12 @@ World::~World() {
   systems_.clear();
 }
 
+void World::ClearChangedTransforms() {
+  for (Transform* t : changedTransforms_)
+    if (t) t->listed_ = Transform::kNotListed;
+  changedTransforms_.clear();
+}
+
 void World::AddSystem(std::type_index key, std::unique_ptr<WorldSystem> s) {
   WorldSystem* raw = s.get();
   auto it = systems_.find(key);

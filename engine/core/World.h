@@ -243,6 +243,15 @@ class World {
   // Components currently in a pass (null slots are removed ones).
   const std::vector<Component*>& PassList(Pass p) const { return passes_[static_cast<size_t>(p)].items; }
 
+  // --- changed Transforms ---
+  // Once a system asks for it, the world lists every Transform whose local values or parent
+  // change, and every object whose layer changes (its Transform), once each until the list
+  // is cleared: a system that mirrors poses then visits only what changed, not every object.
+  void WatchTransforms() { watchTransforms_ = true; }
+  // The listed Transforms; a slot is null when its object was destroyed since.
+  const std::vector<Transform*>& changedTransforms() const { return changedTransforms_; }
+  void ClearChangedTransforms();
+
   // --- used by Component and GameObject ---
   void OnComponentEnabledChanged(Component& c);
   void OnActiveChanged(GameObject& go);
@@ -284,6 +293,11 @@ class World {
   Random random_;
   Log log_;
   Scheduler scheduler_;
+  // Before the objects: destroyed objects take themselves off the list.
+  std::vector<Transform*> changedTransforms_;
+  bool watchTransforms_ = false;
+  friend class Transform;
+  friend class GameObject;
   std::vector<std::unique_ptr<GameObject>> objects_;  // scene objects; null slots are freed
   std::vector<std::unique_ptr<GameObject>> templates_;
   size_t objectHoles_ = 0;

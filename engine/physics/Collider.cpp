@@ -28,6 +28,12 @@ Bounds Collider::bounds() const {
   return Bounds{FromBt((lo + hi) * 0.5f), FromBt((hi - lo) * 0.5f)};
 }
 
+void Collider::Changed() {
+  if (!entry_) return;  // read in full when it enters the world
+  entry_->synced = false;  // placed again in full (the centre, say, is no part of the shape key)
+  if (PhysicsImpl* p = ImplOf(world())) p->Touch(*entry_);
+}
+
 void Collider::OnEnable() { world().system<Physics>().impl().AddCollider(*this); }
 
 void Collider::OnDisable() {

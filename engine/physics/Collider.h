@@ -3,8 +3,8 @@
 //
 // A collider takes part while it is enabled on an active object. Its object's layer is its
 // layer. Without a Rigidbody on its object or an ancestor it is static scenery that follows
-// its Transform (moving it is allowed, it is picked up before the next step); with one it is
-// a part of that body. Object scale applies (the absolute scale per axis; a rotation of the
+// its Transform (moving it or changing its values is allowed, it is picked up before the next
+// step); with one it is a part of that body. Object scale applies (the absolute scale per axis; a rotation of the
 // scale is ignored). Bad values (negative sizes, zero radii, positions that are not finite)
 // leave the collider out of the world with one error line naming the object.
 #include <cstdint>
@@ -24,9 +24,17 @@ enum class ColliderKind : uint8_t { Box, Sphere, Capsule, Mesh, Controller, Whee
 class Collider : public Component {
  public:
   // A trigger reports overlaps (OnTrigger*) and never blocks.
-  bool isTrigger = false;
+  bool isTrigger() const { return isTrigger_; }
+  void SetTrigger(bool on) {
+    isTrigger_ = on;
+    Changed();
+  }
   // Offset of the shape in the object's local space (scaled with the object).
-  Vec3 center{0.0f};
+  Vec3 center() const { return center_; }
+  void SetCenter(const Vec3& c) {
+    center_ = c;
+    Changed();
+  }
 
   virtual ColliderKind kind() const = 0;
 
@@ -42,13 +50,21 @@ class Collider : public Component {
   void OnDisable() override;
   void OnDestroy() override;
 
+ protected:
+  // Every setter of a shape value calls this: the physics world looks at the collider again
+  // before its next step (it never looks at an unchanged, unmoved collider).
+  void Changed();
+
  private:
+  friend void RegisterPhysicsTypes();
   friend class Physics;
   friend struct PhysicsImpl;
   friend ColliderEntry* EntryOf(const Collider&);
   ColliderEntry* entry_ = nullptr;  // set while registered with the physics world
   uint64_t serial_ = 0;             // registration order, for deterministic contact order
   std::string rejection_;           // last error reported for this collider (logged once)
+  bool isTrigger_ = false;
+  Vec3 center_{0.0f};
 };
 
 }  // namespace gorrim

@@ -97,30 +97,30 @@ bool Place(const Collider& c, Placement& out) {
   const Transform& t = c.gameObject().transform();
   out.rotation = t.rotation();
   out.scale = t.lossyScale();
-  out.position = c.kind() == ColliderKind::Mesh ? t.position() : t.TransformPoint(c.center);
+  out.position = c.kind() == ColliderKind::Mesh ? t.position() : t.TransformPoint(c.center());
   if (c.kind() == ColliderKind::Controller) out.rotation = math::kIdentity;  // always upright
   return math::IsFinite(out.position) && math::IsFinite(out.scale) && Finite(out.rotation.x) &&
          Finite(out.rotation.y) && Finite(out.rotation.z) && Finite(out.rotation.w);
 }
 
 std::string Validate(const Collider& c) {
-  if (!math::IsFinite(c.center)) return "center is not finite";
+  if (!math::IsFinite(c.center())) return "center is not finite";
   switch (c.kind()) {
     case ColliderKind::Box: {
-      const Vec3 s = static_cast<const BoxCollider&>(c).size;
+      const Vec3 s = static_cast<const BoxCollider&>(c).size();
       if (!math::IsFinite(s) || s.x < 0 || s.y < 0 || s.z < 0) return "box size " + ToString(s) + " is negative or not finite";
       return {};
     }
     case ColliderKind::Sphere: {
-      const float r = static_cast<const SphereCollider&>(c).radius;
+      const float r = static_cast<const SphereCollider&>(c).radius();
       if (!(r > 0) || !Finite(r)) return "sphere radius " + std::to_string(r) + " must be above 0";
       return {};
     }
     case ColliderKind::Capsule: {
       const auto& k = static_cast<const CapsuleCollider&>(c);
-      if (!(k.radius > 0) || !Finite(k.radius)) return "capsule radius " + std::to_string(k.radius) + " must be above 0";
-      if (!(k.height >= 0) || !Finite(k.height)) return "capsule height " + std::to_string(k.height) + " is negative";
-      if (k.direction < 0 || k.direction > 2) return "capsule direction " + std::to_string(k.direction) + " is not 0, 1 or 2";
+      if (!(k.radius() > 0) || !Finite(k.radius())) return "capsule radius " + std::to_string(k.radius()) + " must be above 0";
+      if (!(k.height() >= 0) || !Finite(k.height())) return "capsule height " + std::to_string(k.height()) + " is negative";
+      if (k.direction() < 0 || k.direction() > 2) return "capsule direction " + std::to_string(k.direction()) + " is not 0, 1 or 2";
       return {};
     }
     case ColliderKind::Controller: {
@@ -151,17 +151,17 @@ Measures Measure(const Collider& c, const Vec3& scale) {
   Measures m;
   switch (c.kind()) {
     case ColliderKind::Box:
-      m.halfExtents = static_cast<const BoxCollider&>(c).size * s * 0.5f;
+      m.halfExtents = static_cast<const BoxCollider&>(c).size() * s * 0.5f;
       break;
     case ColliderKind::Sphere:
-      m.radius = static_cast<const SphereCollider&>(c).radius * std::max({s.x, s.y, s.z});
+      m.radius = static_cast<const SphereCollider&>(c).radius() * std::max({s.x, s.y, s.z});
       break;
     case ColliderKind::Capsule: {
       const auto& k = static_cast<const CapsuleCollider&>(c);
-      m.axis = k.direction;
-      const int a1 = (k.direction + 1) % 3, a2 = (k.direction + 2) % 3;
-      m.radius = k.radius * std::max(s[a1], s[a2]);
-      m.halfLength = std::max(0.0f, k.height * s[k.direction] * 0.5f - m.radius);
+      m.axis = k.direction();
+      const int a1 = (k.direction() + 1) % 3, a2 = (k.direction() + 2) % 3;
+      m.radius = k.radius() * std::max(s[a1], s[a2]);
+      m.halfLength = std::max(0.0f, k.height() * s[k.direction()] * 0.5f - m.radius);
       break;
     }
     case ColliderKind::Controller: {
@@ -188,14 +188,14 @@ bool ScaledMesh(const Collider& c, const Vec3& scale, std::vector<Vec3>& v, std:
     if (error) *error = std::move(why);
     return false;
   };
-  if (m.vertices.empty() && v.empty())
-    return fail(m.mesh.empty() ? "mesh collider has no triangles" : "unknown mesh \"" + m.mesh + "\"");
+  if (m.vertices().empty() && v.empty())
+    return fail(m.mesh().empty() ? "mesh collider has no triangles" : "unknown mesh \"" + m.mesh() + "\"");
   if (idx.empty() || idx.size() % 3 != 0) return fail("mesh indices must come in threes, got " + std::to_string(idx.size()));
   for (int32_t i : idx)
     if (i < 0 || static_cast<size_t>(i) >= v.size()) return fail("mesh index " + std::to_string(i) + " is out of range");
   for (const Vec3& p : v)
     if (!math::IsFinite(p)) return fail("mesh vertex is not finite");
-  for (Vec3& p : v) p = (p + c.center) * scale;
+  for (Vec3& p : v) p = (p + c.center()) * scale;
   if (scale.x * scale.y * scale.z < 0)
     for (size_t t = 0; t + 2 < idx.size(); t += 3) std::swap(idx[t + 1], idx[t + 2]);
   return true;

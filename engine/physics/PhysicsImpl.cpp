@@ -57,6 +57,7 @@ PhysicsImpl* ImplOf(World& w) {
 }
 
 PhysicsImpl::PhysicsImpl(World& w) : world(w) {
+  world.WatchTransforms();
   config = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
@@ -119,6 +120,7 @@ void PhysicsImpl::RemoveCollider(Collider& c) {
   }
   ColliderEntry* e = c.entry_;
   if (!e) return;
+  Unlist(*e);
   Detach(*e);
   // Its contacts end: exits go out at the next report point.
   for (auto it = previous.begin(); it != previous.end();) {
@@ -414,7 +416,7 @@ void PhysicsImpl::Attach(ColliderEntry& e, PhysicsBody::Kind kind, Rigidbody* rb
   auto own = std::make_unique<PhysicsBody>();
   own->kind = kind;
   own->single = &e;
-  own->trigger = c.isTrigger;
+  own->trigger = c.isTrigger();
   own->moving = kind == PhysicsBody::Kind::Controller || (kind == PhysicsBody::Kind::Trigger && rb);
   own->owner = (kind == PhysicsBody::Kind::Trigger && rb) ? BodyOf(*rb) : nullptr;
   if (own->owner) ridingDirty = true;
@@ -427,7 +429,7 @@ void PhysicsImpl::Attach(ColliderEntry& e, PhysicsBody::Kind kind, Rigidbody* rb
   int flags = 0;
   if (kind == PhysicsBody::Kind::Static) flags = btCollisionObject::CF_STATIC_OBJECT;
   else flags = btCollisionObject::CF_KINEMATIC_OBJECT;
-  if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   o.setCollisionFlags(flags);
   // Scenery rests (Bullet neither moves it nor recomputes its bounds); the rest stays awake.
   o.setActivationState(kind == PhysicsBody::Kind::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
@@ -441,15 +443,15 @@ void PhysicsImpl::Attach(ColliderEntry& e, PhysicsBody::Kind kind, Rigidbody* rb
 bool PhysicsImpl::ShapeUnchanged(const ColliderEntry& e) const {
   const Collider& c = *e.collider;
   const ColliderEntry::Key& k = e.key;
-  if ((k.d >= 8) != c.isTrigger) return false;
+  if ((k.d >= 8) != c.isTrigger()) return false;
   switch (c.kind()) {
     case ColliderKind::Box:
-      return k.a == static_cast<const BoxCollider&>(c).size;
+      return k.a == static_cast<const BoxCollider&>(c).size();
     case ColliderKind::Sphere:
-      return k.b == static_cast<const SphereCollider&>(c).radius;
+      return k.b == static_cast<const SphereCollider&>(c).radius();
     case ColliderKind::Capsule: {
       const auto& cap = static_cast<const CapsuleCollider&>(c);
-      return k.b == cap.radius && k.c == cap.height && k.d - (c.isTrigger ? 8 : 0) == cap.direction;
+      return k.b == cap.radius() && k.c == cap.height() && k.d - (c.isTrigger() ? 8 : 0) == cap.direction();
     }
     case ColliderKind::Controller: {
       const auto& cc = static_cast<const CharacterController&>(c);
@@ -457,8 +459,8 @@ bool PhysicsImpl::ShapeUnchanged(const ColliderEntry& e) const {
     }
     case ColliderKind::Mesh: {
       const auto& m = static_cast<const MeshCollider&>(c);
-      return k.a == m.center && k.meshVersion == m.meshVersion() &&
-             k.meshSize == m.vertices.size() * 1000003u + m.indices.size() && k.meshName == m.mesh;
+      return k.a == m.center() && k.meshVersion == m.meshVersion() &&
+             k.meshSize == m.vertices().size() * 1000003u + m.indices().size() && k.meshName == m.mesh();
     }
     case ColliderKind::Wheel:
       return true;
@@ -485,16 +487,16 @@ void PhysicsImpl::SyncEntry(ColliderEntry& e) {
   k.scale = p.scale;
   switch (c.kind()) {
     case ColliderKind::Box:
-      k.a = static_cast<BoxCollider&>(c).size;
+      k.a = static_cast<BoxCollider&>(c).size();
       break;
     case ColliderKind::Sphere:
-      k.b = static_cast<SphereCollider&>(c).radius;
+      k.b = static_cast<SphereCollider&>(c).radius();
       break;
     case ColliderKind::Capsule: {
       auto& cap = static_cast<CapsuleCollider&>(c);
-      k.b = cap.radius;
-      k.c = cap.height;
-      k.d = cap.direction;
+      k.b = cap.radius();
+      k.c = cap.height();
+      k.d = cap.direction();
       break;
     }
     case ColliderKind::Controller: {
@@ -505,16 +507,16 @@ void PhysicsImpl::SyncEntry(ColliderEntry& e) {
     }
     case ColliderKind::Mesh: {
       auto& m = static_cast<MeshCollider&>(c);
-      k.a = m.center;
+      k.a = m.center();
       k.meshVersion = m.meshVersion();
-      k.meshSize = m.vertices.size() * 1000003u + m.indices.size();
-      k.meshName = m.mesh;
+      k.meshSize = m.vertices().size() * 1000003u + m.indices().size();
+      k.meshName = m.mesh();
       break;
     }
     case ColliderKind::Wheel:
       return;
   }
-  k.d += c.isTrigger ? 8 : 0;
+  k.d += c.isTrigger() ? 8 : 0;
   if (!e.hasKey || !(k == e.key)) {
     Detach(e);
     e.key = k;
@@ -528,7 +530,7 @@ void PhysicsImpl::SyncEntry(ColliderEntry& e) {
   Rigidbody* rb = c.kind() == ColliderKind::Controller ? nullptr : RigidbodyOf(e);
   using Kind = PhysicsBody::Kind;
   const Kind kind = c.kind() == ColliderKind::Controller ? Kind::Controller
-                    : c.isTrigger                        ? Kind::Trigger
+                    : c.isTrigger()                      ? Kind::Trigger
                     : rb                                 ? Kind::Rigid
                                                          : Kind::Static;
   if (kind == Kind::Rigid && c.kind() == ColliderKind::Mesh && !rb->isKinematic)
@@ -702,6 +704,30 @@ void PhysicsImpl::SyncRigid(PhysicsBody& body, bool stepping) {
   if (body.layerObject->layer() != body.layer) RefreshPairs(body);
 }
 
+bool PhysicsImpl::NeedsWatch(const ColliderEntry& e) {
+  return !e.synced || !e.valid || !e.body || e.attached || (e.own && e.own->owner) ||
+         e.collider->kind() == ColliderKind::Controller;
+}
+
+void PhysicsImpl::TouchBelow(Transform& t) {
+  for (const auto& comp : t.gameObject().components())
+    if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->entry_) Touch(*c->entry_);
+  for (Transform* k : t.children())
+    if (!k->listedAsChanged()) TouchBelow(*k);  // a listed child is visited from the list
+}
+
+void PhysicsImpl::TouchChangedTransforms() {
+  for (Transform* t : world.changedTransforms())
+    if (t) TouchBelow(*t);
+  world.ClearChangedTransforms();
+}
+
+void PhysicsImpl::Unlist(ColliderEntry& e) {
+  if (e.touched) touched.erase(std::find(touched.begin(), touched.end(), &e));
+  if (e.watched) watched.erase(std::find(watched.begin(), watched.end(), &e));
+  e.touched = e.watched = false;
+}
+
 void PhysicsImpl::Sync(bool stepping) {
   if (matrixChanged) {
     matrixChanged = false;
@@ -709,7 +735,39 @@ void PhysicsImpl::Sync(bool stepping) {
       if (e->own) RefreshPairs(*e->own);
     for (auto& r : rigids) RefreshPairs(*r);
   }
-  for (size_t i = 0; i < entries.size(); ++i) SyncEntry(*entries[i]);
+  if (structureDirty) {
+    // Everything is looked at; the lists start again from what this walk leaves.
+    world.ClearChangedTransforms();
+    for (ColliderEntry* e : touched) e->touched = false;
+    touched.clear();
+    watched.clear();
+    for (size_t i = 0; i < entries.size(); ++i) {
+      ColliderEntry& e = *entries[i];
+      SyncEntry(e);
+      e.watched = NeedsWatch(e);
+      if (e.watched) watched.push_back(&e);
+    }
+  } else {
+    TouchChangedTransforms();
+    size_t kept = 0;
+    for (ColliderEntry* e : watched) {
+      SyncEntry(*e);
+      if (NeedsWatch(*e)) watched[kept++] = e;
+      else e->watched = false;
+    }
+    watched.resize(kept);
+    // SyncEntry never adds or removes colliders, so the list holds still while it runs.
+    for (ColliderEntry* e : touched) {
+      e->touched = false;
+      if (e->watched) continue;  // looked at above
+      SyncEntry(*e);
+      if (NeedsWatch(*e)) {
+        e->watched = true;
+        watched.push_back(e);
+      }
+    }
+    touched.clear();
+  }
   for (auto& r : rigids) {
     if (r->partsChanged || !r->inWorld) RebuildCompound(*r);
     SyncRigid(*r, stepping);

@@ -22,6 +22,7 @@ class Physics;
 class Collider;
 class Rigidbody;
 class GameObject;
+class Transform;
 class WheelCollider;
 class CharacterController;
 struct ColliderEntry;
@@ -118,6 +119,10 @@ struct ColliderEntry {
   uint64_t rigidbodyAt = 0;
   uint64_t rigidbodyEpoch = 0;
   bool hasRigidbody = false;
+  // On PhysicsImpl::touched (a setter or a Transform reported a change) / on
+  // PhysicsImpl::watched (looked at every step).
+  bool touched = false;
+  bool watched = false;
 };
 
 struct PhysicsImpl {
@@ -144,6 +149,22 @@ struct PhysicsImpl {
   std::vector<std::unique_ptr<ColliderEntry>> entries;  // every registered collider but wheels
   std::vector<WheelCollider*> wheels;
   std::vector<std::unique_ptr<PhysicsBody>> rigids;
+  // Between full syncs (colliders or bodies came or went) a step looks only at these:
+  // colliders that reported a change or sit below a changed Transform, and those that move
+  // or depend on something else (parts of rigid bodies, controllers, refused colliders). A
+  // resting static collider is on neither list and costs nothing.
+  std::vector<ColliderEntry*> touched;
+  std::vector<ColliderEntry*> watched;
+  void Touch(ColliderEntry& e) {
+    if (e.touched) return;
+    e.touched = true;
+    touched.push_back(&e);
+  }
+  static bool NeedsWatch(const ColliderEntry& e);
+  // Touches the colliders of the world's changed Transforms and of everything below them.
+  void TouchChangedTransforms();
+  void TouchBelow(Transform& t);
+  void Unlist(ColliderEntry& e);
   std::vector<ColliderEntry*> riding;  // triggers riding on a rigid body, placed after each step
   bool ridingDirty = false;
 

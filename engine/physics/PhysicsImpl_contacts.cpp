@@ -59,7 +59,7 @@ void PhysicsImpl::GatherContacts() {
       ColliderEntry* ea = bodyA->Resolve(pt.m_index0);
       ColliderEntry* eb = bodyB->Resolve(pt.m_index1);
       if (!ea || !eb || ea == eb) continue;
-      const bool trigger = ea->collider->isTrigger || eb->collider->isTrigger;
+      const bool trigger = ea->collider->isTrigger() || eb->collider->isTrigger();
       if (ea != lastA || eb != lastB) {
         lastA = ea;
         lastB = eb;

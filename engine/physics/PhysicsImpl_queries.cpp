@@ -20,7 +20,7 @@ PhysicsBody* BodyOfObject(const btCollisionObject* o) { return static_cast<Physi
 
 bool Accepts(const ColliderEntry& e, uint32_t mask, bool triggers, const Collider* ignore) {
   const Collider& c = *e.collider;
-  return &c != ignore && ((mask >> (c.gameObject().layer() & 31)) & 1u) && (triggers || !c.isTrigger);
+  return &c != ignore && ((mask >> (c.gameObject().layer() & 31)) & 1u) && (triggers || !c.isTrigger());
 }
 
 // Cheap test before Bullet's narrow phase: a body none of whose colliders the query takes

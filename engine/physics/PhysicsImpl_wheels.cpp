@@ -52,7 +52,7 @@ void PhysicsImpl::UpdateWheels(float dt) {
     }
     btRigidBody* r = body->rigid();
     const Transform& t = w->transform();
-    const Vec3 c = t.TransformPoint(w->center);
+    const Vec3 c = t.TransformPoint(w->center());
     const Vec3 up = t.up();
     if (!math::IsFinite(c)) continue;
     const float radius = colliders::Measure(*w, t.lossyScale()).radius;

@@ -70,17 +70,17 @@ struct FieldCodec<RigidbodyConstraints> {
 
 void RegisterPhysicsTypes() {
   auto& r = TypeRegistry::Global();
-  r.Register<Collider>("Collider").Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center);
-  r.Register<BoxCollider, Collider>("BoxCollider").Field("size", &BoxCollider::size);
-  r.Register<SphereCollider, Collider>("SphereCollider").Field("radius", &SphereCollider::radius);
+  r.Register<Collider>("Collider").Field("isTrigger", &Collider::isTrigger_).Field("center", &Collider::center_);
+  r.Register<BoxCollider, Collider>("BoxCollider").Field("size", &BoxCollider::size_);
+  r.Register<SphereCollider, Collider>("SphereCollider").Field("radius", &SphereCollider::radius_);
   r.Register<CapsuleCollider, Collider>("CapsuleCollider")
-      .Field("radius", &CapsuleCollider::radius)
-      .Field("height", &CapsuleCollider::height)
-      .Field("direction", &CapsuleCollider::direction);
+      .Field("radius", &CapsuleCollider::radius_)
+      .Field("height", &CapsuleCollider::height_)
+      .Field("direction", &CapsuleCollider::direction_);
   r.Register<MeshCollider, Collider>("MeshCollider")
-      .Field("vertices", &MeshCollider::vertices)
-      .Field("indices", &MeshCollider::indices)
-      .Field("mesh", &MeshCollider::mesh);
+      .Field("vertices", &MeshCollider::vertices_)
+      .Field("indices", &MeshCollider::indices_)
+      .Field("mesh", &MeshCollider::mesh_);
   r.Register<CharacterController, Collider>("CharacterController")
       .Field("radius", &CharacterController::radius)
       .Field("height", &CharacterController::height)

@@ -13,7 +13,7 @@ void CollectStaticGeometry(World& world, uint32_t layerMask, std::vector<Vec3>& 
     if (!go->activeInHierarchy() || !LayerMask::Contains(layerMask, go->layer())) continue;
     for (const auto& comp : go->components()) {
       auto* c = dynamic_cast<Collider*>(comp.get());
-      if (!c || !c->enabled() || c->isTrigger) continue;
+      if (!c || !c->enabled() || c->isTrigger()) continue;
       const ColliderKind k = c->kind();
       if (k == ColliderKind::Controller || k == ColliderKind::Wheel) continue;
       if (const Rigidbody* rb = c->attachedRigidbody(); rb && !rb->isKinematic) continue;

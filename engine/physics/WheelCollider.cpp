@@ -14,7 +14,7 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const {
 
 void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
   const Transform& t = transform();
-  const Vec3 c = t.TransformPoint(center);
+  const Vec3 c = t.TransformPoint(center());
   const Vec3 down = -t.up();
   position = grounded_ ? c + down * (suspensionDistance - compression_) : c + down * suspensionDistance;
   rotation = t.rotation() * math::AngleAxis(steerAngle, math::kUp) * math::AngleAxis(spinDegrees_, math::kRight);

@@ -159,7 +159,7 @@ void AICharacterController::FrontObstacleChecker() {
   // The ray leaves from the middle of the body (the controller's centre), not from the feet
   // where it would graze the floor, and passes over the character's own colliders.
   Vec3 origin = transform().position();
-  if (const CharacterController* cc = c->controller.get()) origin = transform().TransformPoint(cc->center);
+  if (const CharacterController* cc = c->controller.get()) origin = transform().TransformPoint(cc->center());
   const Vec3 forward = transform().forward();
   bool hit = false;
   for (const RaycastHit& h : physics->RaycastAll(origin, forward, 1.0f, {kAllLayers, QueryTriggers::Ignore, c->controller.get()}))

@@ -75,7 +75,7 @@ bool CharacterMotor::GroundNormal(float reach, Vec3& normal) const {
   const CharacterController* c = controller.get();
   if (!c) return false;
   const Vec3 scale = transform().lossyScale();
-  const Vec3 centre = transform().position() + c->center;
+  const Vec3 centre = transform().position() + c->center();
   const float half = c->height * std::fabs(scale.y) * 0.5f;
   float best = half + reach;
   bool found = false;

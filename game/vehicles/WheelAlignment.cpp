@@ -13,7 +13,7 @@ void WheelAlignment::OnUpdate() {
   if (!wheel) return;
   World& w = world();
   const Transform& placement = wheel->transform();
-  const Vec3 centre = placement.TransformPoint(wheel->center);
+  const Vec3 centre = placement.TransformPoint(wheel->center());
   const Vec3 down = -placement.up();
   const float reach = wheel->suspensionDistance + wheel->radius;
   std::optional<RaycastHit> hit;

@@ -552,7 +552,7 @@ class ColliderScene : public FakeScenes {
       GameObject& go = world.CreateObjectHeld(name);
       go.transform().SetPosition(at);
       go.SetLayer(layer);
-      go.AddComponent<BoxCollider>()->size = size;
+      go.AddComponent<BoxCollider>()->SetSize(size);
       roots.push_back(&go);
     };
     box("Floor", {0, -0.1f, 0}, {20, 0.2f, 20}, 0);

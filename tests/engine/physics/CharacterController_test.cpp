@@ -99,7 +99,7 @@ TEST_F(ControllerTest, TakesPartInTriggersAndIsSkippedWhenDisabled) {
     void OnTriggerEnter(Collider&) override { ++enters; }
   };
   auto& zone = Box("zone", {0, 1, 3}, {2, 2, 2});
-  zone.isTrigger = true;
+  zone.SetTrigger(true);
   auto* z = zone.gameObject().AddComponent<Zone>();
   CharacterController& cc = Character({0, 0, 0});
   Walk(cc, {0, 0, 0}, 0.1f);

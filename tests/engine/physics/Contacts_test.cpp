@@ -59,7 +59,7 @@ struct Rail {
 Rail BuildRail(ContactsTest& t) {
   Rail r;
   r.zone = &t.Box("zone", {0, 0, 0}, Vec3(2.0f));
-  r.zone->isTrigger = true;
+  r.zone->SetTrigger(true);
   r.ball = &t.Sphere("ball", {-5, 0, 0}, 0.5f);
   r.body = &t.Body(*r.ball);
   r.body->isKinematic = true;
@@ -215,7 +215,7 @@ TEST_F(ContactsTest, BadCollidersAreLoggedOnceAndLeftOut) {
       {"zero capsule",
        [](ContactsTest& t) -> Collider& {
          auto* c = t.Object("Crate", {0, 0, 5}).AddComponent<CapsuleCollider>();
-         c->radius = 0;
+         c->SetRadius(0);
          return *c;
        },
        "capsule radius"},
@@ -247,7 +247,7 @@ TEST_F(ContactsTest, BadCollidersAreLoggedOnceAndLeftOut) {
   // Fixing the value brings the collider in.
   auto& box = Box("Crate", {0, 0, 3}, {1, -1, 1});
   Steps(1);
-  box.size = Vec3(1.0f);
+  box.SetSize(Vec3(1.0f));
   Steps(1);
   EXPECT_TRUE(box.inPhysicsWorld());
 }

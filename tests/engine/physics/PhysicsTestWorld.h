@@ -35,12 +35,12 @@ class PhysicsTestWorld : public ::testing::Test {
     GameObject& go = Object(name, pos);
     go.SetLayer(layer);
     auto* b = go.AddComponent<BoxCollider>();
-    b->size = size;
+    b->SetSize(size);
     return *b;
   }
   SphereCollider& Sphere(const std::string& name, const Vec3& pos, float radius = 0.5f) {
     auto* s = Object(name, pos).AddComponent<SphereCollider>();
-    s->radius = radius;
+    s->SetRadius(radius);
     return *s;
   }
   Rigidbody& Body(Collider& c) { return *c.gameObject().AddComponent<Rigidbody>(); }

@@ -17,7 +17,7 @@ Row BuildRow(PhysicsTestWorld& w) {
   Row r;
   r.near = &w.Box("near", {5, 0, 0}, Vec3(1.0f), 8);
   r.trigger = &w.Box("trigger", {10, 0, 0});
-  r.trigger->isTrigger = true;
+  r.trigger->SetTrigger(true);
   r.ignored = &w.Box("ignored", {15, 0, 0}, Vec3(1.0f), 2);
   r.far = &w.Box("far", {20, 0, 0});
   return r;
@@ -134,7 +134,7 @@ TEST_F(QueriesTest, RaycastAllReportsEachColliderOnceWithinLength) {
   Row r = BuildRow(*this);
   // A mesh the ray crosses twice (in and out of the cube) still reports once, at its entry.
   auto& m = Object("mesh", {25, 0, 0});
-  m.AddComponent<MeshCollider>()->mesh = "Cube";
+  m.AddComponent<MeshCollider>()->SetMeshName("Cube");
   Physics& p = physics();
   auto hits = p.RaycastAll({0, 0, 0}, {1, 0, 0}, 100, {kAllLayers, QueryTriggers::Collide});
   ASSERT_EQ(hits.size(), 5u);
@@ -182,10 +182,10 @@ TEST_F(QueriesTest, OverlapSphereUsesExactShapes) {
   rotated.transform().SetEulerAngles({0, 45, 0});
   Sphere("ball", {0, 0, 3}, 0.5f);
   auto* cap = Object("capsule", {-3, 0, 0}).AddComponent<CapsuleCollider>();
-  cap->height = 4;
-  Box("trigger", {3, 0, 3}).isTrigger = true;
+  cap->SetHeight(4);
+  Box("trigger", {3, 0, 3}).SetTrigger(true);
   auto& floor = Object("floor", {0, -1, 0});
-  floor.AddComponent<MeshCollider>()->mesh = "Plane";
+  floor.AddComponent<MeshCollider>()->SetMeshName("Plane");
   floor.SetLayer(8);
   Physics& p = physics();
   auto names = [&](const Vec3& c, float r, uint32_t mask = kAllLayers, QueryTriggers t = QueryTriggers::UseGlobal) {
@@ -261,7 +261,7 @@ TEST_F(QueriesTest, RestingStaticCollidersFollowEveryLaterChange) {
   room.transform().SetPosition({0, 0, 2});  // the parent moves, not the wall
   Steps(1);
   EXPECT_NEAR(distance(), 6.5f, 1e-3f);
-  wall->size = {1, 1, 3};
+  wall->SetSize({1, 1, 3});
   Steps(1);
   EXPECT_NEAR(distance(), 5.5f, 1e-3f);
   wallObject.SetLayer(8);

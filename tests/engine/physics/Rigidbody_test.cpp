@@ -121,7 +121,7 @@ TEST_F(RigidbodyTest, KinematicBodiesFollowTheirTransformAndConstraintsFreeze) {
 TEST_F(RigidbodyTest, WheelsCarryAndDriveABody) {
   Box("ground", {0, -0.5f, 0}, {200, 1, 200});
   auto& car = Object("car", {0, 1.0f, 0});
-  car.AddComponent<BoxCollider>()->size = {2, 0.5f, 4};
+  car.AddComponent<BoxCollider>()->SetSize({2, 0.5f, 4});
   auto& rb = *car.AddComponent<Rigidbody>();
   rb.mass = 1000;
   std::vector<WheelCollider*> wheels;

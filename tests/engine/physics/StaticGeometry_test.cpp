@@ -34,14 +34,14 @@ TEST_F(StaticGeometryTest, PrimitivesAreClosedAndWoundOutward) {
       {"capsule along x",
        [](PhysicsTestWorld& w) {
          auto* c = w.Object("c", {2, 0, 0}).AddComponent<CapsuleCollider>();
-         c->radius = 0.5f;
-         c->height = 3.0f;
-         c->direction = 0;
+         c->SetRadius(0.5f);
+         c->SetHeight(3.0f);
+         c->SetDirection(0);
        },
        0.5236f + 3.1416f * 0.25f * 2.0f, 0.2f},
       {"cube mesh, mirrored", [](PhysicsTestWorld& w) {
          auto& g = w.Object("m", {0, 0, 4});
-         g.AddComponent<MeshCollider>()->mesh = "Cube";
+         g.AddComponent<MeshCollider>()->SetMeshName("Cube");
          g.transform().SetLocalScale({2, -2, 2});
        }, 8.0f, 1e-3f},
   };
@@ -60,14 +60,14 @@ TEST_F(StaticGeometryTest, PrimitivesAreClosedAndWoundOutward) {
 TEST_F(StaticGeometryTest, KeepsOnlyStaticSolidsOnTheMaskedLayers) {
   Box("floor", {0, 0, 0}, {10, 1, 10});
   Box("ignored layer", {0, 3, 0}, Vec3(1.0f), 8);
-  Box("trigger", {0, 6, 0}).isTrigger = true;
+  Box("trigger", {0, 6, 0}).SetTrigger(true);
   Body(Box("falling", {0, 9, 0}));
   Body(Box("door", {5, 0, 0})).isKinematic = true;  // kinematic bodies stand still for the mesh
   Box("inactive", {0, 12, 0}).gameObject().SetActive(false);
   Box("disabled", {0, 15, 0}).SetEnabled(false);
   Box("bad", {0, 18, 0}, {1, -1, 1});
   auto& plane = Object("plane", {0, -5, 0});
-  plane.AddComponent<MeshCollider>()->mesh = "Plane";
+  plane.AddComponent<MeshCollider>()->SetMeshName("Plane");
 
   std::vector<Vec3> v;
   std::vector<int32_t> idx;

@@ -43,7 +43,7 @@ class AiWorld : public WorldFixture {
     GameObject& go = world().CreateObject(name);
     go.SetLayer(kSceneLayer);
     go.transform().SetPosition(center);
-    go.AddComponent<BoxCollider>()->size = size;
+    go.AddComponent<BoxCollider>()->SetSize(size);
     return go;
   }
   GameObject& Floor() { return Box("Floor", {0, -0.5f, 0}, {60, 1, 60}); }
@@ -58,8 +58,8 @@ class AiWorld : public WorldFixture {
     p.SetLayer(kPlayerLayer);
     p.transform().SetPosition(at);
     auto* box = p.AddComponent<BoxCollider>();
-    box->size = {0.6f, 2.0f, 0.6f};
-    box->center = {0, 1.0f, 0};
+    box->SetSize({0.6f, 2.0f, 0.6f});
+    box->SetCenter({0, 1.0f, 0});
     player_ = &p;
     return p;
   }
@@ -81,7 +81,7 @@ class AiWorld : public WorldFixture {
     auto* rb = go.AddComponent<Rigidbody>();
     rb->useGravity = false;
     auto* capsule = go.AddComponent<CapsuleCollider>();
-    capsule->center = {0, 1.1f, 0};  // clear of the floor: no contact pushes the agent
+    capsule->SetCenter({0, 1.1f, 0});  // clear of the floor: no contact pushes the agent
     auto* a = go.AddComponent<node_AIMovement>();
     GameObject& eyes = world().CreateObjectHeld("Eyes", &go.transform());
     eyes.transform().SetLocalPosition({0, 1.6f, 0});

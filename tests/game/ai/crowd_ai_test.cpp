@@ -34,8 +34,8 @@ struct Yard {
     p.tag = "Player";
     p.transform().SetPosition(at);
     auto* box = p.AddComponent<BoxCollider>();
-    box->size = {0.6f, 1.8f, 0.6f};
-    box->center = {0, 0.9f, 0};
+    box->SetSize({0.6f, 1.8f, 0.6f});
+    box->SetCenter({0, 0.9f, 0});
     p.AddComponent<test::MessageProbe>();
     return p;
   }
@@ -46,7 +46,7 @@ struct Yard {
     if (networked) go.AddComponent<NetworkView>();
     auto* cc = go.AddComponent<CharacterController>();
     cc->height = 1.8f;
-    cc->center = {0, 0.9f, 0};
+    cc->SetCenter({0, 0.9f, 0});
     go.AddComponent<CharacterMotor>();
     go.AddComponent<FPSRayActive>()->IgnoreTag = {"Enemy"};  // strikes players, spares its kind
     auto* c = go.AddComponent<CharacterSystem>();
@@ -141,7 +141,7 @@ TEST_F(CrowdAITest, DiesOfItsLifeTimeWithoutATargetAndLivesOnWhileHunting) {
 TEST_F(CrowdAITest, AWallAheadMakesItJumpThenPauseBeforeTheNextJump) {
   GameObject& wall = world->CreateObject("Wall");
   wall.transform().SetPosition({0, 1, 1.3f});
-  wall.AddComponent<BoxCollider>()->size = {4, 2, 1};  // its face 0.8 m ahead
+  wall.AddComponent<BoxCollider>()->SetSize({4, 2, 1});  // its face 0.8 m ahead
   AICharacterController& ai = Yard::Walker(*world, {0, 0, 0});
   ai.PatrolRange = 0;  // stands still, facing the wall
   Seconds(0.5);

@@ -219,7 +219,7 @@ TEST_F(Perception, NoiseBehindAWallStartsASearchThatEndsInACamp) {
   ASSERT_FALSE(a.chase);
   GameObject& bang = world().CreateObject("bang");
   bang.transform().SetPosition({0, 1, 0});
-  bang.AddComponent<SphereCollider>()->isTrigger = true;
+  bang.AddComponent<SphereCollider>()->SetTrigger(true);
   bang.AddComponent<Bang>();
   float start = StepUntil([&] { return a.chase; }, 0.5f);
   ASSERT_GE(start, 0);

@@ -29,7 +29,7 @@ class SightWalls : public AiWorld {
     const float r = glm::radians(degrees);
     const Vec3 dir(std::sin(r), 0, std::cos(r));
     const Vec3 eyes = agent_->detectionSettings.myEyes->transform().position();
-    wall_->GetComponent<BoxCollider>()->size = {6, 6, thickness};
+    wall_->GetComponent<BoxCollider>()->SetSize({6, 6, thickness});
     wall_->transform().SetPosition(eyes + dir * (face + thickness / 2));
     wall_->transform().SetRotation(math::LookRotation(dir));
     MovePlayer(Vec3(eyes.x, 0, eyes.z) + dir * (face + thickness + 1));

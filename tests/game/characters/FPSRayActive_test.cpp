@@ -34,7 +34,7 @@ class FPSRayActiveTest : public test::WorldFixture {
     GameObject& go = world().CreateObject(name, parent);
     go.transform().SetPosition(position);
     go.tag = tag;
-    go.AddComponent<BoxCollider>()->size = Vec3(0.5f);
+    go.AddComponent<BoxCollider>()->SetSize(Vec3(0.5f));
     return *go.AddComponent<MessageProbe>();
   }
   void Sync() { world().system<Physics>().SyncTransforms(); }
@@ -135,7 +135,7 @@ TEST_F(FPSRayActiveTest, ASingleShotStrikesOnlyTheFirstObjectUnlessItIsTheCaster
   EXPECT_TRUE(second.hits.empty());
   EXPECT_TRUE(beyond.hits.empty());  // past 100 units
 
-  caster_->AddComponent<BoxCollider>()->center = {0, 0, 1};
+  caster_->AddComponent<BoxCollider>()->SetCenter({0, 0, 1});
   Sync();
   rays_->ShootRayOnce({0, 0, 0}, {0, 0, 1}, "4", "blue");
   EXPECT_EQ(first.hits.size(), 1u);

@@ -45,7 +45,7 @@ class StorageTest : public test::WorldFixture {
   GameObject& Ground(Vec3 at = {0, -0.5f, 0}) {
     GameObject& g = world().CreateObject("Ground");
     g.transform().SetPosition(at);
-    g.AddComponent<BoxCollider>()->size = {100, 1, 100};
+    g.AddComponent<BoxCollider>()->SetSize({100, 1, 100});
     return g;
   }
   void Seconds(float s) {

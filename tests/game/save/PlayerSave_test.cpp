@@ -284,7 +284,7 @@ TEST_F(PlayerSaveTest, ACatchByTheGorrimResetsTheRecordLikeADeath) {
   GameObject& catcher = world().CreateObject("Catch");
   catcher.transform().SetPosition(player->transform().position());
   catcher.transform().SetLocalScale(Vec3(3, 3, 3));
-  catcher.AddComponent<BoxCollider>()->isTrigger = true;
+  catcher.AddComponent<BoxCollider>()->SetTrigger(true);
   catcher.AddComponent<attacpl>();
   Step(2);
   EXPECT_EQ(prefs::GetString("ITEM_" + KeyIn("sandbox")), "");

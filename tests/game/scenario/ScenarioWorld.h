@@ -38,8 +38,8 @@ class ScenarioWorld : public WorldFixture {
     GameObject& go = world().CreateObjectHeld(name);
     go.transform().SetPosition(at);
     auto* box = go.AddComponent<BoxCollider>();
-    box->isTrigger = true;
-    box->size = Vec3(2.0f);
+    box->SetTrigger(true);
+    box->SetSize(Vec3(2.0f));
     T& c = *go.AddComponent<T>();
     configure(c);
     world().Activate(go);
@@ -54,7 +54,7 @@ class ScenarioWorld : public WorldFixture {
     GameObject& go = world().CreateObject(name);
     go.tag = tag;
     go.transform().SetPosition(at);
-    go.AddComponent<BoxCollider>()->size = Vec3(0.5f);
+    go.AddComponent<BoxCollider>()->SetSize(Vec3(0.5f));
     go.AddComponent<Rigidbody>()->isKinematic = true;
     return go;
   }

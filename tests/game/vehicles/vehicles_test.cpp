@@ -31,7 +31,7 @@ class VehiclesTest : public ::testing::Test {
   GameObject& Ground() {
     GameObject& g = world->CreateObject("Ground");
     g.transform().SetPosition({0, -0.5f, 0});
-    g.AddComponent<BoxCollider>()->size = {200, 1, 200};
+    g.AddComponent<BoxCollider>()->SetSize({200, 1, 200});
     return g;
   }
   void Play(ScriptedInput script) {
@@ -47,7 +47,7 @@ TEST_F(VehiclesTest, WheelModelsFollowTheirWheelsOnTheGroundInTheAirAndWhenTheyR
   Ground();
   GameObject& cart = world->CreateObject("Cart");
   cart.transform().SetPosition({0, 1, 0});
-  cart.AddComponent<BoxCollider>()->size = {1.2f, 0.4f, 1.8f};
+  cart.AddComponent<BoxCollider>()->SetSize({1.2f, 0.4f, 1.8f});
   auto* body = cart.AddComponent<Rigidbody>();
   body->mass = 800;
   std::vector<WheelCollider*> wheels;

@@ -32,7 +32,7 @@ class ExplosionTest : public test::WorldFixture {
     GameObject& go = world().CreateObject(name);
     go.transform().SetPosition(position);
     if (body) go.AddComponent<Rigidbody>();
-    go.AddComponent<SphereCollider>()->radius = 0.25f;
+    go.AddComponent<SphereCollider>()->SetRadius(0.25f);
     return *go.AddComponent<HitLog>();
   }
   Explosion& Blast(Vec3 position = {0, 0, 0}) {
@@ -79,10 +79,10 @@ TEST_F(ExplosionTest, AWallTaggedSceneShieldsWhatLiesBehindIt) {
   GameObject& wall = world().CreateObject("Wall");
   wall.tag = "Scene";
   wall.transform().SetPosition({3, 0, 0});
-  wall.AddComponent<BoxCollider>()->size = {0.2f, 4, 4};
+  wall.AddComponent<BoxCollider>()->SetSize({0.2f, 4, 4});
   GameObject& crate = world().CreateObject("Crate");  // untagged: does not shield
   crate.transform().SetPosition({-3, 0, 0});
-  crate.AddComponent<BoxCollider>()->size = {0.2f, 4, 4};
+  crate.AddComponent<BoxCollider>()->SetSize({0.2f, 4, 4});
   Step();
   Blast();
   Step(2);
@@ -95,7 +95,7 @@ TEST_F(ExplosionTest, AWallTaggedSceneShieldsWhatLiesBehindIt) {
 
 TEST_F(ExplosionTest, EachColliderInRangeIsOneHitAndTheBlastGoesAfterItsDuration) {
   HitLog& twice = Target("TwoShapes", {2, 0, 0});
-  twice.gameObject().AddComponent<BoxCollider>()->size = {0.3f, 0.3f, 0.3f};
+  twice.gameObject().AddComponent<BoxCollider>()->SetSize({0.3f, 0.3f, 0.3f});
   Step();
   Explosion& blast = Blast();
   blast.Duration = 1.0f;

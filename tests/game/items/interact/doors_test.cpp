@@ -113,7 +113,7 @@ TEST_P(KeyContactTest, AKeyModelUnlocksOnlyTheLockItFitsAndVanishesOnAnyContact)
   GameObject& key = world().CreateObject("KeyModel");
   key.transform().SetPosition({0, 1.5f, 0});
   key.AddComponent<Rigidbody>();
-  key.AddComponent<SphereCollider>()->radius = 0.1f;
+  key.AddComponent<SphereCollider>()->SetRadius(0.1f);
   auto* fit = key.AddComponent<DoorOpen>();
   bool* flags[] = {&fit->Key1, &fit->Key2, &fit->Key3, &fit->Key4, &fit->Key5, &fit->Key6};
   *flags[c.fits - 1] = true;

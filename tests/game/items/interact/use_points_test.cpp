@@ -99,11 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UsePointTest, TouchRemovedObjectsAndTheNoteZone) {
   // A pick-up-on-touch object goes only for the configured tag.
   GameObject& coin = world().CreateObject("Coin");
-  coin.AddComponent<BoxCollider>()->isTrigger = true;
+  coin.AddComponent<BoxCollider>()->SetTrigger(true);
   coin.AddComponent<DestroyOnTrigger>();
   GameObject& zone = world().CreateObject("Zone");
   zone.transform().SetPosition({10, 0, 0});
-  zone.AddComponent<BoxCollider>()->isTrigger = true;
+  zone.AddComponent<BoxCollider>()->SetTrigger(true);
   GameObject& note = world().CreateObject("listok(Clone)");
   note.AddComponent<MeshRenderer>();
   GameObject& flask = world().CreateObject("flask(Clone)");
@@ -113,7 +113,7 @@ TEST_F(UsePointTest, TouchRemovedObjectsAndTheNoteZone) {
   GameObject& visitor = world().CreateObject("Visitor");
   visitor.tag = "Enemy";
   visitor.AddComponent<Rigidbody>()->isKinematic = true;
-  visitor.AddComponent<BoxCollider>()->size = {0.2f, 0.2f, 0.2f};
+  visitor.AddComponent<BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f});
   Ref<GameObject> coinRef = &coin;
   Step(3);
   EXPECT_TRUE(coinRef);
@@ -129,7 +129,7 @@ TEST_F(UsePointTest, TouchRemovedObjectsAndTheNoteZone) {
   Step(3);
   EXPECT_NE(note.GetComponent<Renderer>()->materialName, "note_done");
   flask.AddComponent<Rigidbody>()->isKinematic = true;
-  flask.AddComponent<BoxCollider>()->size = {0.2f, 0.2f, 0.2f};
+  flask.AddComponent<BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f});
   flask.transform().SetPosition({10, 0, 0.2f});
   Step(3);
   EXPECT_EQ(note.GetComponent<Renderer>()->materialName, "note_done");
