@@ -10,8 +10,6 @@ layers out of the "Layers" table of docs/architecture.md, and every `#include "e
   - a library links one of ours it does not include, or includes one it does not link
     (directly or through the public links of what it links);
   - a library, or a source file under engine/ or game/, belongs to no layer or no library.
-The one exception is a pair of libraries that docs/architecture.md names on a line starting
-"Still in a cycle:": they may include and link each other (and nothing else may join them).
 
 Usage: check-deps.py [ROOT] [--graph]   (ROOT defaults to the repository holding this script;
 --graph prints the include graph between libraries instead of checking).
@@ -44,7 +42,6 @@ class Tree:
         self.libs = set()
         self.errors = []
         self._read_cmake()
-        self.cycle = set()
         self.layers = self._read_layers()
 
     def _read_cmake(self):
@@ -96,8 +93,6 @@ class Tree:
         for row in re.findall(r"^\|\s*(\d+)\s*\|([^|\n]*)", section.group(1), re.M):
             for lib in re.findall(r"`(gorrim_\w+)`", row[1]):
                 layers[lib] = int(row[0])
-        for line in re.findall(r"^Still in a cycle:([^\n]*)", section.group(1), re.M):
-            self.cycle |= set(re.findall(r"`(gorrim_\w+)`", line))
         return layers
 
     def owner(self, path):
@@ -201,16 +196,10 @@ def check(root):
         if lib not in tree.libs:
             errors.append(f"docs/architecture.md: lists {lib}, which no CMakeLists.txt builds")
 
-    def excused(a, b):
-        return a in tree.cycle and b in tree.cycle
-
-    for lib in sorted(tree.cycle - tree.libs):
-        errors.append(f"docs/architecture.md: names {lib} as still in a cycle, but no CMakeLists.txt builds it")
-
     for lib, targets in sorted(graph.items()):
         for target, uses in sorted(targets.items()):
             low, high = tree.layers.get(lib), tree.layers.get(target)
-            if low is None or high is None or excused(lib, target):
+            if low is None or high is None:
                 continue
             if high >= low:
                 where = "a higher layer" if high > low else "its own layer"
@@ -220,10 +209,10 @@ def check(root):
                                   f"{target} on {where} (layer {high})")
 
     include_edges = {lib: set(targets) for lib, targets in graph.items()}
-    cycle = find_cycle({lib: {t for t in ts if not excused(lib, t)} for lib, ts in include_edges.items()})
+    cycle = find_cycle(include_edges)
     if cycle:
         errors.append("libraries include each other in a cycle: " + " -> ".join(cycle))
-    cycle = find_cycle({lib: {d for d in deps if not excused(lib, d)} for lib, deps in tree.links.items()})
+    cycle = find_cycle(tree.links)
     if cycle:
         errors.append("CMake links libraries in a cycle: " + " -> ".join(cycle))
 

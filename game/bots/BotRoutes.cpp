@@ -140,7 +140,7 @@ Step Take(Vec3 stand, std::string path) {
 CharacterInventory* Bag(World& w) {
   GameObject* p = BotActions::Player(w);
   auto* c = p ? p->GetComponent<CharacterSystem>() : nullptr;
-  return c ? c->inventory.get() : nullptr;
+  return CharacterInventory::Of(c);
 }
 
 bool Holding(World& w, std::string_view viewName) {

@@ -21,7 +21,7 @@ namespace gorrim {
 
 class Animator;
 class CharacterController;
-class CharacterInventory;
+class CharacterGear;
 class CharacterMotor;
 class Crosshair;
 class FPSRayActive;
@@ -45,7 +45,9 @@ class CharacterSystem : public DamageManager {
   static constexpr RemoteCall kApplyDataRpc{"ApplyData", RpcFrom::Host};
 
   std::string CharacterKey;  // key of the saved character
-  Ref<CharacterInventory> inventory;  // the companions below are found on this object when created
+  // The bag (the items library reads it whole through CharacterInventory::Of); it and the
+  // companions below are found on this object when created.
+  Ref<CharacterGear> inventory;
   Ref<Animator> animator;
   Ref<FPSRayActive> rayActive;
   Ref<CharacterController> controller;

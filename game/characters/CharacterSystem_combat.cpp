@@ -11,14 +11,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/net/NetworkView.h"
+#include "game/characters/CharacterGear.h"
 #include "game/characters/CharacterSystem.h"
 #include "game/characters/FPSRayActive.h"
 #include "game/core/CharacterRecords.h"
 #include "game/core/Fendrel.h"
-#include "game/items/CharacterInventory.h"
-#include "game/items/FPSWeaponEquipment.h"
-#include "game/items/ItemData.h"
-#include "game/items/ItemManager.h"
+#include "game/core/WeaponCatalog.h"
 
 namespace gorrim {
 
@@ -61,27 +59,19 @@ constexpr size_t kMostDirectionsPerShot = 64;
 // The most a shot or swing of this character can do: its own attack or the strongest, furthest
 // reaching and most penetrating weapon of the catalog. A client's shot beyond that (or one that
 // heals with negative damage) was never fired by the game.
-struct AttackReach {
-  int32_t damage = 0;
-  float distance = 0;
-  int32_t penetrate = 0;
-};
-
-AttackReach MostOf(const CharacterSystem& c) {
-  AttackReach most{std::max(c.Damage, 0), std::max(c.DamageLength, 0.0f), std::max(c.Penetrate, 1)};
-  if (ItemManager* catalog = Fendrel::itemManager().get())
-    for (const Ref<ItemData>& item : catalog->ItemsList)
-      if (item)
-        if (auto* weapon = dynamic_cast<FPSWeaponEquipment*>(item->ItemFPS.get())) {
-          most.damage = std::max(most.damage, weapon->Damage);
-          most.distance = std::max(most.distance, weapon->Distance);
-          most.penetrate = std::max(most.penetrate, weapon->MaxPenetrate);
-        }
+WeaponReach MostOf(const CharacterSystem& c) {
+  WeaponReach most{std::max(c.Damage, 0), std::max(c.DamageLength, 0.0f), std::max(c.Penetrate, 1)};
+  if (const WeaponCatalog* catalog = Fendrel::itemManager().As<WeaponCatalog>()) {
+    const WeaponReach weapons = catalog->MostOfWeapons();
+    most.damage = std::max(most.damage, weapons.damage);
+    most.distance = std::max(most.distance, weapons.distance);
+    most.penetrate = std::max(most.penetrate, weapons.penetrate);
+  }
   return most;
 }
 
 const char* CheckStrength(const CharacterSystem& c, int32_t damage, float distance, int32_t penetrate) {
-  const AttackReach most = MostOf(c);
+  const WeaponReach most = MostOf(c);
   if (damage < 0 || damage > most.damage) return "the attack deals more damage than any weapon of the game";
   if (!(distance >= 0 && distance <= most.distance + 0.01f)) return "the attack reaches further than any weapon of the game";
   if (penetrate > most.penetrate) return "the attack passes through more than any weapon of the game";

@@ -11,10 +11,10 @@
 #include "engine/net/Network.h"
 #include "engine/net/NetworkView.h"
 #include "engine/physics/CharacterController.h"
+#include "game/characters/CharacterGear.h"
 #include "game/characters/CharacterMotor.h"
 #include "game/characters/CharacterSystem.h"
 #include "game/characters/FPSRayActive.h"
-#include "game/items/CharacterInventory.h"
 
 namespace gorrim {
 
@@ -35,7 +35,7 @@ void CharacterSystem::OnCreate() {
   controller = go.GetComponent<CharacterController>();
   animator = go.GetComponent<Animator>();
   rayActive = go.GetComponent<FPSRayActive>();
-  inventory = go.GetComponent<CharacterInventory>();
+  inventory = go.GetComponent<CharacterGear>();
   spdMovAtkMult = 1.0f;
 }
 

@@ -40,15 +40,15 @@ void FPSInputController::OnUpdate() {
   if (MouseLock::MouseLocked()) {
     fps->Aim(Vec2(input::GetAxis("Mouse X"), input::GetAxis("Mouse Y")));
     if (!input::touchInUse()) MouseLock::TakeMouseLook();
-    if (FPSItemEquipment* item = HeldItem(*character))
-      DriveHeldItem(*item, input::GetButton("Fire1"), input::GetButtonDown("Fire2"));
+    if (CharacterGear* gear = character->inventory.get())
+      gear->DriveHeldItem(input::GetButton("Fire1"), input::GetButtonDown("Fire2"));
   }
 
   Vec3 origin, direction;
   const bool ray = CameraRay(*fps, origin, direction);
   if (ray && input::GetKeyDown(KeyCode::F) && character->inventory) character->Interactive(origin, direction);
   if (input::GetKeyDown(KeyCode::R))
-    if (FPSItemEquipment* item = HeldItem(*character)) item->Reload();
+    if (CharacterGear* gear = character->inventory.get()) gear->ReloadHeldItem();
   if (ray) character->Checking(origin, direction);
 }
 

@@ -60,8 +60,8 @@ void FendrelCNController::OnUpdate() {
 
   if (MouseLock::MouseLocked()) {
     fps->Aim(Vec2(input::touch::GetAxis("Mouse X touch"), input::touch::GetAxis("Mouse Y touch")));
-    if (FPSItemEquipment* item = HeldItem(*character))
-      DriveHeldItem(*item, input::touch::GetButton("Shoot"), input::touch::GetButtonDown("Zoom"));
+    if (CharacterGear* gear = character->inventory.get())
+      gear->DriveHeldItem(input::touch::GetButton("Shoot"), input::touch::GetButtonDown("Zoom"));
   }
   // The inventory panel takes the pointer while it is open.
   if (input::touch::GetButtonDown("Inventory"))
@@ -71,7 +71,7 @@ void FendrelCNController::OnUpdate() {
   const bool ray = CameraRay(*fps, origin, direction);
   if (ray && input::touch::GetButtonDown("Fire3") && character->inventory) character->Interactive(origin, direction);
   if (input::GetKeyDown(KeyCode::R))
-    if (FPSItemEquipment* item = HeldItem(*character)) item->Reload();
+    if (CharacterGear* gear = character->inventory.get()) gear->ReloadHeldItem();
   if (ray) character->Checking(origin, direction);
 }
 

@@ -2,10 +2,9 @@
 // What both input controllers look up on the character they drive.
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "game/characters/CharacterGear.h"
 #include "game/characters/CharacterSystem.h"
 #include "game/characters/FPSController.h"
-#include "game/items/CharacterInventory.h"
-#include "game/items/FPSItemEquipment.h"
 
 namespace gorrim::input_support {
 
@@ -13,25 +12,6 @@ namespace gorrim::input_support {
 inline CharacterSystem* LocalCharacter(FPSController* fps) {
   CharacterSystem* c = fps ? fps->character.get() : nullptr;
   return c && c->IsMine ? c : nullptr;
-}
-
-inline FPSItemEquipment* HeldItem(CharacterSystem& c) {
-  CharacterInventory* inv = c.inventory.get();
-  return inv ? inv->FPSEquipment.get() : nullptr;
-}
-
-// Primary control held: fire; released: stop. Secondary pressed this frame: its action.
-inline void DriveHeldItem(FPSItemEquipment& item, bool primaryHeld, bool secondaryPressed) {
-  if (primaryHeld) {
-    item.Trigger();
-  } else {
-    item.OnTriggerRelease();
-  }
-  if (secondaryPressed) {
-    item.Trigger2();
-  } else {
-    item.OnTrigger2Release();
-  }
 }
 
 // The ray start and direction of the first-person camera, when there is one.

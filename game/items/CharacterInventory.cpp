@@ -24,6 +24,10 @@ ItemManager* CharacterInventory::Catalog() const { return ItemManager::Of(world(
 
 bool CharacterInventory::NetworkRunning() const { return !world().system<Network>().isOffline(); }
 
+CharacterInventory* CharacterInventory::Of(const CharacterSystem* character) {
+  return character ? dynamic_cast<CharacterInventory*>(character->inventory.get()) : nullptr;
+}
+
 void CharacterInventory::OnCreate() {
   Items.clear();
   networkViewer = gameObject().GetComponent<NetworkView>();

@@ -33,6 +33,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/characters/CharacterGear.h"
 #include "game/core/SendPacer.h"
 #include "game/items/ItemCollector.h"
 #include "game/items/ItemDataPackage.h"
@@ -48,9 +49,12 @@ class ItemManager;
 class ItemSticker;
 class NetworkView;
 
-class CharacterInventory : public Component {
+class CharacterInventory : public CharacterGear {
  public:
   static constexpr int32_t kMaxSlots = 10000;
+
+  // The bag of `character` (its CharacterSystem::inventory), or null.
+  static CharacterInventory* Of(const CharacterSystem* character);
 
   Ref<CharacterSystem> character;            // the owner; absent on a storage box
   Ref<FPSItemEquipment> DefaultHand;         // bare hands, shown when the view is empty
@@ -148,7 +152,9 @@ class CharacterInventory : public Component {
   void RemoveEquipItemByCollector(const ItemCollector* collector);
   void FreeHandsChecker();
   void MeleeMode();
-  void EquipmentOnAction();
+  void EquipmentOnAction() override;
+  void DriveHeldItem(bool primaryHeld, bool secondaryPressed) override;
+  void ReloadHeldItem() override;
 
   // --- text forms ---
   std::string GetItemDataText() const;

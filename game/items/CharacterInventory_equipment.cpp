@@ -162,6 +162,25 @@ void CharacterInventory::EquipmentOnAction() {
   if (ItemEquipment* equipment = TDEquipment.get()) equipment->Action();
 }
 
+void CharacterInventory::DriveHeldItem(bool primaryHeld, bool secondaryPressed) {
+  FPSItemEquipment* item = FPSEquipment.get();
+  if (!item) return;
+  if (primaryHeld) {
+    item->Trigger();
+  } else {
+    item->OnTriggerRelease();
+  }
+  if (secondaryPressed) {
+    item->Trigger2();
+  } else {
+    item->OnTrigger2Release();
+  }
+}
+
+void CharacterInventory::ReloadHeldItem() {
+  if (FPSItemEquipment* item = FPSEquipment.get()) item->Reload();
+}
+
 // ------------------------------------------------------------------ attachment text
 
 std::string CharacterInventory::GenStickerTextData() {

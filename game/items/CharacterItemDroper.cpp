@@ -15,7 +15,7 @@ void CharacterItemDroper::OnStart() { character = gameObject().GetComponent<Char
 GameObject* CharacterItemDroper::DropItem() {
   CharacterSystem* c = character.get();
   if (!c) c = character = gameObject().GetComponent<CharacterSystem>();
-  CharacterInventory* inv = c ? c->inventory.get() : nullptr;
+  CharacterInventory* inv = CharacterInventory::Of(c);
   if (!c || !inv || !Backpack) return nullptr;
   World& w = world();
   const Vec3 at = c->transform().position();

@@ -20,7 +20,7 @@ void FPSItemHolder::Find(GameObject& view) {
 CharacterInventory* FPSItemHolder::inventory() const {
   CharacterSystem* c = character();
   if (!c) return nullptr;
-  if (CharacterInventory* inv = c->inventory.get()) return inv;
+  if (CharacterInventory* inv = CharacterInventory::Of(c)) return inv;
   return c->gameObject().GetComponent<CharacterInventory>();
 }
 

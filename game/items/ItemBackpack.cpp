@@ -90,7 +90,7 @@ bool ItemBackpack::GetItem(std::string text) {
 }
 
 void ItemBackpack::Pickup(CharacterSystem* character) {
-  CharacterInventory* inv = character ? character->inventory.get() : nullptr;
+  CharacterInventory* inv = CharacterInventory::Of(character);
   if (!inv) return;
   for (const ItemCollectorPtr& slot : Items) {
     if (!slot || !slot->Item) continue;

@@ -1,5 +1,7 @@
 #include "game/items/ItemManager.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/net/Network.h"
@@ -8,6 +10,7 @@
 #include "game/items/FPSItemPlacing.h"
 #include "game/items/FPSItemThrow.h"
 #include "game/items/FPSItemUsing.h"
+#include "game/items/FPSWeaponEquipment.h"
 #include "game/items/ItemData.h"
 #include "game/items/ObjectPlacing.h"
 #include "game/items/ObjectSpawn.h"
@@ -53,6 +56,18 @@ void ItemManager::AssignIdentifiers() {
         if (auto* placed = spawn->Item->GetComponent<ObjectPlacing>()) placed->ItemID = id;
     }
   }
+}
+
+WeaponReach ItemManager::MostOfWeapons() const {
+  WeaponReach most;
+  for (const Ref<ItemData>& item : ItemsList)
+    if (item)
+      if (auto* weapon = dynamic_cast<FPSWeaponEquipment*>(item->ItemFPS.get())) {
+        most.damage = std::max(most.damage, weapon->Damage);
+        most.distance = std::max(most.distance, weapon->Distance);
+        most.penetrate = std::max(most.penetrate, weapon->MaxPenetrate);
+      }
+  return most;
 }
 
 ItemData* ItemManager::GetItem(int32_t index) const {

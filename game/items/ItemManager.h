@@ -17,13 +17,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
+#include "game/core/WeaponCatalog.h"
 
 namespace gorrim {
 
 class ItemData;
 class World;
 
-class ItemManager : public Component {
+class ItemManager : public Component, public WeaponCatalog {
  public:
   std::vector<Ref<ItemData>> ItemsList;  // the catalog
   std::string Suffix = "FL";             // prefix of every identifier
@@ -34,6 +35,9 @@ class ItemManager : public Component {
   // Gives every template its identifier and stamps it into the parts that carry one.
   // Runs when the catalog is created; call again after changing ItemsList.
   void AssignIdentifiers();
+
+  // Over the firearms of the catalog (their first-person parts).
+  WeaponReach MostOfWeapons() const override;
 
   ItemData* GetItem(int32_t index) const;
   int32_t GetIndexByID(std::string_view itemID) const;

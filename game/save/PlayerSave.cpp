@@ -154,7 +154,7 @@ void PlayerSave::SavePlayer(CharacterSystem* character) {
   if (!character->isAlive || character->HP <= 0 || character->gameObject().destroyPending()) return;
   PlayerSaveData r;
   r.UID = gm->UserID;
-  if (CharacterInventory* inv = character->inventory.get()) {
+  if (CharacterInventory* inv = CharacterInventory::Of(character)) {
     r.ItemData = inv->GetItemDataText();
     r.EquipData = inv->GenStickerTextData();
     r.FPSItemIndex = inv->GetCollectorFPSindex();
@@ -207,7 +207,7 @@ void PlayerSave::InstantiateCharacter(CharacterSystem* character, const std::str
 
 void PlayerSave::ApplyPlayerData(const PlayerSaveData& r, CharacterSystem* character) {
   if (!character) return;
-  CharacterInventory* inv = character->inventory.get();
+  CharacterInventory* inv = CharacterInventory::Of(character);
   if (!inv) return;
   inv->SetupStarterItem();
   // A record never written holds no item texts: the starter items stay as they are.
@@ -442,7 +442,7 @@ void PlayerSave::SaveToServer(std::string text, const MessageInfo& info) {
     world().log().Warning(fmt::format("Refused \"SaveToServer\" from peer {}: it plays no character here.", info.sender));
     return;
   }
-  if (CharacterInventory* inv = body->inventory.get()) {
+  if (CharacterInventory* inv = CharacterInventory::Of(body)) {
     r->ItemData = inv->GetItemDataText();
     r->EquipData = inv->GenStickerTextData();
     r->FPSItemIndex = inv->GetCollectorFPSindex();

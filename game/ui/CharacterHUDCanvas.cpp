@@ -31,7 +31,7 @@ void CharacterHUDCanvas::OnUpdate() {
   }
   canvas->SetActive(true);
   InputStep();
-  if (CharacterInventory* inventory = player->inventory.get()) inventory->Toggle = IsPanelOpened(kInventory);
+  if (CharacterInventory* inventory = CharacterInventory::Of(player)) inventory->Toggle = IsPanelOpened(kInventory);
   if (!living) living = LivingStats::Find(player->gameObject());
 }
 

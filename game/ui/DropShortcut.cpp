@@ -18,7 +18,7 @@ void DropShortcut::OnCreate() { guiItem = gameObject().GetComponent<GUIItemColle
 CharacterInventory* DropShortcut::PlayingInventory() {
   PlayerManager* players = Fendrel::playerManager().get();
   CharacterSystem* character = players ? players->playingCharacter.get() : nullptr;
-  return character ? character->inventory.get() : nullptr;
+  return CharacterInventory::Of(character);
 }
 
 void DropShortcut::OnUpdate() {

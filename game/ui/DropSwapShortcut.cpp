@@ -19,7 +19,7 @@ GUIItemCollector* DropSwapShortcut::GetDropSprite(const PointerEventData& data) 
 void DropSwapShortcut::OnDrop(PointerEventData& data) {
   PlayerManager* players = Fendrel::playerManager().get();
   CharacterSystem* character = players ? players->playingCharacter.get() : nullptr;
-  CharacterInventory* inventory = character ? character->inventory.get() : nullptr;
+  CharacterInventory* inventory = CharacterInventory::Of(character);
   GUIItemCollector* own = guiItem.get();
   GUIItemCollector* dragged = GetDropSprite(data);
   if (!inventory || !own || !dragged) return;

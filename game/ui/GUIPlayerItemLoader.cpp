@@ -10,7 +10,7 @@ namespace gorrim {
 void GUIPlayerItemLoader::OnUpdate() {
   PlayerManager* players = Fendrel::playerManager().get();
   CharacterSystem* character = players ? players->playingCharacter.get() : nullptr;
-  CharacterInventory* inventory = character ? character->inventory.get() : nullptr;
+  CharacterInventory* inventory = CharacterInventory::Of(character);
   if (!inventory) return;
   currentInventory = inventory;
   UpdateFunction();

@@ -73,7 +73,7 @@ void TooltipUsing::OnLateUpdate() {
 CharacterInventory* TooltipUsing::PlayerInventory() const {
   PlayerManager* pm = Fendrel::playerManager().get();
   CharacterSystem* c = pm ? pm->playingCharacter.get() : nullptr;
-  return c ? c->inventory.get() : nullptr;
+  return CharacterInventory::Of(c);
 }
 
 void TooltipUsing::Use() {

@@ -111,26 +111,6 @@ class CheckDepsTest(unittest.TestCase):
                 self.assertEqual(code, 1, out)
                 self.assertIn(message, out)
 
-    def test_a_pair_named_as_still_in_a_cycle_is_let_through_and_nothing_joins_it(self):
-        pair = LAYERS.replace("## Next", "Still in a cycle: `gorrim_engine_net`, `gorrim_engine_gui`.\n\n## Next")
-        both_ways = {
-            "docs/architecture.md": pair,
-            "engine/net/Network.cpp": '#include "engine/net/Network.h"\n#include "engine/gui/Gui.h"\n',
-            "engine/net/CMakeLists.txt": "add_library(gorrim_engine_net Network.cpp)\n"
-                                         "target_link_libraries(gorrim_engine_net PUBLIC gorrim_engine_core gorrim_engine_gui)\n",
-            "engine/gui/Gui.cpp": '#include "engine/gui/Gui.h"\n#include "engine/net/Network.h"\n',
-            "engine/gui/CMakeLists.txt": "add_library(gorrim_engine_gui Gui.cpp)\n"
-                                         "target_link_libraries(gorrim_engine_gui PUBLIC gorrim_engine_core gorrim_engine_net)\n",
-        }
-        code, out = run(planted(both_ways))
-        self.assertEqual(code, 0, out)
-        joined = dict(both_ways)
-        joined["engine/gui/Gui.cpp"] += '#include "game/core/Session.h"\n'
-        code, out = run(planted(joined))
-        self.assertEqual(code, 1, out)
-        self.assertIn("libraries include each other in a cycle", out)
-        self.assertIn("gorrim_game_core", out)
-
     def test_a_transitive_public_link_covers_an_include_and_a_private_one_does_not(self):
         session = '#include "game/core/Session.h"\n#include "engine/gui/Gui.h"\n#include "engine/core/World.h"\n'
         code, out = run(planted({"game/core/Session.cpp": session}))

@@ -133,7 +133,7 @@ TEST_F(StorageTest, ADeathLeavesABackpackOfCopiesAndAFullPickerKeepsOnlyWhatStac
 
   // The guest's bag is full: only the flasks stack onto its own flask slot.
   auto* guest = Get<CharacterSystem>("Guest");
-  CharacterInventory* bag = guest->inventory.get();
+  CharacterInventory* bag = CharacterInventory::Of(guest);
   bag->RemoveAllItem();
   bag->AddItemByItemData(Item(kFlask), 2, -1, -1);
   bag->AddItemByItemData(Item(kKey), 1, -1, -1);

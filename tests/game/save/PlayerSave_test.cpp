@@ -139,7 +139,7 @@ TEST_F(PlayerSaveTest, AFirstSpawnGetsStarterItemsAndFullVitalsAndStaysWhereItSp
   CharacterSystem* player = Player();
   ASSERT_TRUE(player);
   EXPECT_TRUE(log().Contains("Instantiat Character save : " + KeyIn("sandbox")));
-  EXPECT_EQ(player->inventory->GetItemDataText(), "FL1,|1,|-1,|0,");
+  EXPECT_EQ(CharacterInventory::Of(player)->GetItemDataText(), "FL1,|1,|-1,|0,");
   EXPECT_EQ(player->HP, player->HPmax);
   EXPECT_EQ(Living(*player).Hungry, Living(*player).HungryMax);
   EXPECT_EQ(Living(*player).Water, Living(*player).WaterMax);
@@ -153,11 +153,11 @@ TEST_F(PlayerSaveTest, TheAutomaticSaveIsRestoredAtTheNextStartInThatLevelOnly) 
   Play("sandbox");
   CharacterSystem* player = Player();
   ASSERT_TRUE(player);
-  ASSERT_TRUE(player->inventory->AddItemByIndex(0, 1, -1));  // a key
-  ASSERT_TRUE(player->inventory->AddItemByIndex(6, 30, -1));  // rounds
+  ASSERT_TRUE(CharacterInventory::Of(player)->AddItemByIndex(0, 1, -1));  // a key
+  ASSERT_TRUE(CharacterInventory::Of(player)->AddItemByIndex(6, 30, -1));  // rounds
   player->transform().SetPosition(Vec3(7.25f, 1.0f, -3.5f));
   player->HP = 55;
-  const std::string items = player->inventory->GetItemDataText();
+  const std::string items = CharacterInventory::Of(player)->GetItemDataText();
   Advance(4.0f);
   EXPECT_FALSE(prefs::HasKey("POS" + KeyIn("sandbox"))) << "no save before SaveInterval";
   Advance(1.5f);
@@ -190,7 +190,7 @@ TEST_F(PlayerSaveTest, TheAutomaticSaveIsRestoredAtTheNextStartInThatLevelOnly) 
   ASSERT_TRUE(player);
   EXPECT_NEAR(glm::distance(player->transform().position(), last), 0.0f, 0.05f);
   EXPECT_NEAR(glm::distance(last, saved), 0.0f, 0.05f) << "it stood still";
-  EXPECT_EQ(player->inventory->GetItemDataText(), items);
+  EXPECT_EQ(CharacterInventory::Of(player)->GetItemDataText(), items);
   EXPECT_EQ(player->HP, 55);
   EXPECT_EQ(Living(*player).Hungry, lastFood);
 
@@ -198,7 +198,7 @@ TEST_F(PlayerSaveTest, TheAutomaticSaveIsRestoredAtTheNextStartInThatLevelOnly) 
   Play("yard");
   player = Player();
   ASSERT_TRUE(player);
-  EXPECT_EQ(player->inventory->GetItemDataText(), "|||") << "another level has a record of its own";
+  EXPECT_EQ(CharacterInventory::Of(player)->GetItemDataText(), "|||") << "another level has a record of its own";
   EXPECT_EQ(player->HP, player->HPmax);
 }
 
@@ -207,7 +207,7 @@ TEST_F(PlayerSaveTest, QuittingToTheMenuKeepsTheLastSecondsOfPlay) {
   Play("sandbox");
   ASSERT_TRUE(Player());
   Player()->transform().SetPosition(Vec3(-6, 1, 7));
-  Player()->inventory->AddItemByIndex(0, 1, -1);
+  CharacterInventory::Of(Player())->AddItemByIndex(0, 1, -1);
   Advance(1.0f);  // well before the next automatic save
   const Vec3 stood = Player()->transform().position();
   Session().QuitGame();
@@ -216,7 +216,7 @@ TEST_F(PlayerSaveTest, QuittingToTheMenuKeepsTheLastSecondsOfPlay) {
   Play("sandbox");
   ASSERT_TRUE(Player());
   EXPECT_NEAR(glm::distance(Player()->transform().position(), stood), 0.0f, 0.05f);
-  EXPECT_EQ(Player()->inventory->GetItemDataText(), "FL0,|1,|-1,|-1,");
+  EXPECT_EQ(CharacterInventory::Of(Player())->GetItemDataText(), "FL0,|1,|-1,|-1,");
 }
 
 TEST_F(PlayerSaveTest, VitalsOfARecordAreTakenUnlessAllAreSpent) {
@@ -252,7 +252,7 @@ TEST_F(PlayerSaveTest, ADeathResetsTheRecordAndTheNextBodyStartsFresh) {
   Play("sandbox");
   CharacterSystem* player = Player();
   ASSERT_TRUE(player);
-  player->inventory->AddItemByIndex(0, 1, -1);
+  CharacterInventory::Of(player)->AddItemByIndex(0, 1, -1);
   player->transform().SetPosition(Vec3(9, 1, 9));
   Save().SavePlayer(player);
   ASSERT_EQ(prefs::GetString("POS" + KeyIn("sandbox")), "9,1,9");
@@ -267,7 +267,7 @@ TEST_F(PlayerSaveTest, ADeathResetsTheRecordAndTheNextBodyStartsFresh) {
   Step(3);
   CharacterSystem* next = Player();
   ASSERT_TRUE(next);
-  EXPECT_EQ(next->inventory->GetItemDataText(), "FL1,|1,|-1,|0,");
+  EXPECT_EQ(CharacterInventory::Of(next)->GetItemDataText(), "FL1,|1,|-1,|0,");
   EXPECT_EQ(next->HP, next->HPmax);
   EXPECT_GT(glm::distance(next->transform().position(), Vec3(9, 1, 9)), 1.0f);
 }
@@ -277,7 +277,7 @@ TEST_F(PlayerSaveTest, ACatchByTheGorrimResetsTheRecordLikeADeath) {
   Play("sandbox");
   CharacterSystem* player = Player();
   ASSERT_TRUE(player);
-  player->inventory->AddItemByIndex(0, 1, -1);
+  CharacterInventory::Of(player)->AddItemByIndex(0, 1, -1);
   Save().SavePlayer(player);
   ASSERT_EQ(prefs::GetString("ITEM_" + KeyIn("sandbox")), "FL0,|1,|-1,|-1,");
   // A catch volume around the player: the body goes at once, with no damage.

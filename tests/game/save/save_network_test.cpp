@@ -129,7 +129,7 @@ TEST_F(SaveNetworkTest, TheClientsRecordIsKeptByTheHostAndComesBackAtTheNextJoin
   ASSERT_TRUE(body);
   On(*host_, [&] {
     ItemCollector flask{ItemManager::Of(*host_)->GetItem(0), 0, 1, -1, false, -1, 0};
-    body->inventory->AddItemByCollectorSync(&flask);
+    CharacterInventory::Of(body)->AddItemByCollectorSync(&flask);
   });
   for (int i = 0; i < 200; ++i) {  // at 4 units a second, below the character's top speed
     On(*client_, [&] {
@@ -140,8 +140,8 @@ TEST_F(SaveNetworkTest, TheClientsRecordIsKeptByTheHostAndComesBackAtTheNextJoin
     });
     Step(1);
   }
-  const std::string items = mine->inventory->GetItemDataText();
-  ASSERT_EQ(items, body->inventory->GetItemDataText());
+  const std::string items = CharacterInventory::Of(mine)->GetItemDataText();
+  ASSERT_EQ(items, CharacterInventory::Of(body)->GetItemDataText());
   On(*client_, [&] { Fendrel::playerManager()->SaveInterval = 0.5f; });
   Step(40);  // automatic saves from the client reach the host
 
@@ -169,7 +169,7 @@ TEST_F(SaveNetworkTest, TheClientsRecordIsKeptByTheHostAndComesBackAtTheNextJoin
   const Vec3 at = mine->transform().position();
   EXPECT_NEAR(at.x, 6, 0.05f);
   EXPECT_NEAR(at.z, 6, 0.05f);
-  EXPECT_EQ(mine->inventory->GetItemDataText(), items);
+  EXPECT_EQ(CharacterInventory::Of(mine)->GetItemDataText(), items);
 
   // The host decides the client's death, and resets the client's record in its store.
   On(*host_, [&] {

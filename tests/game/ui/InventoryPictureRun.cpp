@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     world.system<UiSystem>();
     PlayerManager* players = Fendrel::playerManager().get();
     CharacterSystem* player = players ? players->playingCharacter.get() : nullptr;
-    CharacterInventory* bag = player ? player->inventory.get() : nullptr;
+    CharacterInventory* bag = CharacterInventory::Of(player);
     ItemManager* catalog = ItemManager::Of(world);
     if (stage == 0 && bag && catalog) {
       bag->AddItemByItemData(catalog->GetItem(1), 3, -1, 0);   // flask x3, shortcut 1
