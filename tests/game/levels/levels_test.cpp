@@ -169,7 +169,7 @@ TEST_F(LevelRunTest, TheBoxPanelShowsTheBagBesideTheBoxAndADropTradesBetweenThem
   Play("zombieland");
   ASSERT_TRUE(prefs::SetString("mybox", "FL1,|2,|-1,|-1,"));
   ASSERT_TRUE(Player());
-  CharacterInventory* bag = Player()->inventory.get();
+  CharacterInventory* bag = CharacterInventory::Of(Player());
   ASSERT_TRUE(bag);
   bag->RemoveAllItem();
   ASSERT_TRUE(bag->AddItemByItemData(Fendrel::itemManager()->GetItem(0), 1, -1, -1));
