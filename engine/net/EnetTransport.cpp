@@ -83,14 +83,7 @@ int EnetTransport::Intercept(ENetHost* host, ENetEvent*) {
 }
 
 bool EnetTransport::SendDatagram(const std::string& ip, int port, std::span<const uint8_t> bytes) {
-  if (!host_ || port <= 0 || port > 65535) return false;
-  ENetAddress a;
-  if (enet_address_set_host_ip(&a, ip.c_str()) != 0) return false;
-  a.port = static_cast<enet_uint16>(port);
-  ENetBuffer b;
-  b.data = const_cast<uint8_t*>(bytes.data());
-  b.dataLength = bytes.size();
-  return enet_socket_send(host_->socket, &a, &b, 1) == static_cast<int>(bytes.size());
+  return host_ && UdpSocket::SendOn(static_cast<intptr_t>(host_->socket), ip, port, bytes);
 }
 
 bool EnetTransport::ReceiveDatagram(std::string& ip, int& port, std::vector<uint8_t>& bytes) {

@@ -62,14 +62,18 @@ void UdpSocket::Close() {
 }
 
 bool UdpSocket::SendTo(const std::string& ip, int port, std::span<const uint8_t> bytes) {
-  if (socket_ == -1 || port <= 0 || port > 65535) return false;
+  return socket_ != -1 && SendOn(socket_, ip, port, bytes);
+}
+
+bool UdpSocket::SendOn(intptr_t socket, const std::string& ip, int port, std::span<const uint8_t> bytes) {
+  if (port <= 0 || port > 65535) return false;
   ENetAddress a;
   if (enet_address_set_host_ip(&a, ip.c_str()) != 0) return false;
   a.port = static_cast<enet_uint16>(port);
   ENetBuffer b;
   b.data = const_cast<uint8_t*>(bytes.data());
   b.dataLength = bytes.size();
-  return enet_socket_send(static_cast<ENetSocket>(socket_), &a, &b, 1) == static_cast<int>(bytes.size());
+  return enet_socket_send(static_cast<ENetSocket>(socket), &a, &b, 1) == static_cast<int>(bytes.size());
 }
 
 bool UdpSocket::Receive(std::string& ip, int& port, std::vector<uint8_t>& bytes) {

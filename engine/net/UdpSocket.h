@@ -21,6 +21,8 @@ class UdpSocket {
   void Close();
   // `ip` is a numeric IPv4 address (see Resolve).
   bool SendTo(const std::string& ip, int port, std::span<const uint8_t> bytes);
+  // The same on any open ENet socket (the game's own, for datagrams beside its connections).
+  static bool SendOn(intptr_t socket, const std::string& ip, int port, std::span<const uint8_t> bytes);
   // One waiting datagram; false when none is.
   bool Receive(std::string& ip, int& port, std::vector<uint8_t>& bytes);
   // Waits up to `ms` for a datagram to arrive; true when one is waiting.
