@@ -1,12 +1,18 @@
-# gorrim_add_test(<name> SOURCES <files...> LIBS <targets...>)
+# gorrim_add_test(<name> [SERIAL] SOURCES <files...> LIBS <targets...>)
 # One GoogleTest executable, discovered by CTest.
 function(gorrim_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   gorrim_target_defaults(${name})
   target_compile_definitions(${name} PRIVATE GORRIM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES ENVIRONMENT "GORRIM_CONTENT=${PROJECT_SOURCE_DIR}/content")
+  # SERIAL: the tests run alone (games in windows of their own, several processes each), so a
+  # small machine running the rest in parallel does not starve their frames and timeouts.
+  set(extra)
+  if(T_SERIAL)
+    set(extra RUN_SERIAL TRUE)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES ENVIRONMENT "GORRIM_CONTENT=${PROJECT_SOURCE_DIR}/content" ${extra})
 endfunction()
 
 # gorrim_add_bench(<name> SOURCES <files...> LIBS <targets...>)
