@@ -112,8 +112,12 @@ TEST_F(StorageNetTest, AClientTradesWithTheBoxThroughTheHost) {
       bag->RemoveAllItem();
       ASSERT_TRUE(bag->AddItemByItemData(ItemManager::Of(*w)->GetItem(kKey), 1, -1, -1));
     });
-  On(C(), [&] { Box(C()).OpenStock(); });
+  // The player uses the box with its own character (the host owns that body, the player
+  // controls it): the box opens and its contents come from the host.
+  s.Step(2);
+  On(C(), [&] { Box(C()).gameObject().SendMessage("Pickup", C().Find("Guest")->GetComponent<CharacterSystem>()); });
   s.Step(3);
+  EXPECT_EQ(Box(C()).inventory->GetItemDataText(), "FL0,|5,|-1,|-1,");
   auto bagText = [&](World& w) { return w.Find("Guest")->GetComponent<CharacterInventory>()->GetItemDataText(); };
 
   On(C(), [&] { Box(C()).TradeStock(C().Find("Guest")->GetComponent<CharacterInventory>(), 0, 0); });

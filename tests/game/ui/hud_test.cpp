@@ -13,6 +13,9 @@
 #include "engine/net/NetworkView.h"
 #include "game/characters/CharacterControlTypes.h"
 #include "game/characters/CharacterSystem.h"
+#include "game/items/ItemTypes.h"
+#include "game/items/CharacterInventory.h"
+#include "game/ui/UIInventory.h"
 #include "game/characters/Crosshair.h"
 #include "game/characters/MouseLock.h"
 #include "game/core/Fendrel.h"
@@ -161,6 +164,32 @@ TEST(HudNetworkTest, EachPeerDrawsTheHudOfTheCharacterItsPlayerControls) {
   s.Step(3);
   EXPECT_TRUE(s.host().system<Gui>().FindAll(GuiCommandKind::Label).empty()) << "the host draws no HUD of a player's character";
   EXPECT_EQ(s.client(0).system<Gui>().FindAll(GuiCommandKind::Label).size(), 1u) << "its player's peer draws it";
+}
+
+// The immediate-mode inventory window follows the same rule: the peer whose player controls
+// the character draws it, not the host that owns the body.
+TEST(HudNetworkTest, EachPeerDrawsTheInventoryWindowOfTheCharacterItsPlayerControls) {
+  RegisterGameUiTypes();
+  RegisterNetTypes();
+  RegisterCharacterControlTypes();
+  RegisterItemTypes();
+  LoopbackSession s(1);
+  for (World* w : {&s.host(), &s.client(0)}) {
+    World::Scope scope(*w);
+    w->system<Gui>();
+    GameObject& go = w->CreateObject("Player");
+    go.AddComponent<NetworkView>();
+    auto* c = go.AddComponent<CharacterSystem>();
+    auto* inv = go.AddComponent<CharacterInventory>();
+    inv->character = c;
+    inv->Toggle = true;
+    go.AddComponent<UIInventory>()->inventory = inv;
+  }
+  ASSERT_TRUE(s.Start());
+  s.host().system<Network>().SetAuthority(*s.host().Find("Player")->GetComponent<NetworkView>(), 1);
+  s.Step(3);
+  EXPECT_TRUE(s.host().system<Gui>().commands().empty()) << "the host draws no window for a player's character";
+  EXPECT_FALSE(s.client(0).system<Gui>().commands().empty()) << "its player's peer draws it";
 }
 
 TEST_F(HudTest, StyleManagerGetSkinClampsNegativeAndRefusesPastTheEnd) {

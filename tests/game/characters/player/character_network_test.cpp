@@ -13,6 +13,7 @@
 #include "game/characters/CharacterLiving.h"
 #include "game/characters/Seat.h"
 #include "game/characters/HumanCharacter.h"
+#include "game/characters/PlayerCharacter.h"
 #include "tests/game/characters/player/PlayerTestSupport.h"
 
 namespace gorrim {
@@ -53,10 +54,15 @@ class CharacterNetworkTest : public ::testing::Test {
     target.transform().SetPosition({0, 2, 3});
     target.AddComponent<BoxCollider>();
     target.AddComponent<test::MessageProbe>();
+    GameObject& lamp = w.CreateObject("Lamp");
+    lamp.transform().SetPosition({5, 1, 0});
+    lamp.AddComponent<NetworkView>();
+    lamp.AddComponent<PlayerCharacter>();
   }
   World& host() { return session_->host(); }
   World& client() { return session_->client(0); }
   static CharacterSystem& Body(World& w) { return *w.Find("Body")->GetComponent<CharacterSystem>(); }
+  static PlayerCharacter& Lamp(World& w) { return *w.Find("Lamp")->GetComponent<PlayerCharacter>(); }
   static CharacterLiving& Living(World& w) { return *w.Find("Body")->GetComponent<CharacterLiving>(); }
   static test::MessageProbe& Target(World& w) { return *w.Find("Target")->GetComponent<test::MessageProbe>(); }
   template <class F>
@@ -190,6 +196,26 @@ TEST_F(CharacterNetworkTest, ASeatHoldingAnotherPeersCharacterReadsFreeHere) {
   session_->Step(2);
   EXPECT_FALSE(seat->Active);  // the body's identity is the host's
   EXPECT_EQ(Body(client()).transform().parent(), &seat->transform());  // still carried along
+
+  // Once the host hands the body to this peer's player, the seat is that player's to drive.
+  On(host(), [&] { host().system<Network>().SetAuthority(*Body(host()).networkView(), 1); });
+  session_->Step(2);
+  On(client(), [&] { seat->GetIn(Body(client()).gameObject().GetComponent<CharacterDriver>()); });
+  session_->Step(2);
+  EXPECT_TRUE(seat->Active) << "driven by the player who controls the body";
+}
+
+// The host owns every body it spawns; the player it hands a body to is the one whose
+// flashlight switch the others see.
+TEST_F(CharacterNetworkTest, ThePlayerControllingABodySendsItsFlashlightSwitch) {
+  On(host(), [&] { host().system<Network>().SetAuthority(*Lamp(host()).networkView(), 1); });
+  session_->Step(2);
+  On(client(), [&] {
+    Lamp(client()).ToggleFlashlight = true;
+    Lamp(client()).ToggleFlash();
+  });
+  session_->Step(3);
+  EXPECT_TRUE(Lamp(host()).ToggleFlashlight);
 }
 
 }  // namespace
