@@ -310,8 +310,11 @@ void EnetTransport::Shutdown(int timeoutMs) {
   if (timeoutMs > 0)
     FlushAll();
   outgoing_.clear();
+  std::vector<ENetPeer*> leaving;
+  leaving.reserve(peers_.size());
   for (auto& [n, p] : peers_) {
     p->data = nullptr;
+    leaving.push_back(p);
     if (timeoutMs > 0) enet_peer_disconnect_later(p, kGoodbye);
     else enet_peer_disconnect(p, kGoodbye);
   }
@@ -327,6 +330,13 @@ void EnetTransport::Shutdown(int timeoutMs) {
     if (ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(ev.packet);
     else if (ev.type == ENET_EVENT_TYPE_DISCONNECT) --waiting;
   }
+  // A peer that has not acknowledged everything still queued for it by now (a busy machine
+  // drains slowly) would never see the goodbye sent "later": it would find the host gone
+  // silent and report a lost connection. Drop what is left and say goodbye at once.
+  for (ENetPeer* p : leaving)
+    if (p->state != ENET_PEER_STATE_DISCONNECTED && p->state != ENET_PEER_STATE_ZOMBIE &&
+        p->state != ENET_PEER_STATE_DISCONNECTING)
+      enet_peer_disconnect(p, kGoodbye);
   enet_host_flush(host_);
   Owners().erase(host_);
   enet_host_destroy(host_);

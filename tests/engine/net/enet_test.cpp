@@ -7,6 +7,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/net/EnetTransport.h"
 #include "engine/net/NetEvents.h"
+#include "engine/net/Transport.h"
 #include "engine/net/Network.h"
 
 using namespace gorrim;
@@ -75,6 +76,52 @@ TEST(Enet, UnreachableHostReportsFailure) {
   client.Step();
   EXPECT_FALSE(cn.isConnecting());
   EXPECT_TRUE(client.log().ContainsFragment("Connection to no such host.invalid:25000 failed"));
+}
+
+
+// A host that quits while a client has not yet acknowledged what was sent to it (a busy
+// machine) still tells that client goodbye: the client reports the session ended by the
+// host, not a connection that stopped answering.
+TEST(Enet, HostQuittingSaysGoodbyeToAPeerThatFellBehind) {
+  net::EnetTransport host, client;
+  std::string error;
+  ASSERT_TRUE(host.Listen(0, 4, error)) << error;
+  ASSERT_TRUE(client.Connect("127.0.0.1", host.boundPort(), error)) << error;
+  std::vector<net::TransportEvent> events;
+  auto pollUntil = [&](net::EnetTransport& t, net::TransportEvent::Kind kind, int ms) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) {
+      events.clear();
+      t.Poll(events);
+      for (const auto& e : events)
+        if (e.kind == kind) return e;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    net::TransportEvent none;
+    none.kind = net::TransportEvent::Kind::ConnectFailed;
+    return none;
+  };
+  auto connected = [&] {
+    for (int i = 0; i < 500; ++i) {
+      events.clear();
+      host.Poll(events);
+      client.Poll(events);
+      for (const auto& e : events)
+        if (e.kind == net::TransportEvent::Kind::Connected && e.peer > 0) return e.peer;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return 0;
+  };
+  int peer = connected();
+  ASSERT_GT(peer, 0);
+  // The client stops reading: a reliable message waits unacknowledged on the host.
+  std::vector<uint8_t> big(48 * 1024, 0x5a);
+  host.Send(peer, big, true, 0);
+  host.Flush();
+  host.Shutdown(150);
+  net::TransportEvent gone = pollUntil(client, net::TransportEvent::Kind::Disconnected, 3000);
+  ASSERT_EQ(gone.kind, net::TransportEvent::Kind::Disconnected) << "the client heard nothing from the quitting host";
+  EXPECT_EQ(gone.reason, DisconnectReason::Disconnected);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/scene/ContentLibrary.h"
 #include "game/GameTypes.h"
 #include "game/characters/CharacterSystem.h"
+#include "game/characters/FPSRayActive.h"
 #include "game/core/FendrelManager.h"
 #include "game/items/CharacterInventory.h"
 #include "game/items/CharacterItemDroper.h"
@@ -115,7 +116,7 @@ TEST_F(StorageNetTest, AClientTradesWithTheBoxThroughTheHost) {
   // The player uses the box with its own character (the host owns that body, the player
   // controls it): the box opens and its contents come from the host.
   s.Step(2);
-  On(C(), [&] { Box(C()).gameObject().SendMessage("Pickup", C().Find("Guest")->GetComponent<CharacterSystem>()); });
+  On(C(), [&] { Box(C()).gameObject().SendMessage(FPSRayActive::kPickup, C().Find("Guest")->GetComponent<CharacterSystem>()); });
   s.Step(3);
   EXPECT_EQ(Box(C()).inventory->GetItemDataText(), "FL0,|5,|-1,|-1,");
   auto bagText = [&](World& w) { return w.Find("Guest")->GetComponent<CharacterInventory>()->GetItemDataText(); };
