@@ -1,7 +1,5 @@
 #include "game/items/ItemSpawner.h"
 
-#include <algorithm>
-
 #include "engine/core/World.h"
 #include "game/items/ItemData.h"
 #include "game/items/SpawnPlacement.h"
@@ -14,10 +12,7 @@ Vec3 ItemSpawner::DetectGround(Vec3 position) {
 }
 
 void ItemSpawner::ObjectExistCheck() {
-  // Taken (picked up) items count as gone; their entries are dropped.
-  itemList_.erase(std::remove_if(itemList_.begin(), itemList_.end(), [](const Ref<GameObject>& r) { return !r; }),
-                  itemList_.end());
-  ObjectsNumber = static_cast<int32_t>(itemList_.size());
+  ObjectsNumber = spawn::ForgetGone(itemList_);  // taken or destroyed copies count as gone
 }
 
 void ItemSpawner::Spawn() {

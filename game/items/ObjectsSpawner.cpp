@@ -1,7 +1,5 @@
 #include "game/items/ObjectsSpawner.h"
 
-#include <algorithm>
-
 #include "engine/core/World.h"
 #include "engine/net/Network.h"
 #include "game/items/SpawnPlacement.h"
@@ -15,9 +13,7 @@ Vec3 ObjectsSpawner::DetectGround(Vec3 position) {
 }
 
 void ObjectsSpawner::ObjectExistCheck() {
-  itemList_.erase(std::remove_if(itemList_.begin(), itemList_.end(), [](const Ref<GameObject>& r) { return !r; }),
-                  itemList_.end());
-  ObjectsNumber = static_cast<int32_t>(itemList_.size());
+  ObjectsNumber = spawn::ForgetGone(itemList_);  // taken or destroyed copies count as gone
 }
 
 void ObjectsSpawner::Spawn() {

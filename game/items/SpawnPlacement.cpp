@@ -1,8 +1,10 @@
 #include "game/items/SpawnPlacement.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -39,6 +41,11 @@ std::optional<Vec3> GroundBelow(World& world, const Vec3& p, const Transform* ig
     }
   }
   return best;
+}
+
+int32_t ForgetGone(std::vector<Ref<GameObject>>& made) {
+  made.erase(std::remove_if(made.begin(), made.end(), [](const Ref<GameObject>& r) { return !r; }), made.end());
+  return static_cast<int32_t>(made.size());
 }
 
 }  // namespace gorrim::spawn
