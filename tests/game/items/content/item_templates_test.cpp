@@ -2,12 +2,16 @@
 // copied into a level and started, and the wiring of keys, locks and boards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/characters/CharacterSystem.h"
 #include "game/GameTypes.h"
 #include "game/characters/Explosion.h"
@@ -130,6 +134,77 @@ TEST_F(ItemTemplatesTest, EveryTemplateCopiesAndRunsWithoutErrors) {
   // The crate's spawn marker replaces itself by the placed crate on its first frame.
   for (const std::string& name : names)
     EXPECT_EQ(Find(name + "(Clone)") != nullptr, name != "Crate_Spawn") << name;
+}
+
+// The box a template's drawn parts fill, in its root's own space: what a player sees of it.
+struct Extent {
+  Vec3 min{1e9f}, max{-1e9f};
+  void Add(Vec3 p) {
+    min = glm::min(min, p);
+    max = glm::max(max, p);
+  }
+};
+
+// A primitive's own half size: the cube and the sphere span one unit, the cylinder and the
+// capsule two units along y.
+Vec3 PrimitiveHalf(const std::string& mesh) {
+  if (mesh == "cylinder" || mesh == "capsule") return {0.5f, 1.0f, 0.5f};
+  return Vec3{0.5f};
+}
+
+Extent DrawnExtent(GameObject& root) {
+  Extent e;
+  const glm::mat4 toRoot = root.transform().worldToLocalMatrix();
+  for (MeshRenderer* r : root.GetComponentsInChildren<MeshRenderer>()) {
+    const glm::mat4 m = toRoot * r->transform().localToWorldMatrix();
+    const Vec3 h = PrimitiveHalf(r->mesh);
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vec3 local{corner & 1 ? h.x : -h.x, corner & 2 ? h.y : -h.y, corner & 4 ? h.z : -h.z};
+      e.Add(Vec3(m * glm::vec4(local, 1.0f)));
+    }
+  }
+  return e;
+}
+
+// What lies in the world looks like what the player picks up or bumps into: every world
+// object's drawn model lies inside its collider (within 2 cm) and fills at least half of it
+// along its two longer axes, so a rifle on the rack is a rifle-sized thing and not a metre cube.
+TEST_F(ItemTemplatesTest, EveryWorldObjectIsDrawnTheSizeOfItsCollider) {
+  const std::vector<std::string> names{
+      "Key1_Drop",   "flask",        "Chair_Drop",     "Granade_Drop",   "Crate_Drop", "Rifle_Drop",
+      "Ammo_Drop",   "Hammer_Drop",  "Shovel_Drop",    "Flashlight_Drop", "Flashlight", "Hammer",
+      "KeyItem1",    "Key1_Thrown",  "Granade_Thrown", "Crate_Placed",   "Crate_Area", "Drawer",
+      "Backpack",    "Storage_Box",  "Treasure_Box",   "Character_Salary_Dead"};
+  constexpr float kSlack = 0.02f;
+  float x = -20.0f;
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    GameObject* go = Place(name, {x += 2.0f, 20.0f, 0.0f});
+    ASSERT_TRUE(go);
+    Vec3 lo, hi;
+    if (auto* box = go->GetComponent<BoxCollider>()) {
+      lo = box->center() - box->size() * 0.5f;
+      hi = box->center() + box->size() * 0.5f;
+    } else if (auto* ball = go->GetComponent<SphereCollider>()) {
+      lo = ball->center() - Vec3{ball->radius()};
+      hi = ball->center() + Vec3{ball->radius()};
+    } else {
+      FAIL() << "no collider on the root";
+    }
+    const Extent drawn = DrawnExtent(*go);
+    ASSERT_LT(drawn.min.x, drawn.max.x) << "nothing is drawn";
+    const Vec3 size = hi - lo;
+    const int thinnest = size.x <= size.y && size.x <= size.z ? 0 : (size.y <= size.z ? 1 : 2);
+    for (int axis = 0; axis < 3; ++axis) {
+      SCOPED_TRACE("axis " + std::to_string(axis));
+      EXPECT_GE(drawn.min[axis], lo[axis] - kSlack);
+      EXPECT_LE(drawn.max[axis], hi[axis] + kSlack);
+      // A key or a shovel lies flatter than the box it is picked up by.
+      if (axis != thinnest) {
+        EXPECT_GE(drawn.max[axis] - drawn.min[axis], 0.5f * size[axis]);
+      }
+    }
+  }
 }
 
 TEST_F(ItemTemplatesTest, TheLockedDoorWaitsForKeyOneOnItsLockObject) {
