@@ -109,6 +109,18 @@ void PhysicsImpl::AddCollider(Collider& c) {
   e->slot = entries.size();
   c.entry_ = e.get();
   c.serial_ = nextSerial++;
+  {
+    const auto& comps = c.gameObject().components();
+    auto indexOf = [&](const Collider* x) {
+      for (size_t i = 0; i < comps.size(); ++i)
+        if (comps[i].get() == x) return i;
+      return comps.size();
+    };
+    std::vector<ColliderEntry*>& mine = entriesOf[&c.gameObject()];
+    const size_t at = indexOf(&c);
+    auto pos = std::find_if(mine.begin(), mine.end(), [&](const ColliderEntry* o) { return indexOf(o->collider) > at; });
+    mine.insert(pos, e.get());
+  }
   entries.push_back(std::move(e));
   structureDirty = true;
 }
@@ -133,6 +145,10 @@ void PhysicsImpl::RemoveCollider(Collider& c) {
     }
   }
   const size_t slot = e->slot;
+  if (auto it = entriesOf.find(&c.gameObject()); it != entriesOf.end()) {
+    std::erase(it->second, e);
+    if (it->second.empty()) entriesOf.erase(it);
+  }
   c.entry_ = nullptr;
   if (slot + 1 != entries.size()) {
     entries[slot] = std::move(entries.back());
@@ -710,8 +726,8 @@ bool PhysicsImpl::NeedsWatch(const ColliderEntry& e) {
 }
 
 void PhysicsImpl::TouchBelow(Transform& t) {
-  for (const auto& comp : t.gameObject().components())
-    if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->entry_) Touch(*c->entry_);
+  if (auto it = entriesOf.find(&t.gameObject()); it != entriesOf.end())
+    for (ColliderEntry* e : it->second) Touch(*e);
   for (Transform* k : t.children())
     if (!k->listedAsChanged()) TouchBelow(*k);  // a listed child is visited from the list
 }

@@ -155,6 +155,9 @@ struct PhysicsImpl {
   // resting static collider is on neither list and costs nothing.
   std::vector<ColliderEntry*> touched;
   std::vector<ColliderEntry*> watched;
+  // The registered colliders of each object, in the order of its components: a changed
+  // Transform finds its colliders here instead of testing every component of its object.
+  std::unordered_map<const GameObject*, std::vector<ColliderEntry*>> entriesOf;
   void Touch(ColliderEntry& e) {
     if (e.touched) return;
     e.touched = true;

@@ -2,6 +2,8 @@
 #include "game/ai/node_AIMovement.h"
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "engine/core/World.h"
 #include "engine/nav/Navigation.h"
@@ -106,6 +108,7 @@ void node_AIMovement::OnStart() {
   stoppingDistance = w.random().Range(distanceSettings.stoppingDistanceLow, distanceSettings.stoppingDistanceHigh);
   detectionSettings.visionDistance = detectionSettings.normalVisionDistance;
   startTime = w.time();
+  sightPhase_ = static_cast<uint32_t>(std::hash<std::string>{}(gameObject().name) % kFarSightFrames);
 
   switch (aiType) {
     case AIType::wander: useWander = true; break;
@@ -297,7 +300,7 @@ void node_AIMovement::UpdateFrame() {
   if (chase && !attackOk && distance <= distanceSettings.attackingDistance) attackOk = true;
 
   if (chase) {
-    if (playerVisible()) {
+    if (ChaseSight()) {
       if (myBody) lookAtPlayer();
       canSeePlayer = true;
       StopRoutine(trailCheck);
@@ -325,6 +328,20 @@ void node_AIMovement::UpdateFrame() {
   }
 
   step = speedSettings.rotateSpeed * w.deltaTime();
+}
+
+bool node_AIMovement::ChaseSight() {
+  // A hunter far from the player looks again only every few frames, each on its own frame of
+  // the cycle, and holds what it saw last in between: a sighting or a loss of sight a few
+  // hundredths of a second late makes no difference at that range, and a pack hunting one
+  // player from across the level would otherwise cast most of the frame's rays. Near the
+  // player, and on the first frame of every chase, it looks every frame.
+  const uint64_t frame = world().clock().frameCount;
+  if (chaseSight_.valid && distance > kNearSightDistance && frame - chaseSight_.frame < kFarSightFrames &&
+      (frame + sightPhase_) % kFarSightFrames != 0)
+    return chaseSight_.seen;
+  chaseSight_ = {true, frame, playerVisible()};
+  return chaseSight_.seen;
 }
 
 void node_AIMovement::Move(Vec3 move, bool /*crouch*/, bool /*jump*/) {

@@ -171,6 +171,20 @@ class node_AIMovement : public Component {
   SightMemo sightMemo_;
   bool inUpdate_ = false;
 
+  // Farther than this from the player, a chasing agent's sight is tested every
+  // kFarSightFrames frames (see ChaseSight).
+  static constexpr float kNearSightDistance = 20.0f;
+  static constexpr uint32_t kFarSightFrames = 4;
+  // The chase's sight test of this frame, or the last one of a far agent.
+  bool ChaseSight();
+  struct ChaseSightMemo {
+    bool valid = false;
+    uint64_t frame = 0;
+    bool seen = false;
+  };
+  ChaseSightMemo chaseSight_;
+  uint32_t sightPhase_ = 0;  // which frame of the cycle this agent looks on
+
   void SetMarkColor(const Color& c);
   float NavSpeed() const;
   void SetNavSpeed(float s);

@@ -62,6 +62,7 @@ bool node_AIMovement::SightLine(const Vec3& eyes, const Vec3& aim) {
 
 void node_AIMovement::pursuePlayer(bool playerInSight) {
   StopRoutine(playerGone);
+  chaseSight_.valid = false;  // a new chase looks at once
   if (markerSettings.myMark) {
     SetMarkColor(markerSettings.markerAttackColor);
     activateMark();
