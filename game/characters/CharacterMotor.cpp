@@ -142,7 +142,11 @@ void CharacterMotor::Step(float dt) {
     transform().SetPosition(transform().position() + Vec3(0.0f, push, 0.0f));
   }
   const Vec3 moved = (transform().position() - before) / dt;
-  velocity = Vec3(moved.x, grounded ? 0.0f : vy, moved.z);
+  // Airborne, the body falls no faster than it really moved: one held up by what it cannot
+  // stand on (wedged against a box, sliding down a steep face) gains no fall speed, so its
+  // velocity never reports a plunge that its position does not make.
+  const float vertical = grounded ? 0.0f : (vy < 0.0f ? std::max(vy, moved.y) : vy);
+  velocity = Vec3(moved.x, vertical, moved.z);
   // Bumping a ceiling stops the rise.
   if (Any(c->collisionFlags() & CollisionFlags::Above) && velocity.y > 0.0f) velocity.y = 0.0f;
   if (grounded) jumping_ = false;

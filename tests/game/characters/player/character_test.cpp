@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/physics/BoxCollider.h"
@@ -36,6 +38,30 @@ TEST_F(CharacterWorld, AFallFasterThanTwentyUnitsASecondKillsAPlayerAndOnlyPains
     }
     const int pains = world().system<Audio>().CountPlays("pain") - painBefore;
     EXPECT_EQ(pains > 0, c.height > 20);  // a deadly-fast fall always plays the pain sound
+  }
+}
+
+// A body put down with its middle at the floor (as a spawner dropping a template whose origin
+// is its centre does) sits wedged in the floor: its capsule cannot move down and finds no
+// ground. Its motor must not count that as a fall: a fall speed the body never makes would
+// kill a player on the spot and, sent to the other peers, sink their copies into the floor.
+TEST_F(CharacterWorld, ABodyWedgedInTheFloorGainsNoFallSpeedWhileItWalks) {
+  for (const char* type : {"PlayerCharacter", "HumanCharacter"}) {
+    SCOPED_TRACE(type);
+    Ref<CharacterSystem> c = &CharacterOf(Body(std::string("Wedged") + type, type, {type[0] == 'P' ? -5.0f : 5.0f, 0.0f, 0}));
+    float lowest = 0.0f, slowest = 0.0f;
+    for (int frame = 0; frame < 180 && c; ++frame) {
+      c->MoveToPosition(c->transform().position() + Vec3(0, 0, 5));
+      world().Step();
+      if (!c) break;
+      lowest = std::min(lowest, c->transform().position().y);
+      slowest = std::min(slowest, c->Motor->velocity.y);
+    }
+    ASSERT_TRUE(c) << "killed by a fall it never made";
+    EXPECT_EQ(c->HP, 100);
+    EXPECT_GT(c->transform().position().z, 1.0f) << "it walked";
+    EXPECT_GT(slowest, -1.0f) << "the motor reports a plunge";
+    EXPECT_GT(lowest, -0.05f) << "it stays where the floor holds it";
   }
 }
 

@@ -1,0 +1,115 @@
+// The zombies of "zombieland" in a network game: the host decides and moves them, and a
+// client must show them where the host has them, at the same height, while they chase.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "engine/core/World.h"
+#include "engine/net/LoopbackHub.h"
+#include "engine/net/Network.h"
+#include "engine/net/NetworkView.h"
+#include "engine/scene/ContentLibrary.h"
+#include "game/GameTypes.h"
+#include "game/ai/AICharacterController.h"
+#include "game/characters/CharacterSystem.h"
+#include "game/core/Fendrel.h"
+#include "game/net/GameManager.h"
+#include "game/net/GameServer.h"
+#include "game/net/PlayerManager.h"
+
+namespace gorrim {
+namespace {
+
+class CrowdHeightsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterAllTypes();
+    host_ = MakeWorld("host");
+    client_ = MakeWorld("client1");
+  }
+  std::unique_ptr<World> MakeWorld(const char* name) {
+    WorldSettings s;
+    s.name = name;
+    auto w = std::make_unique<World>(s);
+    std::string error;
+    auto lib = ContentLibrary::FromDirectory(ContentLibrary::DefaultRoot(), error);
+    EXPECT_TRUE(lib) << error;
+    EXPECT_TRUE(ContentLibrary::Attach(*w, std::move(lib), error)) << error;
+    w->system<Network>().UseLoopback(hub_);
+    World::Scope scope(*w);
+    EXPECT_TRUE(w->LoadSceneNow("landing"));
+    w->Step();
+    return w;
+  }
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      host_->Step();
+      client_->Step();
+    }
+  }
+  // The zombies of a world by view id.
+  static std::map<int, AICharacterController*> Zombies(World& w) {
+    std::map<int, AICharacterController*> out;
+    for (AICharacterController* z : w.FindObjectsOfType<AICharacterController>())
+      if (const NetworkView* v = z->gameObject().GetComponent<NetworkView>()) out[v->viewID()] = z;
+    return out;
+  }
+  net::LoopbackHub hub_;
+  std::unique_ptr<World> host_, client_;
+};
+
+TEST_F(CrowdHeightsTest, AClientShowsTheZombiesAtTheHostsHeightWhileTheyChase) {
+  {
+    World::Scope s(*host_);
+    Fendrel::gameServer()->LanOnly = true;
+    Fendrel::gameManager()->CreateGame("zombieland", true);
+    Fendrel::gameManager()->StartGame("zombieland");
+  }
+  Step(6);
+  {
+    World::Scope s(*client_);
+    GameManager& gm = *Fendrel::gameManager().get();
+    gm.CreateGame("", false);
+    gm.OfflineMode = false;
+    gm.StartGame("");
+  }
+  Step(30);
+  ASSERT_EQ(client_->activeSceneName(), "zombieland");
+  {
+    // The host's player stands 12 m south of the nest: it wakes, and its zombies come for him.
+    World::Scope s(*host_);
+    CharacterSystem* player = Fendrel::playerManager()->playingCharacter.get();
+    ASSERT_TRUE(player);
+    player->transform().SetPosition({0, 1, -4});
+  }
+  float worst = 0.0f, walked = 0.0f;
+  int compared = 0;
+  bool hunting = false;
+  std::map<int, Vec3> first;
+  std::map<int, int> seen;
+  for (int frame = 0; frame < 10 * 60; ++frame) {
+    Step();
+    const auto onHost = Zombies(*host_), onClient = Zombies(*client_);
+    for (const auto& [id, z] : onHost) {
+      const auto there = onClient.find(id);
+      if (there == onClient.end()) continue;
+      // A new copy takes its first physics step a frame after the host's: judged from then on.
+      if (++seen[id] <= 2) continue;
+      const Vec3 h = z->transform().position(), c = there->second->transform().position();
+      worst = std::max(worst, std::fabs(h.y - c.y));
+      ++compared;
+      hunting = hunting || z->ObjectTarget;
+      if (!first.count(id)) first[id] = h;
+      walked = std::max(walked, glm::distance(first[id], h));
+    }
+  }
+  ASSERT_GT(compared, 600) << "zombies came on both peers";
+  EXPECT_TRUE(hunting) << "a zombie chased the host's player";
+  EXPECT_GT(walked, 3.0f) << "a zombie walked";
+  EXPECT_LT(worst, 0.03f) << "the client's zombies stand at the host's height";
+}
+
+}  // namespace
+}  // namespace gorrim
