@@ -162,12 +162,13 @@ void RegisterCharacterControlTypes() {
       .Field("CharacterID", &Seat::CharacterID)
       .Field("IsDriver", &Seat::IsDriver)
       .Field("Active", &Seat::Active)
-      .Field("passenger", &Seat::passenger);
+      .Field("passenger", &Seat::passenger)
+      .Field("ExitOffset", &Seat::ExitOffset);
   r.Register<CharacterDriver>("CharacterDriver")
       .Field("DrivingSeat", &CharacterDriver::DrivingSeat)
       .Field("LastSeat", &CharacterDriver::LastSeat)
       .Method<&CharacterDriver::OutVehicle>("OutVehicle")
-      .Rpc<&CharacterDriver::onVehicle>(CharacterDriver::kOnVehicleRpc);
+      .Rpc<&CharacterDriver::onVehicle, &CharacterDriver::CheckOnVehicle>(CharacterDriver::kOnVehicleRpc);
 }
 
 }  // namespace gorrim

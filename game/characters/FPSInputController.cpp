@@ -28,7 +28,10 @@ void FPSInputController::OnUpdate() {
   const float h = input::GetAxis("Horizontal");
   const float v = input::GetAxis("Vertical");
   CharacterDriver* driver = Driver.get();
-  if (!driver || !driver->DrivingSeat) {
+  // The use key that leaves a seat is spent on that: it does not also use what lies ahead
+  // (the seat's own vehicle, which would take the player straight back in).
+  const bool seated = driver && driver->DrivingSeat;
+  if (!seated) {
     fps->Move(Vec3(h, 0.0f, v));
     fps->Jump(input::GetButton("Jump"));
   } else {
@@ -46,7 +49,7 @@ void FPSInputController::OnUpdate() {
 
   Vec3 origin, direction;
   const bool ray = CameraRay(*fps, origin, direction);
-  if (ray && input::GetKeyDown(KeyCode::F) && character->inventory) character->Interactive(origin, direction);
+  if (ray && !seated && input::GetKeyDown(KeyCode::F) && character->inventory) character->Interactive(origin, direction);
   if (input::GetKeyDown(KeyCode::R))
     if (CharacterGear* gear = character->inventory.get()) gear->ReloadHeldItem();
   if (ray) character->Checking(origin, direction);

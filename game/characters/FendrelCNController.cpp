@@ -49,7 +49,10 @@ void FendrelCNController::OnUpdate() {
   const float h = input::touch::GetAxis("Horizontal");
   const float v = input::touch::GetAxis("Vertical");
   CharacterDriver* driver = Driver.get();
-  if (!driver || !driver->DrivingSeat) {
+  // The use key that leaves a seat is spent on that: it does not also use what lies ahead
+  // (the seat's own vehicle, which would take the player straight back in).
+  const bool seated = driver && driver->DrivingSeat;
+  if (!seated) {
     fps->Move(Vec3(h, 0.0f, v));
     fps->Jump(input::touch::GetButtonDown("Jump"));
   } else {
@@ -69,7 +72,7 @@ void FendrelCNController::OnUpdate() {
 
   Vec3 origin, direction;
   const bool ray = CameraRay(*fps, origin, direction);
-  if (ray && input::touch::GetButtonDown("Fire3") && character->inventory) character->Interactive(origin, direction);
+  if (ray && !seated && input::touch::GetButtonDown("Fire3") && character->inventory) character->Interactive(origin, direction);
   if (input::GetKeyDown(KeyCode::R))
     if (CharacterGear* gear = character->inventory.get()) gear->ReloadHeldItem();
   if (ray) character->Checking(origin, direction);

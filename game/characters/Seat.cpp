@@ -1,11 +1,15 @@
 #include "game/characters/Seat.h"
 
+#include <charconv>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/net/Network.h"
 #include "engine/net/NetworkView.h"
 #include "engine/physics/CharacterController.h"
 #include "game/characters/CharacterDriver.h"
 #include "game/characters/CharacterSystem.h"
+#include "game/vehicles/WheelVehicle.h"
 
 namespace gorrim {
 
@@ -81,6 +85,30 @@ void Seat::OnUpdate() {
     Active = false;
   }
   CheckSeat();
+  if (!IsDriver) return;
+  if (WheelVehicle* v = vehicle()) {
+    const CharacterDriver* d = passenger.get();
+    v->SetDriverPeer(!d ? -1 : d->networkViewer ? d->networkViewer->authority() : 0);
+  }
+}
+
+WheelVehicle* Seat::vehicle() const { return gameObject().GetComponentInParent<WheelVehicle>(); }
+
+std::string Seat::VehicleID() const {
+  const NetworkView* view = gameObject().GetComponentInParent<NetworkView>();
+  return view && view->viewID() > 0 ? std::to_string(view->viewID()) : std::string();
+}
+
+Seat* Seat::Find(World& world, const std::string& vehicleID, const std::string& seatID) {
+  int id = 0;
+  const char* end = vehicleID.data() + vehicleID.size();
+  if (vehicleID.empty() || std::from_chars(vehicleID.data(), end, id).ptr != end || id <= 0) return nullptr;
+  const Network* net = world.findSystem<Network>();
+  NetworkView* view = net ? net->FindView(id) : nullptr;
+  if (!view) return nullptr;
+  for (Seat* seat : view->gameObject().GetComponentsInChildren<Seat>())
+    if (seat->SeatID == seatID && seat->VehicleID() == vehicleID) return seat;
+  return nullptr;
 }
 
 void Seat::OnFixedUpdate() {

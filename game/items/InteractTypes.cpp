@@ -29,6 +29,8 @@
 #include "game/items/ObjectTrigger.h"
 #include "game/items/OpenDraw.h"
 #include "game/items/PlacingArea.h"
+#include "game/characters/Seat.h"
+#include "game/items/SeatTrigger.h"
 
 namespace gorrim {
 
@@ -41,6 +43,8 @@ void RegisterUsePoints(TypeRegistry& r) {
       .Field("Offset", &ObjectTrigger::Offset)
       .Message<&ObjectTrigger::GetInfo>(FPSRayActive::kGetInfo)
       .Message<&ObjectTrigger::Pickup>(FPSRayActive::kPickup);
+
+  r.Register<SeatTrigger, ObjectTrigger>("SeatTrigger").Field("seat", &SeatTrigger::seat);
 
   r.Register<DoorFrame>("DoorFrame")
       .Field("animator", &DoorFrame::animator)

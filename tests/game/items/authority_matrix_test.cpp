@@ -40,6 +40,7 @@
 #include "game/net/PlayerManager.h"
 #include "game/net/PlayersManager.h"
 #include "game/save/PlayerSave.h"
+#include "game/vehicles/WheelVehicle.h"
 #include "tests/game/items/ItemsContent.h"
 
 namespace gorrim {
@@ -193,6 +194,10 @@ std::vector<Row> Rows() {
        {true, true, true, false}},
       {"record from the server", "Door", &PlayerSave::kReceiveFromServer, [](int, World&) { return ValueList{std::string("x")}; },
        {true, false, false, false}},
+      {"cart controls from a peer that does not drive it", "Cart", &WheelVehicle::kVehicleDriveRpc,
+       [](int, World&) { return ValueList{0.0f, 1.0f, false}; }, {true, false, false, false}},
+      {"cart pose", "Cart", &WheelVehicle::kVehicleTransformRpc,
+       [](int, World&) { return ValueList{Vec3(3, 0, 3), Quat(1, 0, 0, 0), Vec3(0.0f), 0.0f}; }, {true, false, false, false}},
       {"projectile", "Shot", &Projectile::kPositionUpdateRpc, [](int, World&) { return ValueList{Vec3(1, 1, 1), Quat(1, 0, 0, 0), std::string("x")}; },
        {true, false, false, false}},
   };
@@ -220,8 +225,8 @@ std::string Digest(World& w) {
   return out.str();
 }
 
-// A host and three clients on the items content, with the session manager, a door and a
-// projectile beside it. Client 1 plays "Guest"; client 3 leaves while its call is held.
+// A host and three clients on the items content, with the session manager, a door, a
+// projectile and a cart beside it. Client 1 plays "Guest"; client 3 leaves while its call is held.
 class AuthorityMatrix : public ::testing::TestWithParam<Row> {
  protected:
   void SetUp() override {
@@ -248,6 +253,10 @@ class AuthorityMatrix : public ::testing::TestWithParam<Row> {
       GameObject& shot = w.CreateObject("Shot");
       shot.AddComponent<NetworkView>();
       shot.AddComponent<Projectile>()->Duration = 1000;
+      GameObject& cart = w.CreateObject("Cart");
+      cart.transform().SetPosition({3, 0, -3});
+      cart.AddComponent<NetworkView>();
+      cart.AddComponent<WheelVehicle>();
       w.Find("Guest")->AddComponent<CharacterLiving>();
     }
     ASSERT_TRUE(s_->Start());
@@ -333,7 +342,8 @@ TEST(CallDelivery, PerFrameStateIsUnreliableOnItsOwnChannelAndEventsStayReliable
   };
   for (const RemoteCall* state : {&CharacterSystem::kUpdateTransformRpc, &DamageManager::kUpdateDataRpc,
                                   &PlayerCharacter::kUpdateHeadRotationRpc, &kUpdateOtherInventory, &kDoorUpdateRpc,
-                                  &Projectile::kPositionUpdateRpc, &CharacterSystem::kMoveToPositionRpc}) {
+                                  &Projectile::kPositionUpdateRpc, &CharacterSystem::kMoveToPositionRpc, &WheelVehicle::kVehicleTransformRpc,
+                                  &WheelVehicle::kVehicleDriveRpc}) {
     ASSERT_FALSE(delivery(*state).empty()) << state->name.text;
     for (RpcDelivery d : delivery(*state)) EXPECT_EQ(d, RpcDelivery::State()) << state->name.text;
   }

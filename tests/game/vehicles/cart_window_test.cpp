@@ -1,0 +1,110 @@
+// The training cart as a player meets it, in a window under a virtual X display, through the
+// operating system's input (cart_window.sh, xdotool): the seat's caption behind the cart, F to
+// get in, W to drive toward the range's targets, F to get out beside the cart and S to walk back
+// on foot while the cart stays. The pictures are checked where it matters; where the player
+// went comes from the positions its saved record logs every 5 seconds.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/engine/app/GameRun.h"
+
+namespace gorrim {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Image;
+
+struct Box {
+  int x0, y0, x1, y1;
+};
+
+template <class Pred>
+int Count(const Image& p, const Box& b, Pred pred) {
+  int n = 0;
+  for (int y = b.y0; y < b.y1; ++y)
+    for (int x = b.x0; x < b.x1; ++x) {
+      auto c = p.At(x, y);
+      n += pred(c[0], c[1], c[2]);
+    }
+  return n;
+}
+// The seat's green back (material cart_seat, #3F8F4A, shaded).
+bool SeatGreen(int r, int g, int b) { return g > 90 && g > r + 30 && g > b + 20; }
+// The range's targets (target_red).
+bool TargetRed(int r, int g, int b) { return r > 100 && r > 2 * g && r > 2 * b; }
+bool CaptionWhite(int r, int g, int b) { return r > 200 && g > 200 && b > 200; }
+
+// Above the shortcut bar, around the crosshair (1280 x 720).
+constexpr Box kAhead{440, 200, 840, 520};
+constexpr Box kCaption{600, 290, 900, 340};  // the caption's corner sits on the seat's top, right of the crosshair
+constexpr Box kRightHalf{640, 0, 1280, 550};
+// Below the targets' feet seen from the seat, above the shortcut bar: where the range line shows.
+constexpr Box kRangeLine{0, 490, 1280, 556};
+
+struct Pos {
+  float x, y, z;
+};
+
+std::vector<Pos> SavedPositions(const fs::path& log) {
+  std::ifstream in(log);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string s = text.str();
+  const std::regex line(R"(Saved the player record \S+ at (-?[0-9.e-]+),(-?[0-9.e-]+),(-?[0-9.e-]+))");
+  std::vector<Pos> out;
+  for (auto it = std::sregex_iterator(s.begin(), s.end(), line); it != std::sregex_iterator(); ++it)
+    out.push_back({std::stof((*it)[1]), std::stof((*it)[2]), std::stof((*it)[3])});
+  return out;
+}
+
+TEST(CartWindow, GetInDriveToTheRangeGetOutAndWalkAwayThroughRealInput) {
+  for (const char* tool : {"xvfb-run", "xdotool", "import"})
+    if (test::RunCommand(std::string("command -v ") + tool).code != 0)
+      GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
+  const fs::path out = test::FreshDir("cart_window");
+  const test::Result run = test::RunCommand("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' bash '" +
+                                            std::string(GORRIM_SOURCE_DIR) + "/tests/game/vehicles/cart_window.sh' '" +
+                                            GORRIM_EXE + "' '" + out.string() + "'");
+  ASSERT_EQ(run.code, 0) << run.output;
+
+  auto shot = [&](const char* name) {
+    Image img = test::LoadPng((out / (std::string(name) + ".png")).string());
+    EXPECT_EQ(img.width, 1280) << name;
+    return img;
+  };
+  const Image start = shot("start"), seated = shot("seated"), driven = shot("driven"), walked = shot("walked");
+  if (::testing::Test::HasFailure()) return;
+  EXPECT_GT(Count(start, kAhead, SeatGreen), 20000) << "the seat's back ahead";
+  EXPECT_GT(Count(start, kCaption, CaptionWhite), 40) << "its caption";
+  EXPECT_LT(Count(seated, kAhead, SeatGreen), 100) << "seated, the seat's back is behind the player";
+  EXPECT_EQ(Count(seated, kCaption, CaptionWhite), 0) << "no caption for a taken seat";
+  EXPECT_GT(Count(seated, kRangeLine, TargetRed), 2000) << "seated, the range's red line lies ahead";
+  EXPECT_LT(Count(driven, kRangeLine, TargetRed), 200) << "driven over it: the line is behind";
+  EXPECT_GT(Count(walked, kRightHalf, SeatGreen), 300) << "the cart stayed where it stopped, ahead on the right";
+
+  // Seated, driven, got out, walked back.
+  const std::vector<Pos> p = SavedPositions(out / "game.log");
+  ASSERT_GE(p.size(), 4u) << run.output;
+  const Pos& seat = p[0];
+  const Pos& drove = p[1];
+  const Pos& stepped = p[2];
+  const Pos& walkedTo = p[3];
+  EXPECT_NEAR(seat.z, -12.9f, 0.3f) << "in the seat, still at the start";
+  EXPECT_GT(seat.y, 1.0f) << "sitting above the ground";
+  EXPECT_GT(drove.z - seat.z, 4.0f) << "W drove the cart (and its driver) toward the targets";
+  EXPECT_GT(drove.y, 1.0f) << "still seated";
+  EXPECT_NEAR(stepped.y, 0.908f, 0.05f) << "out: standing on the ground";
+  EXPECT_GT(std::abs(stepped.x - drove.x), 0.8f) << "beside the cart";
+  EXPECT_LT(walkedTo.z, stepped.z - 1.5f) << "S walks the player back on foot";
+  fs::remove_all(out);
+}
+
+}  // namespace
+}  // namespace gorrim
