@@ -386,6 +386,26 @@ void CharacterInventory::PutCollectorSync(const ItemCollector* collector, int32_
     view->RPC(kPutCollector, RpcTarget::Server, collector->ItemID(), position, collector->Num, collector->NumTag);
 }
 
+bool CharacterInventory::MoveCollectorToEnd(int32_t position) {
+  ++UpdateCount;
+  if (position < 0 || position >= static_cast<int32_t>(Items.size())) return false;
+  ItemCollectorPtr slot = std::move(Items[static_cast<size_t>(position)]);
+  Items.erase(Items.begin() + position);
+  Items.push_back(std::move(slot));
+  return true;
+}
+
+bool CharacterInventory::MoveCollector(int32_t position, CharacterInventory& target) {
+  ++UpdateCount;
+  if (&target == this || !Catalog() || position < 0 || position >= static_cast<int32_t>(Items.size())) return false;
+  // Held here: the removal below deletes the slot from the list.
+  const ItemCollectorPtr slot = Items[static_cast<size_t>(position)];
+  const int32_t num = slot->Num;
+  // The add is all or nothing, so a full target leaves both sides as they were.
+  if (!slot->Item || num < 1 || !target.AddItemByCollector(slot.get(), num, -1)) return false;
+  return RemoveItemByCollector(slot, num);
+}
+
 void CharacterInventory::CopyCollector(ItemCollector* target, const ItemCollector* source) {
   if (!target || !source) return;
   target->Active = source->Active;

@@ -116,6 +116,15 @@ class CharacterInventory : public CharacterGear {
   // removes units without adding any (no item's total in this inventory grows).
   const char* CheckPutCollector(const std::string& itemID, int32_t position, int32_t num, int32_t numtag,
                                 const MessageInfo& info);
+  // Moves the slot at `position` to the end of the list, where a grid shows its first empty
+  // slot. False when there is no such slot.
+  bool MoveCollectorToEnd(int32_t position);
+  // Moves every unit of the slot at `position` into `target` as one add there (stacking onto
+  // a held slot of the item, within target's slot limit, keeping NumTag, without the
+  // shortcut), then takes them out of this inventory (equipment included when the slot is the
+  // one in the hands). False, with nothing changed, when there is no such slot, `target` is
+  // this inventory, or `target` refuses the units (full).
+  bool MoveCollector(int32_t position, CharacterInventory& target);
   static void SwarpCollector(ItemCollector* a, ItemCollector* b);
   // Copies Active, Index, Item, Num, NumTag and Shortcut (not InventoryIndex).
   static void CopyCollector(ItemCollector* target, const ItemCollector* source);

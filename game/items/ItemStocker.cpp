@@ -101,7 +101,10 @@ void ItemStocker::SaveItem(const ItemCollector* collector) {
 bool ItemStocker::Exchange(CharacterInventory& bag, int32_t stockIndex, int32_t playerIndex) {
   if (!stockLoaded_) LoadStock();
   CharacterInventory* box = inventory.get();
-  if (!box || !SlotAt(*box, stockIndex) || !SlotAt(bag, playerIndex)) return false;
+  if (!box) return false;
+  if (stockIndex == kEmptySlot) return playerIndex != kEmptySlot && bag.MoveCollector(playerIndex, *box);
+  if (playerIndex == kEmptySlot) return box->MoveCollector(stockIndex, bag);
+  if (!SlotAt(*box, stockIndex) || !SlotAt(bag, playerIndex)) return false;
   ItemCollector* mine = SlotAt(bag, playerIndex);
   ItemCollector* stored = SlotAt(*box, stockIndex);
   CharacterInventory::SwarpCollector(mine, stored);
@@ -127,18 +130,37 @@ const char* ItemStocker::CheckTradeStock(int32_t stockIndex, int32_t playerIndex
     return "the player's character is not within reach of the box";
   const CharacterInventory* bag = CharacterSystem::OfPeer(world(), info.sender)->gameObject().GetComponent<CharacterInventory>();
   const CharacterInventory* box = inventory.get();
-  if (!bag || !box || !SlotAt(*box, stockIndex) || !SlotAt(*bag, playerIndex)) return "the trade names a slot that does not exist";
+  if (!bag || !box) return "the trade names a slot that does not exist";
+  const bool toBox = stockIndex == kEmptySlot, toBag = playerIndex == kEmptySlot;
+  if (toBox && toBag) return "the trade names no slot to move";
+  if ((!toBox && !SlotAt(*box, stockIndex)) || (!toBag && !SlotAt(*bag, playerIndex)))
+    return "the trade names a slot that does not exist";
   return nullptr;
 }
 
 void ItemStocker::tradeStock(int32_t stockIndex, int32_t playerIndex, const MessageInfo& info) {
   CharacterSystem* trader = CharacterSystem::OfPeer(world(), info.sender);
   CharacterInventory* bag = trader ? trader->gameObject().GetComponent<CharacterInventory>() : nullptr;
-  if (!bag || !Exchange(*bag, stockIndex, playerIndex)) return;
-  // The box's new contents go to everyone from OnUpdate; the trader's slot goes back to it.
-  const ItemCollector& slot = *SlotAt(*bag, playerIndex);
-  if (NetworkView* view = bag->gameObject().GetComponent<NetworkView>())
+  if (!bag) return;
+  // What leaves the box for the bag, read before the move takes the slot away.
+  ItemCollector moved;
+  if (playerIndex == kEmptySlot)
+    if (const ItemCollector* stored = inventory ? SlotAt(*inventory, stockIndex) : nullptr)
+      CharacterInventory::CopyCollector(&moved, stored);
+  const int32_t leaving = stockIndex == kEmptySlot && SlotAt(*bag, playerIndex) ? SlotAt(*bag, playerIndex)->Num : 0;
+  if (!Exchange(*bag, stockIndex, playerIndex)) return;
+  // The box's new contents go to everyone from OnUpdate; the trader's changed slot goes back
+  // to it, as the same edit its own copy of the bag needs.
+  NetworkView* view = bag->gameObject().GetComponent<NetworkView>();
+  if (!view) return;
+  if (stockIndex == kEmptySlot) {
+    view->RPC(kRemoveItemSync, info.sender, playerIndex, leaving);
+  } else if (playerIndex == kEmptySlot) {
+    view->RPC(kAddItemSync, info.sender, moved.ItemID(), moved.Num, moved.NumTag, -1);
+  } else {
+    const ItemCollector& slot = *SlotAt(*bag, playerIndex);
     view->RPC(kPutCollector, info.sender, slot.ItemID(), playerIndex, slot.Num, slot.NumTag);
+  }
 }
 
 void ItemStocker::getSyncStock(const MessageInfo& info) {

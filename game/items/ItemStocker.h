@@ -12,6 +12,10 @@
 // box itself: moving a record between the box and its bag is a "tradeStock" request that the
 // host carries out on its own copies, then sends the player's changed slot back to that
 // player and the box's new contents to everyone.
+//
+// A trade names one slot on each side, or kEmptySlot for one of them: the record then moves
+// whole into a free slot of that side (stacking onto a slot of the same item there), within
+// that side's slot limit.
 #include <cstdint>
 #include <string>
 
@@ -33,6 +37,8 @@ class ItemStocker : public ObjectTrigger {
   static constexpr RemoteCall kGetStockDataRpc{"getStockData", RpcFrom::Host};
   static constexpr RemoteCall kTradeStockRpc{"tradeStock", RpcFrom::Any};
   static constexpr const char* kStockSlots = "Stock";
+  // A trade's index for "an empty slot of this side".
+  static constexpr int32_t kEmptySlot = -1;
 
   std::string StockID = "mybox";
   Ref<CharacterInventory> inventory;
@@ -49,8 +55,9 @@ class ItemStocker : public ObjectTrigger {
   void GetSyncStock();
   // Adds a slot's units to the box.
   void SaveItem(const ItemCollector* collector);
-  // Exchanges box slot stockIndex with slot playerIndex of the playing character's bag: at
-  // once offline or on the host, as a request to the host on a client.
+  // Exchanges box slot stockIndex with slot playerIndex of the playing character's bag, or
+  // moves one of them into an empty slot of the other side (kEmptySlot): at once offline or
+  // on the host, as a request to the host on a client.
   void TradeStock(CharacterInventory* bag, int32_t stockIndex, int32_t playerIndex);
   bool stockLoaded() const { return stockLoaded_; }
 
@@ -70,8 +77,9 @@ class ItemStocker : public ObjectTrigger {
 
  private:
   bool Decides() const;  // offline or the host
-  // Exchanges the two slots and marks both inventories changed; false when an index is out
-  // of range.
+  // Exchanges the two slots, or moves one into the other side when the other index is
+  // kEmptySlot, and marks both inventories changed; false when nothing could be done (an
+  // index out of range, both empty, the receiving side full).
   bool Exchange(CharacterInventory& bag, int32_t stockIndex, int32_t playerIndex);
   int32_t updateTemp_ = 0;
   Ref<NetworkView> networkViewer_;

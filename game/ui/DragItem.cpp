@@ -12,6 +12,12 @@ void DragItem::OnCreate() {
   if (slot && slot->Item) GUIItemCollector::ShowPicture(slot->Icon.get(), slot->Item->Item.get());
 }
 
+void DragItem::OnBeginDrag(PointerEventData& data) {
+  const GUIItemCollector* slot = GUIItem.get();
+  if (slot && !slot->Item) return;
+  DragIconSource::OnBeginDrag(data);
+}
+
 const Image* DragItem::SourceImage() const { return gameObject().GetComponent<Image>(); }
 
 }  // namespace gorrim

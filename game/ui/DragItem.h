@@ -15,6 +15,8 @@ class DragItem : public DragIconSource {
   Ref<GUIItemCollector> GUIItem;
 
   void OnCreate() override;
+  // An empty slot has nothing to lift: no icon follows the pointer.
+  void OnBeginDrag(PointerEventData& data) override;
 
  protected:
   const Image* SourceImage() const override;

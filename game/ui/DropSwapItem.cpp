@@ -18,6 +18,18 @@ bool OwnedByLocalCharacter(const CharacterInventory& inventory) {
   return view && view->hasAuthority();
 }
 
+// The position of `record` in `inventory`'s list, or -1.
+int32_t PositionIn(const CharacterInventory& inventory, const ItemCollector* record) {
+  for (size_t i = 0; i < inventory.Items.size(); ++i)
+    if (inventory.Items[i].get() == record) return static_cast<int32_t>(i);
+  return -1;
+}
+
+bool AcceptsDrop(const GUIItemCollector& target, const GUIItemCollector& source) {
+  return (target.Type == GUIItemCollector::kStock || target.Type == GUIItemCollector::kInventory) &&
+         source.Type != GUIItemCollector::kShop;
+}
+
 }  // namespace
 
 void DropSwapItem::OnCreate() {
@@ -32,6 +44,7 @@ GUIItemCollector* DropSwapItem::GetDropSprite(const PointerEventData& data) {
 void DropSwapItem::OnDrop(PointerEventData& data) {
   GUIItemCollector* target = GUIItem.get();
   GUIItemCollector* source = GetDropSprite(data);
+  if (target && !target->Item && source && source->Item) return DropOnEmptySlot(*target, *source);
   if (!target || !target->Item || !source || !source->Item) return;
   CharacterInventory* targetInventory = target->currentInventory.get();
   if (!targetInventory) return;
@@ -70,6 +83,27 @@ void DropSwapItem::OnDrop(PointerEventData& data) {
     }
   }
   CharacterInventory::SwarpCollector(target->Item.get(), source->Item.get());
+}
+
+void DropSwapItem::DropOnEmptySlot(GUIItemCollector& target, GUIItemCollector& source) {
+  CharacterInventory* to = target.currentInventory.get();
+  CharacterInventory* from = source.currentInventory.get();
+  if (!to || !from || !AcceptsDrop(target, source)) return;
+  // The record's place now, not its InventoryIndex: that is refreshed once a frame, and a
+  // grid rebuilt in this frame may show a list that changed since.
+  const int32_t position = PositionIn(*from, source.Item.get());
+  if (position < 0) return;
+  const bool networked = net::isServer() || net::isClient();
+  if (from == to) {
+    // A box's order belongs to the host; a client's drag inside it changes nothing.
+    if (!networked || net::isServer() || OwnedByLocalCharacter(*from)) from->MoveCollectorToEnd(position);
+    return;
+  }
+  ItemStocker* fromBox = from->gameObject().GetComponent<ItemStocker>();
+  ItemStocker* toBox = to->gameObject().GetComponent<ItemStocker>();
+  if (toBox && !fromBox) return toBox->TradeStock(from, ItemStocker::kEmptySlot, position);
+  if (fromBox && !toBox) return fromBox->TradeStock(to, position, ItemStocker::kEmptySlot);
+  if (!networked) from->MoveCollector(position, *to);
 }
 
 }  // namespace gorrim

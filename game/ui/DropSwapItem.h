@@ -14,6 +14,14 @@
 //      exchange their contents (SwarpCollector).
 // The slots show the exchanged records at their next refresh; the grids rebuild when the
 // inventory's change count moves.
+//
+// An empty slot (a grid's free place, no record) takes a dropped record too, with the same
+// type rule: within one inventory the record moves to the end of the list (the first free
+// place), where the inventory's order is this peer's to change (offline, the host, the local
+// character's own bag); between a storage box and a bag it is the box's trade with
+// ItemStocker::kEmptySlot for the empty side (the host carries it out); between two other
+// inventories offline the record moves whole (MoveCollector). A receiving side that is full
+// refuses the record and nothing changes.
 #include "engine/core/Ref.h"
 #include "engine/ui/UiBehaviour.h"
 
@@ -31,6 +39,9 @@ class DropSwapItem : public UiBehaviour {
   uint32_t HandledEvents() const override { return kUiDrop; }
   void OnDrop(PointerEventData& data) override;
   void OnCreate() override;
+
+ private:
+  void DropOnEmptySlot(GUIItemCollector& target, GUIItemCollector& source);
 };
 
 }  // namespace gorrim

@@ -1,5 +1,6 @@
 #include "game/ui/GUIItemLoader.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -56,8 +57,28 @@ void GUIItemLoader::UpdateGUIInventory() {
   Clear();
   // Copied: a slot's creation hooks must not be able to change the list under the walk.
   const std::vector<ItemCollectorPtr> records = inventory->Items;
+  int32_t filled = 0;
   for (const ItemCollectorPtr& record : records)
-    if (record && record->Num > 0 && record->Item && record->Index >= 0) AddItemToRaw(record);
+    if (record && record->Num > 0 && record->Item && record->Index >= 0) {
+      AddItemToRaw(record);
+      ++filled;
+    }
+  if (!ShowEmptySlots) return;
+  for (int32_t i = EmptySlotsAfter(*inventory, filled); i > 0; --i) AddItemToRaw(nullptr);
+}
+
+int32_t GUIItemLoader::EmptySlotsAfter(const CharacterInventory& inventory, int32_t filled) const {
+  // The occupied-slot count is what the limit counts; records the grid leaves out (a count of
+  // 0) still take their place.
+  const int32_t occupied = std::max(filled, inventory.OccupiedSlots());
+  int32_t free = 0;
+  if (inventory.Limited) {
+    free = inventory.LimitedSlot - occupied;
+  } else {
+    const int32_t perRow = std::max(Size, 1);
+    free = (filled / perRow + 1) * perRow - filled;
+  }
+  return std::clamp(free, 0, kMaxEmptySlots);
 }
 
 void GUIItemLoader::AddItemToRaw(const ItemCollectorPtr& item) {
@@ -72,6 +93,8 @@ void GUIItemLoader::AddItemToRaw(const ItemCollectorPtr& item) {
     if (item && item->Item && !item->Item->ImageSprite.empty()) GUIItemCollector::ShowPicture(slot->Icon.get(), item->Item.get());
     if (Text* num = slot->Num.get()) num->text = std::to_string(item ? item->Num : 0);
     if (Text* name = slot->Name.get()) name->text = item && item->Item ? item->Item->ItemName : std::string();
+    // An empty slot shows its frame only, from its first frame on.
+    if (!item) slot->Refresh();
   }
   const Vec2 canvasSize = canvas->sizeDelta;
   const Vec2 templateSize = SizeIn(*tmpl, canvasSize);

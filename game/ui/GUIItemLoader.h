@@ -14,6 +14,11 @@
 // corner, and y grows downward as everywhere in the UI), then the column advances (Size
 // slots per row) and Canvas's height becomes (template height + Spacing) * (rows so far + 1).
 //
+// Empty slots (ShowEmptySlots): after the records the grid shows free places, slot objects
+// without a record that draw as an empty slot and take a dropped record (DropSwapItem): up to
+// the inventory's LimitedSlot when it is Limited, else to the end of the last row (a whole
+// row when that one is full), and never more than kMaxEmptySlots. Off, the grid shows the records only.
+//
 // Triggers: enabling the loader rebuilds; every frame, when an inventory is set and its
 // UpdateCount differs from the count last shown, the new count is stored and the grid
 // rebuilt. Slot objects never outlive a rebuild.
@@ -37,8 +42,12 @@ class GUIItemLoader : public Component {
   float Spacing = 3.0f;       // gap between slots and at the grid's edges
   std::string Type;           // stamped on every slot: "Inventory", "Stock" or "Shop"
   Ref<CharacterInventory> currentInventory;
+  bool ShowEmptySlots = false;  // draw the inventory's free places after the records
+
+  static constexpr int32_t kMaxEmptySlots = 60;
 
   void UpdateGUIInventory();
+  // Appends one slot showing `item`; an empty `item` appends an empty slot.
   void AddItemToRaw(const ItemCollectorPtr& item);
   // Removes every slot and starts again at the first row and column.
   void Clear();
@@ -47,6 +56,9 @@ class GUIItemLoader : public Component {
 
   void OnEnable() override;
   void OnUpdate() override;
+
+  // How many empty slots follow `filled` record slots for `inventory` (see above).
+  int32_t EmptySlotsAfter(const CharacterInventory& inventory, int32_t filled) const;
 
   int32_t rows() const { return numRaw; }
   int32_t columns() const { return numItem; }

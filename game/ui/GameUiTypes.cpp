@@ -87,6 +87,7 @@ void RegisterInventoryWindowTypes() {
       .Field("Spacing", &GUIItemLoader::Spacing)
       .Field("Type", &GUIItemLoader::Type)
       .Field("currentInventory", &GUIItemLoader::currentInventory)
+      .Field("ShowEmptySlots", &GUIItemLoader::ShowEmptySlots)
       .Method<&GUIItemLoader::UpdateGUIInventory>("UpdateGUIInventory")
       .Method<&GUIItemLoader::Clear>("Clear");
   r.Register<GUIPlayerItemLoader, GUIItemLoader>("GUIPlayerItemLoader");

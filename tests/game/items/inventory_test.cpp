@@ -251,6 +251,57 @@ TEST_F(InventoryTest, RemoveAllItemLeavesNoEquipmentOfItsItems) {
   EXPECT_EQ(Point("Hand")->ItemIndex, -1);
 }
 
+// A drop onto a grid's empty slot: the record moves whole, to the end of its own list or
+// into another inventory, where it stacks, keeps its tag, loses its shortcut and respects the
+// limit; a refused move leaves both sides as they were.
+TEST_F(InventoryTest, MovingASlotToTheEndOrIntoAnotherInventory) {
+  auto* other = Find("Guest")->GetComponent<CharacterInventory>();
+  struct Case {
+    const char* name;
+    const char* mine;    // the hero's slots before, as item list text
+    const char* theirs;  // the guest's
+    int32_t position;
+    int32_t guestLimit;  // 0: unlimited
+    bool moved;
+    const char* mineAfter;
+    const char* theirsAfter;
+  };
+  const Case cases[] = {
+      {"onto the other side's stack", "FL0,FL1,|3,1,|-1,-1,|0,-1,", "FL0,|2,|-1,|4,", 0, 0, true, "FL1,|1,|-1,|-1,",
+       "FL0,|5,|-1,|4,"},
+      {"a rifle keeps its clip", "FL2,|1,|12,|1,", "|||", 0, 0, true, "|||", "FL2,|1,|12,|-1,"},
+      {"a full side refuses", "FL2,|1,|12,|1,", "FL1,|1,|-1,|-1,", 0, 1, false, "FL2,|1,|12,|1,", "FL1,|1,|-1,|-1,"},
+      {"stacking is never limited", "FL0,|3,|-1,|-1,", "FL0,|1,|-1,|-1,", 0, 1, true, "|||", "FL0,|4,|-1,|-1,"},
+      {"no such slot", "FL0,|3,|-1,|-1,", "|||", 1, 0, false, "FL0,|3,|-1,|-1,", "|||"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    inv->SetItemsFromText(c.mine);
+    other->SetItemsFromText(c.theirs);
+    other->Limited = c.guestLimit > 0;
+    other->LimitedSlot = c.guestLimit;
+    EXPECT_EQ(inv->MoveCollector(c.position, *other), c.moved);
+    EXPECT_EQ(inv->GetItemDataText(), c.mineAfter);
+    EXPECT_EQ(other->GetItemDataText(), c.theirsAfter);
+  }
+  EXPECT_FALSE(inv->MoveCollector(0, *inv)) << "not into its own list";
+
+  // The rifle in the hands leaves them with its slot.
+  inv->SetItemsFromText("FL2,|1,|12,|-1,");
+  other->RemoveAllItem();
+  inv->EquipItemByCollector(inv->Items[0]);
+  ASSERT_EQ(Point("Hand")->ItemIndex, kRifle);
+  ASSERT_TRUE(inv->MoveCollector(0, *other));
+  Step();
+  EXPECT_TRUE(Below(Point("Hand")).empty());
+
+  // Within one list the slot goes to the end, its shortcut with it.
+  inv->SetItemsFromText("FL0,FL1,FL2,|3,1,1,|-1,-1,7,|0,-1,-1,");
+  EXPECT_TRUE(inv->MoveCollectorToEnd(0));
+  EXPECT_EQ(inv->GetItemDataText(), "FL1,FL2,FL0,|1,1,3,|-1,7,-1,|-1,-1,0,");
+  for (int32_t bad : {-1, 3}) EXPECT_FALSE(inv->MoveCollectorToEnd(bad)) << bad;
+}
+
 TEST_F(InventoryTest, TheAttachmentTextCopiesWhatACharacterCarries) {
   ASSERT_TRUE(inv->AddItemByIndex(kRifle, 1, -1));
   inv->EquipItemByCollector(inv->Items[0]);

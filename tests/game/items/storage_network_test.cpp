@@ -68,6 +68,24 @@ class StorageNetTest : public ::testing::Test {
     }
     s.Step(2);
   }
+  // The guest's body is the client's to control and carries one key; the client uses the
+  // box, whose stored contents are `stored`, and gets them from the host.
+  void GuestHoldsAKeyAndOpensTheBox(const char* stored) {
+    On(H(), [&] {
+      ASSERT_TRUE(prefs::SetString("mybox", stored));
+      H().system<Network>().SetAuthority(*H().Find("Guest")->GetComponent<NetworkView>(), 1);
+    });
+    for (World* w : {&H(), &C()})
+      On(*w, [&] {
+        auto* bag = Bag(*w);
+        bag->RemoveAllItem();
+        ASSERT_TRUE(bag->AddItemByItemData(ItemManager::Of(*w)->GetItem(kKey), 1, -1, -1));
+      });
+    s.Step(2);
+    On(C(), [&] { Box(C()).gameObject().SendMessage(FPSRayActive::kPickup, C().Find("Guest")->GetComponent<CharacterSystem>()); });
+    s.Step(3);
+  }
+  static CharacterInventory* Bag(World& w) { return w.Find("Guest")->GetComponent<CharacterInventory>(); }
   World& H() { return s.host(); }
   World& C() { return s.client(0); }
   static ItemStocker& Box(World& w) { return *w.Find("Box")->GetComponent<ItemStocker>(); }
@@ -103,23 +121,11 @@ TEST_F(StorageNetTest, TheHostLoadsTheBoxAndSendsItsContentsToTheClientThatOpens
 // A client's drag between the box and its bag is carried out by the host on its own copies;
 // the client's copies follow the host's. Out of reach, the host refuses and nothing moves.
 TEST_F(StorageNetTest, AClientTradesWithTheBoxThroughTheHost) {
-  On(H(), [&] {
-    ASSERT_TRUE(prefs::SetString("mybox", "FL0,|5,|-1,|-1,"));
-    H().system<Network>().SetAuthority(*H().Find("Guest")->GetComponent<NetworkView>(), 1);
-  });
-  for (World* w : {&H(), &C()})
-    On(*w, [&] {
-      auto* bag = w->Find("Guest")->GetComponent<CharacterInventory>();
-      bag->RemoveAllItem();
-      ASSERT_TRUE(bag->AddItemByItemData(ItemManager::Of(*w)->GetItem(kKey), 1, -1, -1));
-    });
   // The player uses the box with its own character (the host owns that body, the player
   // controls it): the box opens and its contents come from the host.
-  s.Step(2);
-  On(C(), [&] { Box(C()).gameObject().SendMessage(FPSRayActive::kPickup, C().Find("Guest")->GetComponent<CharacterSystem>()); });
-  s.Step(3);
+  GuestHoldsAKeyAndOpensTheBox("FL0,|5,|-1,|-1,");
   EXPECT_EQ(Box(C()).inventory->GetItemDataText(), "FL0,|5,|-1,|-1,");
-  auto bagText = [&](World& w) { return w.Find("Guest")->GetComponent<CharacterInventory>()->GetItemDataText(); };
+  auto bagText = [&](World& w) { return Bag(w)->GetItemDataText(); };
 
   On(C(), [&] { Box(C()).TradeStock(C().Find("Guest")->GetComponent<CharacterInventory>(), 0, 0); });
   s.Step(4);
@@ -134,6 +140,36 @@ TEST_F(StorageNetTest, AClientTradesWithTheBoxThroughTheHost) {
   s.Step(4);
   EXPECT_EQ(Box(H()).inventory->GetItemDataText(), "FL1,|1,|-1,|-1,") << "refused out of reach";
   EXPECT_EQ(bagText(C()), "FL0,|5,|-1,|-1,");
+}
+
+// A client's drag onto an empty slot is the same trade with an empty side: the host moves
+// the record into the box (or into the bag) on its own copies, tells the player's peer what
+// left or reached its bag, and sends the box to everyone. A trade that names no slot on
+// either side is refused.
+TEST_F(StorageNetTest, AClientMovesRecordsIntoEmptySlotsOfTheBoxAndOfItsBag) {
+  GuestHoldsAKeyAndOpensTheBox("FL0,|5,|-1,|-1,");
+  auto both = [&](const char* box, const char* bag) {
+    for (World* w : {&H(), &C()}) {
+      SCOPED_TRACE(w == &H() ? "host" : "client");
+      EXPECT_EQ(Box(*w).inventory->GetItemDataText(), box);
+      EXPECT_EQ(Bag(*w)->GetItemDataText(), bag);
+    }
+  };
+  On(C(), [&] { Box(C()).TradeStock(Bag(C()), ItemStocker::kEmptySlot, 0); });
+  s.Step(4);
+  both("FL0,FL1,|5,1,|-1,-1,|-1,-1,", "|||");
+  On(H(), [&] { EXPECT_EQ(prefs::GetString("mybox"), "FL0,FL1,|5,1,|-1,-1,|-1,-1,"); });
+
+  On(C(), [&] { Box(C()).TradeStock(Bag(C()), 0, ItemStocker::kEmptySlot); });
+  s.Step(4);
+  both("FL1,|1,|-1,|-1,", "FL0,|5,|-1,|-1,");
+
+  On(C(), [&] {
+    Box(C()).gameObject().GetComponent<NetworkView>()->RPC(ItemStocker::kTradeStockRpc, RpcTarget::Server,
+                                                           ItemStocker::kEmptySlot, ItemStocker::kEmptySlot);
+  });
+  s.Step(4);
+  both("FL1,|1,|-1,|-1,", "FL0,|5,|-1,|-1,");
 }
 
 // The host owns every player's body and hands its control to the player's peer: the use key

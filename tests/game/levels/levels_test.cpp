@@ -109,13 +109,14 @@ TEST_F(LevelRunTest, UsingAYardBoxShowsItsContentsInTheSecondGrid) {
   CharacterHUDCanvas* hud = world().FindObjectOfType<CharacterHUDCanvas>();
   ASSERT_TRUE(hud);
   EXPECT_TRUE(hud->IsPanelOpened(CharacterHUDCanvas::kInventoryTrade));
-  int slots = 0;
+  int slots = 0, free = 0;
   for (GameObject* go : world().AllObjects())
     if (go->transform().parent() && go->transform().parent()->gameObject().name == "Items" &&
         go->transform().parent()->parent() && go->transform().parent()->parent()->gameObject().name == "InventoryTrade" &&
         !go->destroyPending())
-      ++slots;
+      ++(go->GetComponent<GUIItemCollector>()->Item ? slots : free);
   EXPECT_EQ(slots, 2);
+  EXPECT_EQ(free, 18) << "the rest of the box's 20 places";
   // Walking away closes it.
   Player()->transform().SetPosition(box->transform().position() + Vec3(0, 0.6f, -8));
   Step(3);
@@ -178,13 +179,15 @@ TEST_F(LevelRunTest, TheBoxPanelShowsTheBagBesideTheBoxAndADropTradesBetweenThem
   Step();
   box->SendMessage(FPSRayActive::kPickup, Player());
   Step(2);
-  // The live slots of a grid: the children of its "Items" under the named panel.
+  // The live slots of a grid that show a record: the children of its "Items" under the named
+  // panel (its free places follow them).
   auto slots = [&](const char* panel) {
     std::vector<GameObject*> found;
     for (GameObject* go : world().AllObjects()) {
       const Transform* items = go->transform().parent();
+      const auto* slot = go->GetComponent<GUIItemCollector>();
       if (items && items->gameObject().name == "Items" && items->parent() && items->parent()->gameObject().name == panel &&
-          !go->destroyPending() && go->GetComponent<GUIItemCollector>())
+          !go->destroyPending() && slot && slot->Item)
         found.push_back(go);
     }
     return found;

@@ -1,8 +1,13 @@
 // The game run behind the inventory picture test: `--play sandbox` with the game's own
 // options, plus a bag for the player (three flasks on shortcut 1, key 1 without a shortcut)
 // and the inventory opened with its key, E, once the player plays (logged, for scripts that
-// wait for it). Everything else (window,
-// screenshot, frame count) is the executable's command line.
+// wait for it). With GORRIM_PICTURE_STORAGE_BOX=1 in the environment the inventory stays
+// closed and the game's storage box stands in the player's view instead, 1.5 m ahead at eye
+// height, for a script to open with the use key. Everything else (window, screenshot, frame
+// count) is the executable's command line.
+#include <cstdlib>
+#include <string_view>
+
 #include "engine/app/AppOptions.h"
 #include "engine/app/Runner.h"
 #include "engine/core/World.h"
@@ -10,6 +15,8 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "game/characters/CharacterSystem.h"
+#include "game/characters/FPSController.h"
+#include "engine/render/Camera.h"
 #include "game/core/Fendrel.h"
 #include "game/items/CharacterInventory.h"
 #include "game/items/ItemManager.h"
@@ -31,7 +38,9 @@ int main(int argc, char** argv) {
     }
   };
   int stage = 0;
-  hooks.afterFrame = [&stage](World& world) {
+  const char* boxSetting = std::getenv("GORRIM_PICTURE_STORAGE_BOX");
+  const bool storageBox = boxSetting && std::string_view(boxSetting) == "1";
+  hooks.afterFrame = [&stage, storageBox](World& world) {
     world.system<UiSystem>();
     PlayerManager* players = Fendrel::playerManager().get();
     CharacterSystem* player = players ? players->playingCharacter.get() : nullptr;
@@ -42,8 +51,15 @@ int main(int argc, char** argv) {
       bag->AddItemByItemData(catalog->GetItem(0), 1, -1, -1);  // key 1
       stage = 1;
     } else if (stage >= 1 && stage < 20 && ++stage == 20) {
-      world.system<Input>().TapKey(KeyCode::E);
-      world.log().Info("The picture run opens the inventory");
+      if (!storageBox) {
+        world.system<Input>().TapKey(KeyCode::E);
+        world.log().Info("The picture run opens the inventory");
+      } else if (FPSController* fps = player ? player->gameObject().GetComponent<FPSController>() : nullptr;
+                 fps && fps->FPSCamera) {
+        const Transform& eye = fps->FPSCamera->transform();
+        world.Instantiate("Storage_Box", eye.position() + eye.forward() * 1.5f);
+        world.log().Info("The picture run puts a storage box ahead");
+      }
     }
     return true;
   };

@@ -79,7 +79,7 @@ class InventoryWindowTest : public test::WorldFixture {
   }
   // A second grid beside the bag's (as the HUD's trade panel) showing `other` with slot type
   // `type`; its slots are the grid's children.
-  GameObject& SecondGrid(CharacterInventory* other, const char* type) {
+  GameObject& SecondGrid(CharacterInventory* other, const char* type, bool emptySlots = false) {
     GameObject& grid = world().CreateObject("Second Grid", &Find("HUD/HUD Canvas")->transform());
     auto* rt = grid.AddComponent<RectTransform>();
     rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
@@ -88,6 +88,7 @@ class InventoryWindowTest : public test::WorldFixture {
     auto* loader = grid.AddComponent<GUIIStockItemLoader>();
     loader->Canvas = rt;
     loader->Item = world().Template("InventorySlot")->GetComponent<RectTransform>();
+    loader->ShowEmptySlots = emptySlots;
     loader->OpenInventory(other, type);
     return grid;
   }
@@ -97,12 +98,18 @@ class InventoryWindowTest : public test::WorldFixture {
     ASSERT_TRUE(Fendrel::Hud()->IsPanelOpened("Inventory"));
   }
 
-  std::vector<GameObject*> GridSlots() {
+  // The slots of a grid that show a record, in order, and its empty slots after them.
+  static std::vector<GameObject*> Slots(GameObject& grid, bool withRecord) {
     std::vector<GameObject*> out;
-    for (Transform* t : Find(kGrid)->transform().children())
-      if (t->gameObject().activeSelf()) out.push_back(&t->gameObject());
+    for (Transform* t : grid.transform().children()) {
+      GameObject& go = t->gameObject();
+      const auto* slot = go.GetComponent<GUIItemCollector>();
+      if (go.activeSelf() && slot && static_cast<bool>(slot->Item) == withRecord) out.push_back(&go);
+    }
     return out;
   }
+  std::vector<GameObject*> GridSlots() { return Slots(*Find(kGrid), true); }
+  std::vector<GameObject*> EmptySlots() { return Slots(*Find(kGrid), false); }
   Vec2 Centre(const GameObject& go) {
     const Rect r = ui().ScreenRect(go);
     return {r.x + r.width / 2, r.y + r.height / 2};

@@ -105,7 +105,9 @@ TEST_F(InventoryPicture, TheGridShowsEachRecordInASlotWithItsPictureNameAndCount
   EXPECT_LT(shot_.Count(102 + 17 + 12, 147 + 8 + 12, 10, 10, kKey), 10) << "the ring is hollow";
   EXPECT_GT(shot_.Bright(31, 147 + 46, 68, 20), 15) << "the name 'Flask' on slot 0";
   EXPECT_GT(shot_.Bright(102, 147 + 46, 68, 20), 15) << "the name 'Key 1' on slot 1";
-  EXPECT_LT(shot_.Count(173, 147, 68, 68, kSlot, 12), 100) << "no third slot";
+  // The third place is free: a bare slot, without a picture or a name.
+  EXPECT_GT(shot_.Count(173, 147, 68, 68, kSlot, 12), 2500) << "slot 2 is an empty slot";
+  EXPECT_LT(shot_.Bright(173, 147 + 46, 68, 20), 5) << "without a name";
 }
 
 TEST_F(InventoryPicture, TheListShowsEveryRecordWithItsButtons) {

@@ -18,6 +18,8 @@ using test::kGrid;
 
 TEST_F(InventoryWindowTest, TheGridIsRebuiltWhenTheInventoryChanges) {
   OpenInventory();
+  // The grid's own layout, without the free places the HUD shows after the records.
+  Get<GUIPlayerItemLoader>("HUD/HUD Canvas/Inventory")->ShowEmptySlots = false;
   EXPECT_TRUE(GridSlots().empty());
   EXPECT_FALSE(MouseLock::MouseLocked());
   Add(kFlask, 3);
@@ -120,8 +122,8 @@ TEST_F(InventoryWindowTest, ADropOutsideAnySlotChangesNothing) {
   std::vector<GameObject*> slots = GridSlots();
   ASSERT_EQ(slots.size(), 2u);
   const int32_t changes = bag->UpdateCount;
-  // Onto the panel's background, then onto the bare screen.
-  for (Vec2 to : {Vec2{Centre(*slots[0]).x, ui().ScreenRect(*Find("HUD/HUD Canvas/Inventory")).y + 300},
+  // Onto the panel's background below the grid, then onto the bare screen.
+  for (Vec2 to : {Vec2{Centre(*slots[0]).x, ui().ScreenRect(*Find("HUD/HUD Canvas/Inventory")).y + 505},
                   Vec2{1000, 80}}) {
     Drag(Centre(*slots[0]), to, [&] { EXPECT_TRUE(Icon()); });
     EXPECT_FALSE(Icon());
@@ -134,6 +136,77 @@ TEST_F(InventoryWindowTest, ADropOutsideAnySlotChangesNothing) {
   Drag(Centre(*slots[0]), Centre(*slots[1]), [&] {
     EXPECT_EQ(slots[0]->GetComponent<DragItem>()->draggingPlane(), Find("HUD/HUD Canvas"));
   });
+}
+
+// The bag's free places are drawn after its records, up to its slot limit, as bare slot
+// frames; a record dragged onto one moves to the end of the bag, and the free place it left
+// is drawn where the record was.
+TEST_F(InventoryWindowTest, EmptySlotsAreDrawnUpToTheLimitAndTakeADraggedRecord) {
+  ASSERT_TRUE(bag->Limited);
+  Add(kFlask, 5);
+  ASSERT_TRUE(bag->AddItemByItemData(Catalog(kChair), 1, -1, 2));
+  Add(kKey, 1);
+  OpenInventory();
+  ASSERT_EQ(GridSlots().size(), 3u);
+  std::vector<GameObject*> empty = EmptySlots();
+  ASSERT_EQ(empty.size(), static_cast<size_t>(bag->LimitedSlot - 3));
+  Step(3);  // the slots' own refresh
+  auto* frame = empty[0]->GetComponent<GUIItemCollector>();
+  EXPECT_TRUE(empty[0]->GetComponent<Image>()->isActiveAndEnabled()) << "drawn as a slot";
+  EXPECT_FALSE(frame->Icon->enabled());
+  EXPECT_FALSE(frame->Num->enabled());
+  EXPECT_EQ(ui().ScreenRect(*empty[0]).x, ui().ScreenRect(*GridSlots()[2]).x + ui().ScreenRect(*empty[0]).width + 3);
+  // Lifting an empty slot lifts nothing.
+  Drag(Centre(*empty[0]), Centre(*GridSlots()[0]), [&] { EXPECT_FALSE(Icon()); });
+  EXPECT_EQ(Order(), (std::vector<std::string>{"FL1x5", "FL2x1", "FL0x1"}));
+
+  // The chair onto the eighth place: it moves to the end of the bag with its shortcut.
+  Drag(Centre(*GridSlots()[1]), Centre(*empty[4]));
+  EXPECT_EQ(Order(), (std::vector<std::string>{"FL1x5", "FL0x1", "FL2x1"}));
+  EXPECT_EQ(bag->Items[2]->Shortcut, 2);
+  Step(2);
+  EXPECT_EQ(GridSlots().size(), 3u);
+  EXPECT_EQ(EmptySlots().size(), static_cast<size_t>(bag->LimitedSlot - 3));
+  Step(3);
+  EXPECT_EQ(GridSlots()[2]->GetComponent<GUIItemCollector>()->Name->text, "Chair");
+
+  // A full bag shows no free place.
+  bag->LimitedSlot = 3;
+  ++bag->UpdateCount;
+  Step(2);
+  EXPECT_TRUE(EmptySlots().empty());
+}
+
+// A storage box's grid with its free places: the bag's record moves into the box and back,
+// each time into an empty slot of the other side, and the box is stored after each move.
+TEST_F(InventoryWindowTest, ARecordMovesBetweenTheBagAndEmptySlotsOfAStorageBox) {
+  Add(kFlask, 4);
+  Add(kKey, 1);
+  GameObject& boxObject = world().CreateObject("Box");
+  CharacterInventory* box = boxObject.AddComponent<CharacterInventory>();
+  box->Limited = true;
+  box->LimitedSlot = 20;
+  boxObject.AddComponent<ItemStocker>();
+  Step();
+  GameObject& grid = SecondGrid(box, "Stock", true);
+  OpenInventory();
+  ASSERT_EQ(Slots(grid, true).size(), 0u);
+  ASSERT_EQ(Slots(grid, false).size(), 20u);
+  Drag(Centre(*GridSlots()[0]), Centre(*Slots(grid, false)[7]));
+  Step();
+  EXPECT_EQ(Order(), (std::vector<std::string>{"FL0x1"}));
+  EXPECT_EQ(box->GetItemDataText(), "FL1,|4,|-1,|-1,");
+  EXPECT_EQ(prefs::GetString("mybox"), box->GetItemDataText()) << "stored after the move";
+  Step(2);
+  ASSERT_EQ(Slots(grid, true).size(), 1u);
+  EXPECT_EQ(Slots(grid, false).size(), 19u);
+
+  // And back into the bag's first free place, after the key.
+  Drag(Centre(*Slots(grid, true)[0]), Centre(*EmptySlots()[0]));
+  Step();
+  EXPECT_EQ(Order(), (std::vector<std::string>{"FL0x1", "FL1x4"}));
+  EXPECT_EQ(box->GetItemDataText(), "|||");
+  EXPECT_EQ(prefs::GetString("mybox"), "|||");
 }
 
 TEST_F(InventoryWindowTest, TheShortcutBarTakesASlotAndItsKeyEquipsIt) {

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# A storage box played through the operating system's input: the picture run (its bag holds
+# three flasks and key 1) in a window of the X display this runs on (xvfb-run), with the
+# game's storage box standing ahead; xdotool presses the use key and drags slots with the
+# mouse, ImageMagick's `import` takes the pictures.
+#   open.png    after F: the bag beside the box, whose twenty slots are all empty
+#   tobox.png   the flasks dragged from the bag onto the box's fourth (empty) slot
+#   tobag.png   dragged back from the box onto the bag's fifth (empty) slot
+# Usage: storage_window.sh PICTURE_RUN OUT_DIR
+set -u
+picture=$1
+out=$2
+log=$out/game.log
+mkdir -p "$out"
+
+shot() { import -window root "$out/$1.png"; }
+luma() { convert "$1" -crop 1x1+"$2"+"$3" -colorspace Gray -format '%[fx:int(255*p{0,0})]' info:; }
+drag() {  # from x y, to x y: pressed, moved in steps, released
+  xdotool mousemove --window "$win" "$1" "$2"
+  sleep 0.4
+  xdotool mousedown 1
+  sleep 0.4
+  local i
+  for i in 1 2 3 4 5 6; do
+    xdotool mousemove --window "$win" $(($1 + ($3 - $1) * i / 6)) $(($2 + ($4 - $2) * i / 6))
+    sleep 0.15
+  done
+  sleep 0.4
+  xdotool mouseup 1
+  sleep 1.2
+}
+
+GORRIM_PICTURE_STORAGE_BOX=1 "$picture" --data-dir "$out/data" --play sandbox > "$log" 2>&1 &
+pid=$!
+trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null' EXIT
+for ((i = 0; i < 400; ++i)); do
+  grep -qF "The picture run puts a storage box ahead" "$log" && break
+  sleep 0.1
+done
+grep -qF "The picture run puts a storage box ahead" "$log" || { echo "the picture run placed no box"; exit 1; }
+win=$(xdotool search --sync --name '^Gorrim$' | head -1)
+[ -n "$win" ] || { echo "no window named Gorrim"; exit 1; }
+xdotool mousemove --window "$win" 640 360  # the keyboard follows the pointer into the window
+sleep 2
+# The first key press can go before the window has the keyboard: press F until the box's
+# panel (its first slot, a grey frame over the wooden box) shows.
+for try in 1 2 3; do
+  xdotool key f
+  sleep 1.5
+  shot open
+  [ "$(luma "$out/open.png" 905 160)" -gt 70 ] && break
+  echo "F press $try: the box did not open yet"
+done
+drag 525 181 1138 181  # the bag's first slot (the flasks) onto the box's fourth
+shot tobox
+drag 925 181 809 181   # the box's first slot onto the bag's fifth
+shot tobag
+exit 0

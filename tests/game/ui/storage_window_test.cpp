@@ -1,0 +1,92 @@
+// A storage box as a player meets it, in a window under a virtual X display, through the
+// operating system's input (storage_window.sh, xdotool): the use key opens the box beside the
+// bag with its empty slots drawn as slots, and real mouse drags move the flasks from the bag
+// onto an empty slot of the box and back onto an empty slot of the bag. The pictures are
+// checked at the slots that matter.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/engine/app/GameRun.h"
+
+namespace gorrim {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Image;
+using Rgb = std::array<int, 3>;
+
+struct Box {
+  int x0, y0, x1, y1;
+};
+
+template <class Pred>
+int Count(const Image& p, const Box& b, Pred pred) {
+  int n = 0;
+  for (int y = b.y0; y < b.y1; ++y)
+    for (int x = b.x0; x < b.x1; ++x) n += pred(p.At(x, y));
+  return n;
+}
+bool FlaskBlue(const Rgb& c) { return c[2] > 180 && c[0] < 120; }
+bool KeyGold(const Rgb& c) { return c[0] > 200 && c[1] > 150 && c[2] < 90; }
+// The frame of an empty slot: a flat blue-grey.
+bool SlotFrame(const Rgb& c) { return std::abs(c[0] - 75) < 12 && std::abs(c[1] - 80) < 12 && std::abs(c[2] - 98) < 12; }
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Slots of the trade panel on a 1280 x 720 screen: the bag's grid starts at x 491, the box's
+// at x 891, both at y 147; a slot is 68 pixels with 3 between.
+Box BagSlot(int i) { return {491 + 71 * (i % 5), 147 + 71 * (i / 5), 559 + 71 * (i % 5), 215 + 71 * (i / 5)}; }
+Box BoxSlot(int i) { return {891 + 71 * (i % 5), 147 + 71 * (i / 5), 959 + 71 * (i % 5), 215 + 71 * (i / 5)}; }
+
+TEST(StorageWindow, TheFlasksMoveIntoAnEmptySlotOfTheBoxAndBackThroughRealDrags) {
+  for (const char* tool : {"xvfb-run", "xdotool", "import"})
+    if (test::RunCommand(std::string("command -v ") + tool).code != 0)
+      GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
+  const fs::path out = test::FreshDir("storage_window");
+  const test::Result run = test::RunCommand(
+      "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' bash '" + std::string(GORRIM_SOURCE_DIR) +
+      "/tests/game/ui/storage_window.sh' '" + GORRIM_PICTURE_EXE + "' '" + out.string() + "'");
+  ASSERT_EQ(run.code, 0) << run.output << ReadFile(out / "game.log");
+  auto shot = [&](const char* name) {
+    Image p = test::LoadPng((out / (std::string(name) + ".png")).string());
+    EXPECT_EQ(p.width, 1280) << name;
+    return p;
+  };
+  const int slotArea = 68 * 68;
+
+  // Open: the flasks and the key in the bag, every slot of the box an empty frame.
+  const Image open = shot("open");
+  ASSERT_EQ(open.width, 1280);
+  EXPECT_GT(Count(open, BagSlot(0), FlaskBlue), 300) << "the flasks in the bag";
+  EXPECT_GT(Count(open, BagSlot(1), KeyGold), 100) << "the key beside them";
+  for (int i : {0, 3, 19}) EXPECT_GT(Count(open, BoxSlot(i), SlotFrame), slotArea * 8 / 10) << "the box's empty slot " << i;
+  for (int i : {2, 29}) EXPECT_GT(Count(open, BagSlot(i), SlotFrame), slotArea * 6 / 10) << "the bag's empty slot " << i;
+
+  // Dropped onto the box's fourth slot: the flasks take the box's first place, and the key
+  // moves up in the bag.
+  const Image toBox = shot("tobox");
+  EXPECT_GT(Count(toBox, BoxSlot(0), FlaskBlue), 300) << "the flasks in the box";
+  EXPECT_EQ(Count(toBox, BoxSlot(3), FlaskBlue), 0);
+  EXPECT_GT(Count(toBox, BagSlot(0), KeyGold), 100) << "the key first in the bag";
+  EXPECT_EQ(Count(toBox, BagSlot(1), FlaskBlue) + Count(toBox, BagSlot(1), KeyGold), 0) << "a free place after it";
+
+  // And back onto the bag's fifth slot: after the key, the box empty again.
+  const Image toBag = shot("tobag");
+  EXPECT_GT(Count(toBag, BagSlot(1), FlaskBlue), 300) << "the flasks back in the bag";
+  EXPECT_GT(Count(toBag, BagSlot(0), KeyGold), 100);
+  EXPECT_EQ(Count(toBag, BoxSlot(0), FlaskBlue), 0) << "the box is empty";
+  EXPECT_GT(Count(toBag, BoxSlot(0), SlotFrame), slotArea * 8 / 10);
+}
+
+}  // namespace
+}  // namespace gorrim
