@@ -8,6 +8,7 @@
 #include "game/characters/CharacterSystem.h"
 #include "game/core/Fendrel.h"
 #include "game/core/HudPanels.h"
+#include "game/core/LocalPlayer.h"
 #include "game/items/CharacterInventory.h"
 #include "game/items/ItemNames.h"
 #include "game/items/ObjectPlacing.h"
@@ -44,7 +45,19 @@ void ItemStocker::OnStart() {
   if (ObjectPlacing* p = placing_.get(); p && !p->ItemUID.empty()) StockID = p->ItemUID;
 }
 
+bool ItemStocker::CaptionShown() const {
+  if (!ShowInfo) return false;
+  // The look ray that set ShowInfo is the local player's, the same ray the use key casts; the
+  // use then holds only within DistanceLimit, which the ray's reach alone does not promise.
+  const LocalPlayer* local = Fendrel::playerManager().As<LocalPlayer>();
+  const CharacterSystem* looker = local ? local->playingCharacter.get() : nullptr;
+  return looker && WithinUse(*looker);
+}
+
 void ItemStocker::Pickup(CharacterSystem* character) {
+  // Beyond the use's reach the box would close again on the next frame; it neither opens nor
+  // takes the user, whose walking away would also close another box's open panel.
+  if (character && !WithinUse(*character)) return;
   if (character) {
     const NetworkView* view = character->networkViewer.get();
     // The box opens for the player who controls the character (the identity's authority; the

@@ -16,6 +16,11 @@
 // A trade names one slot on each side, or kEmptySlot for one of them: the record then moves
 // whole into a free slot of that side (stacking onto a slot of the same item there), within
 // that side's slot limit.
+//
+// Reach: the box is used while its user stays within DistanceLimit (the use ends beyond it),
+// so the use key opens it only for a character within that distance, and its caption shows
+// only while the local player's character is: the caption is up exactly when the use key
+// would open the box.
 #include <cstdint>
 #include <string>
 
@@ -74,6 +79,9 @@ class ItemStocker : public ObjectTrigger {
   void OnExit() override;
   void OnStart() override;
   void OnUpdate() override;
+
+ protected:
+  bool CaptionShown() const override;
 
  private:
   bool Decides() const;  // offline or the host

@@ -17,16 +17,19 @@ void ObjectTrigger::GetInfo() { ShowInfo = true; }
 
 void ObjectTrigger::Pickup(CharacterSystem* character) { characterTemp = character; }
 
+bool ObjectTrigger::WithinUse(const CharacterSystem& user) const {
+  return math::Distance(transform().position(), user.transform().position() + Offset) <= DistanceLimit;
+}
+
 void ObjectTrigger::UpdateFunction() {
   CharacterSystem* character = characterTemp.get();
   if (!character) return;
-  float distance = math::Distance(transform().position(), character->transform().position() + Offset);
-  if (distance > DistanceLimit) OnExit();
+  if (!WithinUse(*character)) OnExit();
   else OnStay();
 }
 
 void ObjectTrigger::OnGui() {
-  if (!ShowInfo) return;
+  if (!CaptionShown()) return;
   Camera* camera = Camera::main();
   if (!camera) return;
   Vec3 screen = camera->WorldToScreenPoint(transform().position() + Offset);

@@ -4,10 +4,10 @@
 // step; the use ray's "Pickup" records the using character, and the use ends (OnExit) once
 // that character is farther than `DistanceLimit` from the object.
 //
-// Caption: in the GUI pass, while shown, the point (position + Offset) is projected through
-// the main camera and the text is drawn in the 200 x 60 rectangle whose corner is the
-// projected point (GUI y = screen height - projected y), with the shared label style centred.
-// Without a main camera nothing is drawn.
+// Caption: in the GUI pass, while shown (CaptionShown), the point (position + Offset) is
+// projected through the main camera and the text is drawn in the 200 x 60 rectangle whose
+// corner is the projected point (GUI y = screen height - projected y), with the shared label
+// style centred. Without a main camera nothing is drawn.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -30,6 +30,10 @@ class ObjectTrigger : public Component {
   virtual void GetInfo();
   virtual void Pickup(CharacterSystem* character);
 
+  // The distance test of a use: `user`'s position plus Offset lies within DistanceLimit of
+  // this object. A use whose user fails it ends (OnExit).
+  bool WithinUse(const CharacterSystem& user) const;
+
   CharacterSystem* user() const { return characterTemp.get(); }
   bool showingInfo() const { return ShowInfo; }
 
@@ -40,6 +44,9 @@ class ObjectTrigger : public Component {
  protected:
   // The distance tracking of the current use; subclasses with their own per-frame step call it.
   void UpdateFunction();
+  // Whether the caption is drawn in this GUI pass: while the look ray finds the object. A use
+  // point whose use lasts while the user stays near narrows it to where the use would hold.
+  virtual bool CaptionShown() const { return ShowInfo; }
 
   bool ShowInfo = false;
   Ref<CharacterSystem> characterTemp;

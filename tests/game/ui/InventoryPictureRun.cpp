@@ -1,12 +1,12 @@
 // The game run behind the inventory picture test: `--play sandbox` with the game's own
 // options, plus a bag for the player (three flasks on shortcut 1, key 1 without a shortcut)
 // and the inventory opened with its key, E, once the player plays (logged, for scripts that
-// wait for it). With GORRIM_PICTURE_STORAGE_BOX=1 in the environment the inventory stays
-// closed and the game's storage box stands in the player's view instead, 1.5 m ahead at eye
-// height, for a script to open with the use key. Everything else (window, screenshot, frame
+// wait for it). With GORRIM_PICTURE_STORAGE_BOX=D in the environment (D metres, above 0) the
+// inventory stays closed and the game's storage box stands in the player's view instead, its
+// centre D ahead at eye height, for a script to open with the use key. Everything else (window, screenshot, frame
 // count) is the executable's command line.
+#include <cmath>
 #include <cstdlib>
-#include <string_view>
 
 #include "engine/app/AppOptions.h"
 #include "engine/app/Runner.h"
@@ -39,8 +39,9 @@ int main(int argc, char** argv) {
   };
   int stage = 0;
   const char* boxSetting = std::getenv("GORRIM_PICTURE_STORAGE_BOX");
-  const bool storageBox = boxSetting && std::string_view(boxSetting) == "1";
-  hooks.afterFrame = [&stage, storageBox](World& world) {
+  const float boxAhead = boxSetting ? std::strtof(boxSetting, nullptr) : 0.0f;
+  const bool storageBox = std::isfinite(boxAhead) && boxAhead > 0.0f;
+  hooks.afterFrame = [&stage, storageBox, boxAhead](World& world) {
     world.system<UiSystem>();
     PlayerManager* players = Fendrel::playerManager().get();
     CharacterSystem* player = players ? players->playingCharacter.get() : nullptr;
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
       } else if (FPSController* fps = player ? player->gameObject().GetComponent<FPSController>() : nullptr;
                  fps && fps->FPSCamera) {
         const Transform& eye = fps->FPSCamera->transform();
-        world.Instantiate("Storage_Box", eye.position() + eye.forward() * 1.5f);
+        world.Instantiate("Storage_Box", eye.position() + eye.forward() * boxAhead);
         world.log().Info("The picture run puts a storage box ahead");
       }
     }

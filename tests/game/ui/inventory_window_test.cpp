@@ -349,6 +349,37 @@ TEST_F(InventoryWindowTest, ADragIntoAStorageBoxTradesAndStoresTheBox) {
   EXPECT_EQ(prefs::GetString("mybox"), box->GetItemDataText()) << "stored after the trade";
 }
 
+// The storage box's caption is up exactly where the use key opens the box: the look ray and
+// the use ray are one ray, and the box stays open only within its DistanceLimit of the
+// player. Just beyond that the ray still finds the box, yet neither the caption nor the key
+// answers; farther on the ray misses it.
+TEST_F(InventoryWindowTest, TheStorageBoxCaptionShowsExactlyWhereTheUseKeyOpensIt) {
+  auto* fps = character->gameObject().GetComponent<FPSController>();
+  ASSERT_TRUE(fps && fps->FPSCamera);
+  const Transform& eye = fps->FPSCamera->transform();
+  const Vec3 ahead = math::Normalized(Vec3(eye.forward().x, 0.0f, eye.forward().z));
+  struct Case {
+    float distance;  // of the box's centre, ahead at eye height (its near face 0.35 closer)
+    bool found;      // the look ray reaches it
+    bool opens;
+  };
+  for (const Case c : {Case{1.5f, true, true}, Case{3.1f, true, false}, Case{3.6f, false, false}}) {
+    SCOPED_TRACE(c.distance);
+    GameObject* box = world().Instantiate("Storage_Box", eye.position() + ahead * c.distance);
+    ASSERT_TRUE(box);
+    Step(2);
+    EXPECT_EQ(box->GetComponent<ItemStocker>()->showingInfo(), c.found) << "the look ray";
+    EXPECT_EQ(world().system<Gui>().FindText("Storage box") != nullptr, c.opens) << "the caption";
+    Tap(KeyCode::F);
+    Step(2);
+    EXPECT_EQ(Fendrel::Hud()->IsPanelOpened("InventoryTrade"), c.opens) << "the use key";
+    world().Destroy(box);
+    Fendrel::Hud()->CloseSecondInventory();
+    Advance(1.0f);
+    ASSERT_FALSE(Fendrel::Hud()->IsPanelOpened("InventoryTrade"));
+  }
+}
+
 // The whole road with the controls alone: take key 1 with the use key, bind it to shortcut 1
 // in the inventory window by dragging, hold it with key 1 and throw it at its lock (Fire1).
 TEST_F(InventoryWindowTest, ThePlayerTakesAKeyBindsItToAShortcutAndThrowsItAtItsLock) {

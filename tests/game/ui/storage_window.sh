@@ -3,9 +3,12 @@
 # three flasks and key 1) in a window of the X display this runs on (xvfb-run), with the
 # game's storage box standing ahead; xdotool presses the use key and drags slots with the
 # mouse, ImageMagick's `import` takes the pictures.
+#   near.png    the box 1.5 m ahead: its caption "Storage box" over it
 #   open.png    after F: the bag beside the box, whose twenty slots are all empty
 #   tobox.png   the flasks dragged from the bag onto the box's fourth (empty) slot
 #   tobag.png   dragged back from the box onto the bag's fifth (empty) slot
+#   far.png     a second run, the box 3.1 m ahead (beyond its reach, in the look ray's): no
+#               caption, and after F (far-f.png) still no panel
 # Usage: storage_window.sh PICTURE_RUN OUT_DIR
 set -u
 picture=$1
@@ -30,18 +33,28 @@ drag() {  # from x y, to x y: pressed, moved in steps, released
   sleep 1.2
 }
 
-GORRIM_PICTURE_STORAGE_BOX=1 "$picture" --data-dir "$out/data" --play sandbox > "$log" 2>&1 &
-pid=$!
-trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null' EXIT
-for ((i = 0; i < 400; ++i)); do
-  grep -qF "The picture run puts a storage box ahead" "$log" && break
-  sleep 0.1
-done
-grep -qF "The picture run puts a storage box ahead" "$log" || { echo "the picture run placed no box"; exit 1; }
-win=$(xdotool search --sync --name '^Gorrim$' | head -1)
-[ -n "$win" ] || { echo "no window named Gorrim"; exit 1; }
-xdotool mousemove --window "$win" 640 360  # the keyboard follows the pointer into the window
-sleep 2
+start() {  # metres ahead, log: the picture run with the box that far ahead
+  GORRIM_PICTURE_STORAGE_BOX=$1 "$picture" --data-dir "$out/data-$1" --play sandbox > "$2" 2>&1 &
+  pid=$!
+  trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null' EXIT
+  for ((i = 0; i < 400; ++i)); do
+    grep -qF "The picture run puts a storage box ahead" "$2" && break
+    sleep 0.1
+  done
+  grep -qF "The picture run puts a storage box ahead" "$2" || { echo "the picture run placed no box"; exit 1; }
+  win=$(xdotool search --sync --name '^Gorrim$' | head -1)
+  [ -n "$win" ] || { echo "no window named Gorrim"; exit 1; }
+  xdotool mousemove --window "$win" 640 360  # the keyboard follows the pointer into the window
+  sleep 2
+}
+stop() {
+  kill -TERM $pid
+  wait $pid
+  trap - EXIT
+}
+
+start 1.5 "$log"
+shot near
 # The first key press can go before the window has the keyboard: press F until the box's
 # panel (its first slot, a grey frame over the wooden box) shows.
 for try in 1 2 3; do
@@ -55,4 +68,14 @@ drag 525 181 1138 181  # the bag's first slot (the flasks) onto the box's fourth
 shot tobox
 drag 925 181 809 181   # the box's first slot onto the bag's fifth
 shot tobag
+stop
+
+start 3.1 "$out/far.log"
+shot far
+for try in 1 2 3; do  # as above: a press that may not reach the window at first
+  xdotool key f
+  sleep 1.5
+done
+shot far-f
+stop
 exit 0

@@ -1,10 +1,11 @@
 // A storage box as a player meets it, in a window under a virtual X display, through the
-// operating system's input (storage_window.sh, xdotool): the use key opens the box beside the
-// bag with its empty slots drawn as slots, and real mouse drags move the flasks from the bag
-// onto an empty slot of the box and back onto an empty slot of the bag. The pictures are
-// checked at the slots that matter.
+// operating system's input (storage_window.sh, xdotool): its caption invites the use key
+// exactly where the key opens it, the box opens beside the bag with its empty slots drawn as
+// slots, and real mouse drags move the flasks from the bag onto an empty slot of the box and
+// back onto an empty slot of the bag. The pictures are checked at the places that matter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,7 @@ int Count(const Image& p, const Box& b, Pred pred) {
   return n;
 }
 bool FlaskBlue(const Rgb& c) { return c[2] > 180 && c[0] < 120; }
+bool White(const Rgb& c) { return std::min({c[0], c[1], c[2]}) > 225; }
 bool KeyGold(const Rgb& c) { return c[0] > 200 && c[1] > 150 && c[2] < 90; }
 // The frame of an empty slot: a flat blue-grey.
 bool SlotFrame(const Rgb& c) { return std::abs(c[0] - 75) < 12 && std::abs(c[1] - 80) < 12 && std::abs(c[2] - 98) < 12; }
@@ -63,6 +65,18 @@ TEST(StorageWindow, TheFlasksMoveIntoAnEmptySlotOfTheBoxAndBackThroughRealDrags)
     return p;
   };
   const int slotArea = 68 * 68;
+  // The caption's white letters, up and to the right of the crosshair (whose arms end 16
+  // pixels from the centre) where the box's top projects.
+  constexpr Box kCaption{660, 60, 1000, 340};
+
+  // Within reach: the caption; out of it (the look ray still finds the box): none, and the
+  // use key opens nothing.
+  const Image near = shot("near");
+  ASSERT_EQ(near.width, 1280);
+  EXPECT_GT(Count(near, kCaption, White), 80) << "Storage box";
+  const Image far = shot("far"), farF = shot("far-f");
+  EXPECT_EQ(Count(far, kCaption, White), 0) << "no caption beyond the box's reach";
+  EXPECT_EQ(Count(farF, BoxSlot(0), SlotFrame), 0) << "and no box panel after F";
 
   // Open: the flasks and the key in the bag, every slot of the box an empty frame.
   const Image open = shot("open");
