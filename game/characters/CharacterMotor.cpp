@@ -92,7 +92,7 @@ bool CharacterMotor::GroundNormal(float reach, Vec3& normal) const {
 
 void CharacterMotor::Step(float dt) {
   CharacterController* c = Controller().get();
-  if (!c || !c->enabled() || !gameObject().activeInHierarchy() || dt <= 0.0f) return;
+  if (!c || !c->enabled() || !gameObject().activeInHierarchy() || dt <= 0.0f || followsOwner) return;
 
   Vec3 n{0, 1, 0};
   groundNormal_ = grounded && GroundNormal(c->stepOffset + c->skinWidth, n) ? n : Vec3(0, 1, 0);

@@ -53,6 +53,10 @@ class CharacterMotor : public Component {
   Ref<CharacterController> controller;
   std::string characterID;  // the character's ID, copied every frame
   Vec3 velocity{0.0f};      // current velocity
+  // Set by the character while another peer is the source of this body's transform (its
+  // reports place it): the motor then moves nothing, neither walking nor falling nor pressing
+  // onto the ground, and keeps the velocity it is given, so the copy stays where its owner has it.
+  bool followsOwner = false;
 
   // Maximum ground speed along a local direction (x sideways, z forward); 0 for zero.
   float MaxSpeedInDirection(Vec3 localDirection) const;

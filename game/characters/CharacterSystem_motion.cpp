@@ -44,6 +44,7 @@ void CharacterSystem::OnUpdate() { UpdateFunction(); }
 void CharacterSystem::UpdateFunction() {
   if (CharacterMotor* motor = Motor.get()) motor->characterID = ID;
   FollowReportedTransform();
+  if (CharacterMotor* motor = Motor.get()) motor->followsOwner = following_;
   UpdatePosition();
   DamageUpdate();
 }

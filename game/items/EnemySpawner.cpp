@@ -41,7 +41,8 @@ void EnemySpawner::OnUpdate() {
   if (!next || ObjectsNumber >= MaxObject || !(w.time() > timetemp_ + TimeSpawn)) return;
   timetemp_ = w.time();
   Vec3 at = here + spawn::RandomOffset(w.random(), transform().localScale());
-  if (auto ground = spawn::GroundBelow(w, at, &transform())) at = *ground;
+  // On the ground: a character whose origin is its middle stands on it rather than in it.
+  if (auto ground = spawn::GroundBelow(w, at, &transform())) at = *ground + Vec3(0.0f, spawn::StandingLift(*next), 0.0f);
   Network* net = w.findSystem<Network>();
   GameObject* made = nullptr;
   if (!net || !(net->isServer() || net->isClient())) made = &w.Instantiate(*next, at, math::kIdentity);

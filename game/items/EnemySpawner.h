@@ -2,7 +2,7 @@
 // Creates characters near itself while a player is close: while an object tagged PlayerTag
 // is nearer than its local scale in x (or always, without PlayerEnter), one character every
 // TimeSpawn seconds, up to MaxObject alive at once, at a random whole-unit point of its area
-// dropped onto the ground. Offline here; on the host on every peer; a client creates none.
+// dropped onto the ground (a walking capsule standing on it). Offline here; on the host on every peer; a client creates none.
 #include <cstdint>
 #include <string>
 #include <vector>

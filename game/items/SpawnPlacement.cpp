@@ -1,13 +1,16 @@
 #include "game/items/SpawnPlacement.h"
 
 #include <algorithm>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 
 namespace gorrim::spawn {
@@ -46,6 +49,15 @@ std::optional<Vec3> GroundBelow(World& world, const Vec3& p, const Transform* ig
 int32_t ForgetGone(std::vector<Ref<GameObject>>& made) {
   made.erase(std::remove_if(made.begin(), made.end(), [](const Ref<GameObject>& r) { return !r; }), made.end());
   return static_cast<int32_t>(made.size());
+}
+
+float StandingLift(const GameObject& prefab) {
+  const CharacterController* c = prefab.GetComponent<CharacterController>();
+  if (!c) return 0.0f;
+  const Vec3 scale = prefab.transform().localScale();
+  const float radius = c->radius * std::max(std::fabs(scale.x), std::fabs(scale.z));
+  const float half = std::max(c->height * std::fabs(scale.y), 2.0f * radius) * 0.5f;
+  return std::max(0.0f, half - c->center().y * scale.y) + 0.01f;
 }
 
 }  // namespace gorrim::spawn

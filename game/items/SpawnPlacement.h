@@ -24,6 +24,10 @@ Vec3 RandomOffset(Random& random, const Vec3& localScale);
 // The first surface straight below `p` within 1000 units, passing over the colliders of
 // `ignore` and its children (a box does not land its loot on itself). None over a hole.
 std::optional<Vec3> GroundBelow(World& world, const Vec3& p, const Transform* ignore);
+// How far above a ground point a copy of `prefab` goes so that its walking capsule (its
+// CharacterController) stands on the ground instead of inside it: the capsule's lowest point
+// below the object's origin, plus a centimetre it falls on its first step. 0 without one.
+float StandingLift(const GameObject& prefab);
 // Forgets the copies that no longer exist (taken, destroyed) and returns how many are left.
 int32_t ForgetGone(std::vector<Ref<GameObject>>& made);
 

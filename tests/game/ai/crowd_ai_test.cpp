@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/core/World.h"
@@ -214,6 +216,30 @@ TEST(CrowdAINetworkTest, TheHostDecidesAndMoveToPositionMovesTheClientsCopy) {
   session.Step(240);
   EXPECT_GT(client->character->HP, 0);
   EXPECT_FALSE(client->character->dieByLifeTime);
+}
+
+// A character the host has stuck in the floor (its capsule wedged, finding no ground) stays
+// where the host has it on the client: its copy is not carried down at a fall speed the host's
+// body never makes.
+TEST(CrowdAINetworkTest, AClientShowsAWedgedCharacterAtTheHostsHeight) {
+  test::RegisterCharacterTestTypes();
+  LoopbackSession session(1);
+  for (World* w : {&session.host(), &session.client(0)}) {
+    World::Scope scope(*w);
+    Yard::Floor(*w);
+    Yard::Player(*w, {0, 0, 12});
+    Yard::Walker(*w, {0, -0.9f, 0}, true);  // feet 0.9 m under the floor
+  }
+  ASSERT_TRUE(session.Start());
+  auto body = [](World& w) { return w.Find("Walker")->GetComponent<CharacterSystem>(); };
+  float worst = 0.0f;
+  session.Step(30);  // the copy takes the host's place from the first reports on
+  for (int frame = 0; frame < 180; ++frame) {
+    session.Step();
+    worst = std::max(worst, std::fabs(body(session.host())->transform().position().y - body(session.client(0))->transform().position().y));
+  }
+  EXPECT_GT(body(session.host())->transform().position().z, 0.5f) << "the host walked it";
+  EXPECT_LT(worst, 0.05f);
 }
 
 }  // namespace
