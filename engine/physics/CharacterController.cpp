@@ -77,8 +77,8 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
     side = math::Normalized(side) * 0.02f;
     for (const Vec3& offset : {-side, side}) {
       const Vec3 probe = hit.point + offset + up * 0.05f;
-      for (const RaycastHit& g : physics.RaycastAll(probe, -up, 0.1f, {kAllLayers, QueryTriggers::Ignore, this}))
-        if (g.collider == hit.entry->collider && walkable(g.normal)) return g.normal;
+      if (auto g = impl.RaycastCollider(*hit.entry, probe, -up, 0.1f, kAllLayers, false, this); g && walkable(g->normal))
+        return g->normal;
     }
     return hit.normal;
   };

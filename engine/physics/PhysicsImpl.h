@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -259,6 +260,12 @@ struct PhysicsImpl {
     ColliderEntry* entry = nullptr;
   };
   SweepHit SweepCapsule(const CharacterController& self, const btConvexShape& shape, const Vec3& from, const Vec3& to) const;
+  // The hit of a ray on one collider, as RaycastAll would report it for that collider (the
+  // same filter and shape tests), without walking the broadphase: the controller's probes
+  // of the surface a sweep has just met.
+  std::optional<RaycastHit> RaycastCollider(const ColliderEntry& target, const Vec3& origin, const Vec3& direction,
+                                            float maxDistance, uint32_t mask, bool triggers, const Collider* ignore);
+  std::vector<RaycastHit> colliderRayHits;  // scratch of RaycastCollider
 
   // Logs an error line unless it repeats the last one kept in `last`.
   void LogOnce(std::string& last, const std::string& text);

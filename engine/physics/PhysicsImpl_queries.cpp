@@ -313,6 +313,36 @@ void Physics::RaycastAllInto(std::vector<RaycastHit>& out, const Vec3& origin, c
   impl.dynamics->rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
 }
 
+std::optional<RaycastHit> PhysicsImpl::RaycastCollider(const ColliderEntry& target, const Vec3& origin,
+                                                       const Vec3& direction, float maxDistance, uint32_t mask,
+                                                       bool triggers, const Collider* ignore) {
+  SyncIfDirty();
+  Vec3 dir;
+  float length;
+  if (!PrepareRay(*this, origin, direction, maxDistance, dir, length)) return std::nullopt;
+  const PhysicsBody* body = target.body;
+  if (!body || !body->inWorld) return std::nullopt;
+  btCollisionObject* o = body->object.get();
+  btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+  if (!proxy) return std::nullopt;
+  // The test Bullet's rayTest makes for each object whose bounds the ray crosses (a ray that
+  // meets the shape crosses its bounds), on this one object.
+  colliderRayHits.clear();
+  EveryHit v(colliderRayHits);
+  VisitRay cb(origin, dir, length, mask, triggers, ignore, v);
+  cb.StartLeg(0, length);
+  if (!cb.needsCollision(proxy)) return std::nullopt;
+  btTransform from, to;
+  from.setIdentity();
+  from.setOrigin(ToBt(origin));
+  to.setIdentity();
+  to.setOrigin(ToBt(origin + dir * length));
+  btCollisionWorld::rayTestSingle(from, to, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+  for (const RaycastHit& h : colliderRayHits)
+    if (h.collider == target.collider) return h;
+  return std::nullopt;
+}
+
 std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                             const QueryFilter& filter) {
   std::vector<RaycastHit> out;
