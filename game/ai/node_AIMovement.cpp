@@ -331,14 +331,16 @@ void node_AIMovement::UpdateFrame() {
 }
 
 bool node_AIMovement::ChaseSight() {
-  // A hunter far from the player looks again only every few frames, each on its own frame of
-  // the cycle, and holds what it saw last in between: a sighting or a loss of sight a few
-  // hundredths of a second late makes no difference at that range, and a pack hunting one
-  // player from across the level would otherwise cast most of the frame's rays. Near the
-  // player, and on the first frame of every chase, it looks every frame.
+  // A hunter far from the player looks again only every few frames (every fourth beyond
+  // 20 m, every eighth beyond 60 m), each on its own frame of the cycle, and holds what it saw
+  // last in between: a sighting or a loss of sight a tenth of a second late makes no
+  // difference at that range, and a pack hunting one player from across the level would
+  // otherwise cast most of the frame's rays. Near the player, and on the first frame of
+  // every chase, it looks every frame.
   const uint64_t frame = world().clock().frameCount;
-  if (chaseSight_.valid && distance > kNearSightDistance && frame - chaseSight_.frame < kFarSightFrames &&
-      (frame + sightPhase_) % kFarSightFrames != 0)
+  const uint32_t cycle = distance > kFarSightDistance ? kFarSightFrames : kNearSightFrames;
+  if (chaseSight_.valid && distance > kNearSightDistance && frame - chaseSight_.frame < cycle &&
+      (frame + sightPhase_) % cycle != 0)
     return chaseSight_.seen;
   chaseSight_ = {true, frame, playerVisible()};
   return chaseSight_.seen;

@@ -171,10 +171,13 @@ class node_AIMovement : public Component {
   SightMemo sightMemo_;
   bool inUpdate_ = false;
 
-  // Farther than this from the player, a chasing agent's sight is tested every
-  // kFarSightFrames frames (see ChaseSight).
+  // Farther than kNearSightDistance from the player, a chasing agent's sight is tested every
+  // kNearSightFrames frames, and farther than kFarSightDistance every kFarSightFrames (see
+  // ChaseSight). kFarSightFrames is a multiple of kNearSightFrames.
   static constexpr float kNearSightDistance = 20.0f;
-  static constexpr uint32_t kFarSightFrames = 4;
+  static constexpr float kFarSightDistance = 60.0f;
+  static constexpr uint32_t kNearSightFrames = 4;
+  static constexpr uint32_t kFarSightFrames = 8;
   // The chase's sight test of this frame, or the last one of a far agent.
   bool ChaseSight();
   struct ChaseSightMemo {
