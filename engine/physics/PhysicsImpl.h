@@ -261,8 +261,8 @@ struct PhysicsImpl {
   };
   SweepHit SweepCapsule(const CharacterController& self, const btConvexShape& shape, const Vec3& from, const Vec3& to) const;
   // The hit of a ray on one collider, as RaycastAll would report it for that collider (the
-  // same filter and shape tests), without walking the broadphase: the controller's probes
-  // of the surface a sweep has just met.
+  // same filter; a box hit by the exact slab test of the nearest-hit rays), without walking
+  // the broadphase: the controller's probes of the surface a sweep has just met.
   std::optional<RaycastHit> RaycastCollider(const ColliderEntry& target, const Vec3& origin, const Vec3& direction,
                                             float maxDistance, uint32_t mask, bool triggers, const Collider* ignore);
   std::vector<RaycastHit> colliderRayHits;  // scratch of RaycastCollider

@@ -325,19 +325,18 @@ std::optional<RaycastHit> PhysicsImpl::RaycastCollider(const ColliderEntry& targ
   btCollisionObject* o = body->object.get();
   btBroadphaseProxy* proxy = o->getBroadphaseHandle();
   if (!proxy) return std::nullopt;
-  // The test Bullet's rayTest makes for each object whose bounds the ray crosses (a ray that
-  // meets the shape crosses its bounds), on this one object.
+  // The test a ray makes of each object whose bounds it crosses (a ray that meets the shape
+  // crosses its bounds), on this one object: a box by the exact slab test, as nearest-hit
+  // rays do, anything else by Bullet's own.
   colliderRayHits.clear();
   EveryHit v(colliderRayHits);
   VisitRay cb(origin, dir, length, mask, triggers, ignore, v);
   cb.StartLeg(0, length);
   if (!cb.needsCollision(proxy)) return std::nullopt;
-  btTransform from, to;
-  from.setIdentity();
-  from.setOrigin(ToBt(origin));
-  to.setIdentity();
-  to.setOrigin(ToBt(origin + dir * length));
-  btCollisionWorld::rayTestSingle(from, to, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+  RayLeafTest visit(ToBt(origin), ToBt(origin + dir * length), cb);
+  const btCollisionShape* shape = o->getCollisionShape();
+  if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) visit.Box(*o, *static_cast<const btBoxShape*>(shape));
+  else btCollisionWorld::rayTestSingle(visit.fromTrans, visit.toTrans, o, shape, o->getWorldTransform(), cb);
   for (const RaycastHit& h : colliderRayHits)
     if (h.collider == target.collider) return h;
   return std::nullopt;
