@@ -26,6 +26,7 @@ World::~World() {
   for (size_t i = 0; i < objects_.size(); ++i)
     if (objects_[i] && !objects_[i]->transform_.parent()) DestroyNow(*objects_[i]);
   objects_.clear();
+  ObjectsChanged();
   // Systems go before the templates' memory: they may hold handles but never touch them.
   for (auto& t : templates_) t.reset();
   systemOrder_.clear();
@@ -73,6 +74,7 @@ GameObject& World::NewObject(std::string name, Transform* parent, bool held, boo
   auto& list = isTemplate ? templates_ : objects_;
   ref.slot_ = list.size();
   list.push_back(std::move(obj));
+  ObjectsChanged();
   return ref;
 }
 
@@ -99,6 +101,7 @@ Component* World::AddComponentTo(GameObject& go, const TypeDescriptor& type) {
   }
   c->gameObject_ = &go;
   go.components_.emplace_back(c);
+  ObjectsChanged();
   if (!go.building_ && !go.isTemplate_ && go.activeInHierarchy()) {
     Scope scope(*this);
     c->created_ = true;
@@ -406,6 +409,19 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
   for (const auto& o : objects_)
     if (o && o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());
   return out;
+}
+
+const std::vector<World::TypedComponent>& World::OfType(std::type_index type, void* (*cast)(Component*)) const {
+  TypeList& list = typeLists_[type];
+  if (list.version != objectsVersion_) {
+    list.version = objectsVersion_;
+    list.items.clear();
+    for (const auto& o : objects_)
+      if (o)
+        for (const auto& c : o->components_)
+          if (void* p = cast(c.get())) list.items.push_back({o.get(), p});
+  }
+  return list.items;
 }
 
 std::vector<GameObject*> World::AllObjects() const {

@@ -168,20 +168,20 @@ class World {
   GameObject* Find(std::string_view nameOrPath) const;
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  // The components of a type are found from a list kept per type, made by one walk of every
+  // component and made again only after objects or components came or went; activity is
+  // looked at on each call.
   template <class T>
   T* FindObjectOfType() const {
-    for (const auto& o : objects_)
-      if (o && !o->isTemplate_ && o->activeInHierarchy())
-        if (T* c = o->GetComponent<T>()) return c;
+    for (const TypedComponent& t : OfType(typeid(T), &CastTo<T>))
+      if (!t.object->isTemplate_ && t.object->activeInHierarchy()) return static_cast<T*>(t.component);
     return nullptr;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType() const {
     std::vector<T*> out;
-    for (const auto& o : objects_)
-      if (o && !o->isTemplate_ && o->activeInHierarchy())
-        for (const auto& c : o->components())
-          if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+    for (const TypedComponent& t : OfType(typeid(T), &CastTo<T>))
+      if (!t.object->isTemplate_ && t.object->activeInHierarchy()) out.push_back(static_cast<T*>(t.component));
     return out;
   }
   // Every live scene object (active or not), in creation order.
@@ -288,6 +288,23 @@ class World {
   void UnloadSceneObjects();
   void CompactObjects();
 
+  // The per-type lists behind FindObjectsOfType. Every change to the object list or to an
+  // object's components calls ObjectsChanged(), which outdates all of them.
+  struct TypedComponent {
+    GameObject* object;
+    void* component;  // a T* of the list's type
+  };
+  struct TypeList {
+    uint64_t version = 0;
+    std::vector<TypedComponent> items;
+  };
+  template <class T>
+  static void* CastTo(Component* c) {
+    return dynamic_cast<T*>(c);
+  }
+  const std::vector<TypedComponent>& OfType(std::type_index type, void* (*cast)(Component*)) const;
+  void ObjectsChanged() { ++objectsVersion_; }
+
   WorldSettings settings_;
   Clock clock_;
   Random random_;
@@ -301,6 +318,8 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects_;  // scene objects; null slots are freed
   std::vector<std::unique_ptr<GameObject>> templates_;
   size_t objectHoles_ = 0;
+  uint64_t objectsVersion_ = 1;
+  mutable std::unordered_map<std::type_index, TypeList> typeLists_;
   uint64_t nextSerial_ = 1;
   std::array<PassList_, kPassCount> passes_;
   std::vector<Component*> startQueue_;

@@ -24,6 +24,7 @@ GameObject& World::CloneHierarchy(const GameObject& src, Transform* parent, Rema
     copy->enabled_ = c->enabled_;
     for (const FieldBase* f : c->type().fields()) f->Copy(copy, c.get());
     dst.components_.emplace_back(copy);
+    ObjectsChanged();
     table.map[c.get()] = copy;
   }
   for (Transform* k : src.transform_.children()) CloneHierarchy(k->gameObject(), &dst.transform_, table, made, asTemplate);
@@ -75,6 +76,7 @@ void World::DiscardUnactivated(GameObject& root) {
     g->components_.clear();
     const bool isTemplate = g->isTemplate_;
     (isTemplate ? templates_ : objects_)[g->slot_].reset();
+    ObjectsChanged();
     if (!isTemplate) objectHoles_++;
   }
   CompactObjects();

@@ -48,6 +48,7 @@ void World::DestroyComponentNow(Component& c) {
   for (auto it = list.begin(); it != list.end(); ++it)
     if (it->get() == &c) {
       list.erase(it);  // frees c
+      ObjectsChanged();
       break;
     }
 }
@@ -89,12 +90,14 @@ void World::DestroyNow(GameObject& root) {
     objects_[g->slot_].reset();
     objectHoles_++;
   }
+  ObjectsChanged();
   CompactObjects();
 }
 
 void World::CompactObjects() {
   if (tearingDown_ || objectHoles_ <= 64 || objectHoles_ * 2 <= objects_.size()) return;
   objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+  ObjectsChanged();
   for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
   objectHoles_ = 0;
 }

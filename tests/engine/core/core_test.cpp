@@ -202,3 +202,46 @@ TEST(RemoteCallDeclarations, OneWireNameDeclaredAgainWithOtherRulesIsRefusedAtRe
                "remote call \"openLatch\" is declared with RpcFrom::Any, RpcDelivery::Event.. for Latch but with "
                "RpcFrom::Host, RpcDelivery::State.. for Gate; declare it once");
 }
+
+namespace {
+
+struct LoudProbe : Probe {};
+
+// Lookups by type are answered from lists the world keeps between changes; every kind of
+// change is followed by a lookup, so a list left over from before the change shows.
+TEST_F(CoreTest, LookupsByTypeFollowEveryChangeToTheScene) {
+  TypeRegistry::Global().Register<LoudProbe>("LoudProbe");
+  auto found = [&] { return world.FindObjectsOfType<Probe>(); };
+  using List = std::vector<Probe*>;
+  EXPECT_EQ(found(), List{});
+  EXPECT_EQ(world.FindObjectOfType<Probe>(), nullptr);
+
+  GameObject& a = world.CreateObject("a");
+  Probe* pa = a.AddComponent<Probe>();
+  EXPECT_EQ(found(), List{pa});
+  Probe* loud = a.AddComponent<LoudProbe>();  // a derived type is found under its base
+  EXPECT_EQ(found(), (List{pa, loud}));
+
+  GameObject& box = world.CreateTemplateObject("Box");
+  box.AddComponent<Probe>();
+  EXPECT_EQ(found(), (List{pa, loud})) << "templates are never found";
+  GameObject& copy = world.Instantiate(box);
+  Probe* pc = copy.GetComponent<Probe>();
+  EXPECT_EQ(found(), (List{pa, loud, pc}));
+
+  a.SetActive(false);
+  EXPECT_EQ(found(), List{pc});
+  EXPECT_EQ(world.FindObjectOfType<Probe>(), pc);
+  a.SetActive(true);
+  EXPECT_EQ(world.FindObjectOfType<Probe>(), pa);
+
+  world.Destroy(loud);
+  world.Step();
+  EXPECT_EQ(found(), (List{pa, pc}));
+  world.Destroy(&a);
+  world.Step();
+  EXPECT_EQ(found(), List{pc});
+  EXPECT_EQ(world.FindObjectsOfType<LoudProbe>(), std::vector<LoudProbe*>{});
+}
+
+}  // namespace
