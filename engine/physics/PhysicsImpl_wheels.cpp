@@ -91,16 +91,23 @@ void PhysicsImpl::UpdateWheels(float dt) {
     const float vForward = glm::dot(groundVelocity, forward);
     const float vSide = glm::dot(groundVelocity, side);
 
-    // Grip: the share of the body's mass this wheel carries, brought to no side speed in one
-    // step, limited by friction. Drive and brake act along the rolling direction.
+    // Grip: the contact point brought to no side speed in one step, this wheel's share of it,
+    // limited by friction. Drive and brake act along the rolling direction. The share is of the
+    // body's effective mass at the contact along that direction (its mass and its turning
+    // inertia about the contact), not of its mass alone: with the mass alone, every wheel of a
+    // vehicle over-corrects its turning, and a vehicle at rest on its brakes spun in place.
     size_t onBody = 0;
     for (WheelCollider* o : wheels) onBody += FindRigidbody(*o) == rb ? 1 : 0;
-    const float share = body->mass / static_cast<float>(std::max<size_t>(1, onBody));
+    const float wheelsOnBody = static_cast<float>(std::max<size_t>(1, onBody));
+    auto share = [&](const Vec3& along) {
+      const float inverse = r->computeImpulseDenominator(ToBt(point), ToBt(along));
+      return inverse > 0 && std::isfinite(inverse) ? 1.0f / (inverse * wheelsOnBody) : body->mass / wheelsOnBody;
+    };
     const float gripLimit = suspension * w->sidewaysFriction;
-    const float sideForce = math::Clamp(-vSide * share / dt, -gripLimit, gripLimit);
+    const float sideForce = math::Clamp(-vSide * share(side) / dt, -gripLimit, gripLimit);
     float driveForce = w->motorTorque / radius;
     if (w->brakeTorque > 0) {
-      const float stop = -vForward * share / dt;
+      const float stop = -vForward * share(forward) / dt;
       const float brake = w->brakeTorque / radius;
       driveForce += math::Clamp(stop, -brake, brake);
     }

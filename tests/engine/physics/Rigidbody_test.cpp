@@ -146,6 +146,19 @@ TEST_F(RigidbodyTest, WheelsCarryAndDriveABody) {
   Quat rot;
   wheels[0]->GetWorldPose(pos, rot);
   EXPECT_NEAR(pos.y, 0.35f, 0.1f);  // the wheel model sits on the ground
+
+  // On its brakes the car comes to rest and stays there, neither creeping nor turning on the
+  // spot (each wheel's correction once over-turned the body, and the brakes kept it spinning).
+  for (auto* w : wheels) {
+    w->motorTorque = 0;
+    w->brakeTorque = 3000;
+  }
+  Steps(150);
+  const Vec3 rest = car.transform().position();
+  const Quat heading = car.transform().rotation();
+  Steps(250);
+  EXPECT_LT(glm::length(car.transform().position() - rest), 0.01f);
+  EXPECT_GT(std::abs(glm::dot(car.transform().rotation(), heading)), 0.99999f) << "turned while braked";
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 #   out.png      after F again: on foot, standing where the seat was
 #   walked.png   after holding S: walked back on foot, the cart still ahead on the right
 # The game's log (debug level) is game.log; the player's record is saved every 5 seconds with
-# its position, which is how the test sees where the player went.
+# its position, which is how the test sees where the player went: after each step the script
+# waits for the next save and copies its line to positions.txt (seated, driven, out, walked).
 # Usage: cart_window.sh GORRIM OUT_DIR
 set -u
 exe=$1
@@ -37,6 +38,13 @@ wait_more() {  # text, count before, seconds
   echo "timed out after $3 s waiting for another log line: $1"
   return 1
 }
+# Waits for the next save of the player's record and keeps its line.
+next_position() {
+  local n
+  n=$(count "Saved the player record")
+  wait_more "Saved the player record" "$n" 8 || return 1
+  grep -F "Saved the player record" "$log" | tail -1 >> "$out/positions.txt"
+}
 
 "$exe" --data-dir "$out/data" --play training --seed 10 --log-level debug > "$log" 2>&1 &
 pid=$!
@@ -51,25 +59,21 @@ xdotool key f
 sleep 1
 shot seated
 # The first save after getting in says where the seat is before driving.
-n=$(count "Saved the player record")
-wait_more "Saved the player record" "$n" 8 || exit 1
+next_position || exit 1
 xdotool keydown w
 sleep 1.6
 xdotool keyup w
 sleep 1
 shot driven
-n=$(count "Saved the player record")
-wait_more "Saved the player record" "$n" 8 || exit 1
+next_position || exit 1
 xdotool key f
 sleep 1
 shot out
-n=$(count "Saved the player record")
-wait_more "Saved the player record" "$n" 8 || exit 1
+next_position || exit 1
 xdotool keydown s
 sleep 1.5
 xdotool keyup s
 sleep 0.5
 shot walked
-n=$(count "Saved the player record")
-wait_more "Saved the player record" "$n" 8 || exit 1
+next_position || exit 1
 exit 0

@@ -2,7 +2,8 @@
 // operating system's input (cart_window.sh, xdotool): the seat's caption behind the cart, F to
 // get in, W to drive toward the range's targets, F to get out beside the cart and S to walk back
 // on foot while the cart stays. The pictures are checked where it matters; where the player
-// went comes from the positions its saved record logs every 5 seconds.
+// went comes from the positions its saved record logs every 5 seconds (the first save after
+// each step).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -57,7 +58,7 @@ std::vector<Pos> SavedPositions(const fs::path& log) {
   std::stringstream text;
   text << in.rdbuf();
   const std::string s = text.str();
-  const std::regex line(R"(Saved the player record \S+ at (-?[0-9.e-]+),(-?[0-9.e-]+),(-?[0-9.e-]+))");
+  const std::regex line(R"(Saved the player record \S+ at ([-+0-9.eE]+),([-+0-9.eE]+),([-+0-9.eE]+))");
   std::vector<Pos> out;
   for (auto it = std::sregex_iterator(s.begin(), s.end(), line); it != std::sregex_iterator(); ++it)
     out.push_back({std::stof((*it)[1]), std::stof((*it)[2]), std::stof((*it)[3])});
@@ -90,8 +91,8 @@ TEST(CartWindow, GetInDriveToTheRangeGetOutAndWalkAwayThroughRealInput) {
   EXPECT_GT(Count(walked, kRightHalf, SeatGreen), 300) << "the cart stayed where it stopped, ahead on the right";
 
   // Seated, driven, got out, walked back.
-  const std::vector<Pos> p = SavedPositions(out / "game.log");
-  ASSERT_GE(p.size(), 4u) << run.output;
+  const std::vector<Pos> p = SavedPositions(out / "positions.txt");
+  ASSERT_EQ(p.size(), 4u) << run.output;
   const Pos& seat = p[0];
   const Pos& drove = p[1];
   const Pos& stepped = p[2];
