@@ -13,6 +13,14 @@ void Hide(const Ref<GameObject>& go) {
 }  // namespace
 
 void FirstLaunch::OnCreate() {
+  // The menu scene loads again each time the player comes back to it; the slides belong to
+  // the start of the game, not to every visit.
+  bool& played = world().system<Run>().introPlayed;
+  if (played) {
+    Skip();
+    return;
+  }
+  played = true;
   if (prefs::HasKey(scenario::kFirstLaunchKey)) {
     if (skipper) skipper->SetActive(true);
     StartRoutine(TimeClose());

@@ -1,8 +1,11 @@
 #pragma once
 // The menu's intro slides. On the very first launch (no "firslaunch" key) the skip button is
 // hidden, "first" is stored under "firslaunch" and the log line "первый запуск" is written;
-// on later launches the skip button is shown for 23 seconds (TimeClose).
+// on later launches the skip button is shown for 23 seconds (TimeClose). The intro plays once
+// per start of the game: when the menu scene loads again in the same run, the slides and the
+// skip button are hidden at once (Skip) and nothing is stored or logged.
 #include "engine/core/Component.h"
+#include "engine/core/World.h"
 #include "engine/core/Name.h"
 #include "engine/core/Ref.h"
 
@@ -26,6 +29,12 @@ class FirstLaunch : public Component {
   Routine TimeClose();
 
   void OnCreate() override;
+
+  // State of one run of the game (the world lives as long as the run).
+  struct Run : WorldSystem {
+    explicit Run(World&) {}
+    bool introPlayed = false;
+  };
 };
 
 }  // namespace gorrim

@@ -31,7 +31,10 @@ void CharacterHUDCanvas::OnUpdate() {
   }
   canvas->SetActive(true);
   InputStep();
-  if (CharacterInventory* inventory = CharacterInventory::Of(player)) inventory->Toggle = IsPanelOpened(kInventory);
+  // One inventory front end at a time: with an "Inventory" page the panel is the window, and
+  // the immediate-mode list stays shut; without one, E opens the list.
+  if (FindPage(kInventory))
+    if (CharacterInventory* inventory = CharacterInventory::Of(player)) inventory->Toggle = false;
   if (!living) living = LivingStats::Find(player->gameObject());
 }
 
@@ -40,7 +43,27 @@ void CharacterHUDCanvas::InputStep() {
   if (input::GetKeyDown(KeyCode::E)) locked = !TogglePanelByName(kInventory);
   if (input::GetKeyDown(KeyCode::Escape)) locked = !TogglePanelByName(kInGameMenu);
   locked = !(IsPanelOpened(kInGameMenu) || IsPanelOpened(kInventory) || IsPanelOpened(kCraft) ||
-             IsPanelOpened(kInventoryTrade) || IsPanelOpened(kSettings));
+             IsPanelOpened(kInventoryTrade) || IsPanelOpened(kSettings) || ListOpen());
+}
+
+CharacterInventory* CharacterHUDCanvas::PlayingInventory() const {
+  PlayerManager* pm = Fendrel::playerManager().get();
+  CharacterSystem* player = pm ? pm->playingCharacter.get() : nullptr;
+  return player ? CharacterInventory::Of(player) : nullptr;
+}
+
+bool CharacterHUDCanvas::ListOpen() const {
+  if (FindPage(kInventory)) return false;
+  const CharacterInventory* inventory = PlayingInventory();
+  return inventory && inventory->Toggle;
+}
+
+bool CharacterHUDCanvas::TogglePanelByName(const std::string& name) {
+  if (name != kInventory || FindPage(kInventory)) return PanelsManager::TogglePanelByName(name);
+  CharacterInventory* inventory = PlayingInventory();
+  if (!inventory) return false;
+  inventory->Toggle = !inventory->Toggle;
+  return inventory->Toggle;
 }
 
 void CharacterHUDCanvas::OpenSecondInventory(CharacterInventory* inventory, const std::string& type) {

@@ -3,9 +3,11 @@
 // playing character; the E key toggles "Inventory" and Escape "InGameMenu", and at the end
 // of each such frame the cursor is locked exactly when none of "InGameMenu", "Inventory",
 // "Craft", "InventoryTrade" and "Settings" (the in-game settings, opened from the pause menu)
-// is open (a closing panel counts as open until its closing animation ends). The playing character's inventory window flag (CharacterInventory::Toggle,
-// which shows the immediate-mode UIInventory) follows the "Inventory" panel: both open and
-// close together. Reached through the registry: Fendrel::Hud().
+// is open (a closing panel counts as open until its closing animation ends). Only one
+// inventory front end opens: with an "Inventory" page that panel is the window and the
+// playing character's immediate-mode list (CharacterInventory::Toggle, drawn by UIInventory)
+// stays shut; a HUD without that page toggles the list instead, and an open list also frees
+// the cursor. Reached through the registry: Fendrel::Hud().
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -33,7 +35,8 @@ class CharacterHUDCanvas : public PanelsManager, public HudPanels {
   // SecondItemLoader and opens it. Does nothing without a loader.
   void OpenSecondInventory(CharacterInventory* inventory, const std::string& type) override;
   void CloseSecondInventory() override;
-  bool TogglePanelByName(const std::string& name) override { return PanelsManager::TogglePanelByName(name); }
+  // "Inventory" without such a page toggles the immediate-mode list (true when it opened).
+  bool TogglePanelByName(const std::string& name) override;
 
   // Closes the first page (the HUD starts with every panel closed) and, when the registry
   // holds no live HUD (a level without its own FendrelManager), publishes this one.
@@ -42,6 +45,8 @@ class CharacterHUDCanvas : public PanelsManager, public HudPanels {
 
  private:
   void InputStep();
+  CharacterInventory* PlayingInventory() const;
+  bool ListOpen() const;
   Ref<Component> living;  // the playing character's CharacterLiving, cached
 };
 

@@ -144,7 +144,7 @@ if [ "$front" = panels ]; then
   sleep 0.5
   away "$join_display"
   shot list "$join_display"
-  click "$join_display" 640 85    # the first listed game
+  click "$join_display" 640 145   # the first listed game
   new_character "$join_display" join
   click "$join_display" 640 320   # Enter World
 else

@@ -61,7 +61,7 @@ xdotool mousemove --window "$win" 100 100
 sleep 0.4
 shot confirm
 click 750 400   # No
-click 420 590   # Videos: the system browser, or a line saying none could be started
+click 1170 230  # Videos: the system browser, or a line saying none could be started
 xdotool mousemove --window "$win" 100 100
 sleep 1.5
 shot links

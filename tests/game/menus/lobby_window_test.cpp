@@ -188,7 +188,7 @@ struct FrontEnd {
   const char* why;    // what the joiner is told
 };
 const FrontEnd kFrontEnds[] = {
-    {"panels", {"first row", 365, 45, 915, 95}, {"second row", 365, 105, 915, 155}, {"status", 140, 632, 1140, 668},
+    {"panels", {"first row", 365, 120, 915, 170}, {"second row", 365, 180, 915, 230}, {"status", 140, 632, 1140, 668},
      "KILL", "The connection to the host was lost: it stopped answering."},
     {"pages", {"first row", 365, 50, 915, 100}, {"second row", 365, 110, 915, 160}, {"status", 140, 635, 1140, 665},
      "TERM", "The host ended the session."},
@@ -234,6 +234,9 @@ TEST_P(LobbyNetworkWindow, HostFromTheLobbyJoinFromAnotherAndComeBackWhenTheHost
   EXPECT_LE(ColourDistance(list.At(row.left + 6, row.top + 6), kButton), 8) << "the row's button";
   EXPECT_GT(LightPixels(list, row.left, row.top, row.right, row.bottom), 150) << "its caption";
   EXPECT_EQ(LightPixels(list, front.secondHost.left, front.secondHost.top, front.secondHost.right, front.secondHost.bottom), 0);
+  if (std::string(front.name) == "panels") {
+    EXPECT_GT(LightPixels(list, 540, 30, 740, 100), 300) << "the LOBBY title stays clear above the list";
+  }
   // Both in the sandbox, seen from their eyes.
   for (const char* shot : {"host_play.png", "join_play.png"}) {
     SCOPED_TRACE(shot);

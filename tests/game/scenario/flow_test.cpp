@@ -217,7 +217,13 @@ TEST_F(SceneFlow, ChapterTwoButtonFollowsTheStoredKey) {
 
 class Intro : public SceneFlow {
  protected:
+  // The menu scene's intro at a new start of the game (the run's state forgotten).
   FirstLaunch& Start() {
+    world().system<FirstLaunch::Run>().introPlayed = false;
+    return Load();
+  }
+  // The menu scene loaded again within the same run.
+  FirstLaunch& Load() {
     GameObject& root = world().CreateObjectHeld("Intro");
     for (const char* name : {"Skip", "Slide1", "Slide2", "Slide3"}) world().CreateObjectHeld(name, &root.transform());
     auto* intro = root.AddComponent<FirstLaunch>();
@@ -259,6 +265,24 @@ TEST_F(Intro, FirstLaunchHidesTheSkipButtonAndLaterLaunchesOfferItFor23Seconds) 
   FirstLaunch& third = Start();
   EXPECT_FALSE(third.skipper->activeSelf());
   EXPECT_TRUE(log().Contains("первый запуск"));
+}
+
+// Coming back to the menu in the same run: the slides and the skip button are gone at once,
+// nothing is stored or logged; the next start plays the intro again.
+TEST_F(Intro, PlaysOncePerStartNotOnEveryMenuLoad) {
+  world().Destroy(&Start().gameObject());
+  Step();
+  log().ClearCapture();
+  FirstLaunch& again = Load();
+  for (const Ref<GameObject>* part : {&again.skipper, &again.slider1, &again.slider2, &again.slider3})
+    EXPECT_FALSE((*part)->activeSelf());
+  prefs::DeleteAll();
+  world().Destroy(&again.gameObject());
+  Step();
+  FirstLaunch& next = Start();
+  EXPECT_TRUE(next.slider1->activeSelf());
+  EXPECT_TRUE(log().Contains("первый запуск"));
+  EXPECT_FALSE(next.skipper->activeSelf());
 }
 
 }  // namespace

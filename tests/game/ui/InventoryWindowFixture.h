@@ -92,6 +92,13 @@ class InventoryWindowTest : public test::WorldFixture {
     loader->OpenInventory(other, type);
     return grid;
   }
+  // A HUD without an "Inventory" page: E opens the immediate-mode list instead.
+  void OpenListWithoutPanel() {
+    std::erase_if(Get<CharacterHUDCanvas>("HUD")->Pages,
+                  [](const Ref<PanelInstance>& p) { return p && p->gameObject().name == "Inventory"; });
+    Tap(KeyCode::E);
+    ASSERT_TRUE(bag->Toggle);
+  }
   void OpenInventory() {
     Tap(KeyCode::E);
     ASSERT_EQ(Fendrel::Hud().get(), Get<CharacterHUDCanvas>("HUD"));  // published though the room has no registry

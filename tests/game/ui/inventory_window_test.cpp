@@ -262,13 +262,24 @@ TEST_F(InventoryWindowTest, ShortcutSlotsExchangeTheirRecordsByDragging) {
   EXPECT_FALSE(Shortcut(1)->GetComponent<GUIItemCollector>()->Item);
 }
 
-TEST_F(InventoryWindowTest, TheListOpensWithThePanelAndItsButtonsUseAndDrop) {
+// E opens one inventory front end: the HUD's panel where the HUD has an "Inventory" page,
+// and the immediate-mode list only where it has none.
+TEST_F(InventoryWindowTest, EOpensThePanelAloneWhereTheHudHasOne) {
+  Add(kFlask, 10);
+  OpenInventory();
+  Step();
+  EXPECT_FALSE(bag->Toggle);
+  EXPECT_FALSE(world().system<Gui>().FindText("Flask x 10")) << "no list over the panel";
+  EXPECT_FALSE(MouseLock::MouseLocked());
+}
+
+TEST_F(InventoryWindowTest, WithoutAnInventoryPageTheListOpensAndItsButtonsUseAndDrop) {
   Add(kFlask, 10);
   Add(kChair, 1);
   Add(kKey, 1);
   bag->Items[1]->Index = -1;  // not listed: its row stays empty
-  OpenInventory();
-  EXPECT_TRUE(bag->Toggle);
+  OpenListWithoutPanel();
+  EXPECT_FALSE(MouseLock::MouseLocked()) << "the open list frees the cursor";
   Gui& gui = world().system<Gui>();
   const GuiCommand* flask = gui.FindText("Flask x 10");
   ASSERT_TRUE(flask);

@@ -106,12 +106,16 @@ TEST(OverlaysWindow, BlurCrosshairFrameRateFadeAndTooltipsThroughRealInput) {
   for (auto [x, y] : kArm) EXPECT_GT(Distance(pause.At(x, y), kCrosshair), 80) << "no crosshair over the menu";
   EXPECT_GT(SharpestEdge(pause, kScene), 20) << "the scene behind the pause menu stays sharp";
 
-  // Its settings page: blurred behind, the frame-rate switch clicked ON, the links above the
-  // shortcut bar.
+  // Its settings page: blurred behind, the frame-rate switch clicked ON, the links in their
+  // column right of the sliders, clear of the shortcut bar at the bottom.
   const Image settings = shot("settings");
   EXPECT_LT(SharpestEdge(settings, kScene), sharp / 3);
   EXPECT_GT(Count(settings, {520, 275, 700, 325}, Light), 60) << "ON";
-  EXPECT_GT(Count(settings, {600, 570, 680, 610}, Light), 40) << "Chat over the shortcut bar";
+  for (const Box& link : {Box{1080, 212, 1260, 248}, Box{1080, 272, 1260, 308}, Box{1080, 332, 1260, 368}})
+    EXPECT_GT(Count(settings, link, Light), 40) << "a link's label at " << link.y0;
+  // The page only dims what lies under it: over the bar nothing is lighter than while playing.
+  EXPECT_LE(Count(settings, {452, 560, 828, 640}, Light), Count(play, {452, 560, 828, 640}, Light))
+      << "nothing of the settings page over the shortcut bar";
 
   // Resumed: the counter in the top right corner, the crosshair back; and on the next start
   // on the same saved data, the counter is on from the beginning.

@@ -183,7 +183,7 @@ TEST_F(TooltipsTest, TheListsRowNamesShowTheCardAndOpenTheMenu) {
   Add(kFlask, 2);
   Add(kChair, 1);
   Add(kKey, 1);
-  OpenInventory();
+  OpenListWithoutPanel();
   const Vec2 flaskName{415 + 60, 185 + 15}, keyName{415 + 60, 185 + 2 * 35 + 15};
   PointerTo(keyName);
   Step(2);
