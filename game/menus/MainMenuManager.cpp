@@ -67,8 +67,10 @@ void MainMenuManager::OnUpdate() {
   if (Refused(session().Poll())) OpenPanelByName(kNetwork);
   // Why a network game ended stays under the page after the notice's own box is gone.
   if (Text* status = Status.get())
-    if (ConnectionNotice* notice = world().FindObjectOfType<ConnectionNotice>(); notice && !notice->Text.empty())
+    if (ConnectionNotice* notice = world().FindObjectOfType<ConnectionNotice>(); notice && !notice->Text.empty()) {
       status->text = notice->Text;
+      if (status->gameObject().activeInHierarchy()) notice->ShownByPage();
+    }
 }
 
 void MainMenuManager::LevelSelected(std::string name) {

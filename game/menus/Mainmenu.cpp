@@ -75,8 +75,10 @@ void Mainmenu::OnUpdate() {
   if (PageState != pageTemp) StartSlide();
   Refused(session().Poll());
   // Why a network game ended stays on the page after the notice's own box is gone.
-  if (const ConnectionNotice* notice = world().FindObjectOfType<ConnectionNotice>(); notice && !notice->Text.empty())
+  if (ConnectionNotice* notice = world().FindObjectOfType<ConnectionNotice>(); notice && !notice->Text.empty()) {
     status_ = notice->Text;
+    notice->ShownByPage();
+  }
 }
 
 void Mainmenu::OnGui() {

@@ -137,7 +137,12 @@ void ConnectionNotice::OnUpdate() {
   if (world().time() > shownSince_ + Seconds) world().Destroy(&gameObject());
 }
 
+void ConnectionNotice::ShownByPage() { shownByPageFrame_ = world().clock().frameCount; }
+
+bool ConnectionNotice::DrawsBox() const { return shownByPageFrame_ != world().clock().frameCount; }
+
 void ConnectionNotice::OnGui() {
+  if (!DrawsBox()) return;
   // Over whatever the landing page draws, before or after it.
   Gui& g = gui::System();
   const int depth = g.depth;

@@ -46,11 +46,18 @@ class GameClient : public Component {
 };
 
 // Shows, on the landing page a client returns to, why its session ended; it survives the
-// scene load that takes the player back and goes away after `Seconds`.
+// scene load that takes the player back and goes away after `Seconds`. A page that puts the
+// text in a place of its own layout (the lobby's status line) calls ShownByPage() in its
+// per-frame step, and the notice then draws no box of its own that frame: a box placed
+// without knowing the page would cover its controls.
 class ConnectionNotice : public Component {
  public:
   std::string Text;
   float Seconds = 8;
+
+  void ShownByPage();
+  // Whether the notice draws its own box this frame.
+  bool DrawsBox() const;
 
   void OnCreate() override;
   void OnUpdate() override;
@@ -58,6 +65,7 @@ class ConnectionNotice : public Component {
 
  private:
   float shownSince_ = -1;
+  uint64_t shownByPageFrame_ = ~uint64_t{0};
 };
 
 void RegisterNetSessionTypes();

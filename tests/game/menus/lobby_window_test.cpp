@@ -245,14 +245,20 @@ TEST_P(LobbyNetworkWindow, HostFromTheLobbyJoinFromAnotherAndComeBackWhenTheHost
     EXPECT_LE(ColourDistance(play.At(640, 360), Rgb{242, 242, 242}), 40) << "the crosshair";
     EXPECT_GT(ColourDistance(play.At(60, 360), kBackground), 6) << "the level, not the lobby";
   }
-  // The joiner is back on the lobby, told why: the notice's box with its text, and the line
-  // under the page.
+  // The joiner is back on the lobby, told why in the line under the page; the notice draws
+  // no box of its own over the page's controls.
   EXPECT_NE(join.find(front.why), std::string::npos);
   const Image back = test::LoadPng((out / "back.png").string());
   ASSERT_EQ(back.width, 1280);
   EXPECT_LE(ColourDistance(back.At(60, 360), kBackground), 6) << "the lobby";
-  EXPECT_LE(ColourDistance(back.At(330, 150), Rgb{33, 34, 42}), 10) << "the notice's box";
-  EXPECT_GT(LightPixels(back, 500, 160, 780, 190), 150) << "the notice's text, over the page";
+  EXPECT_GT(ColourDistance(back.At(330, 150), Rgb{33, 34, 42}), 10) << "no notice box";
+  if (std::string(front.name) == "panels") {
+    for (const Region& r : {kButtons[0], kButtons[1], kButtons[2]}) {
+      SCOPED_TRACE(r.what);
+      EXPECT_LE(ColourDistance(back.At(r.left + 6, r.top + 6), kButton), 8) << "the level button, uncovered";
+      EXPECT_GT(LightPixels(back, r.left, r.top, r.right, r.bottom), 120) << "its label";
+    }
+  }
   int orange = 0;
   for (int y = front.status.top; y < front.status.bottom; ++y)
     for (int x = front.status.left; x < front.status.right; ++x) {

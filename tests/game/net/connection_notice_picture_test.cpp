@@ -1,6 +1,7 @@
 // A player whose host ends the session comes back to the landing page and reads why: the
 // game in a window under xvfb-run joins a headless host, the host is stopped, and the
-// screenshot must show the notice box with its text over the landing page.
+// screenshot must show the reason in the lobby's line under the page, and no box of the
+// notice over the page's level buttons.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -42,30 +43,25 @@ TEST(ConnectionNoticePicture, AClientWhoseHostQuitSeesWhyOnTheLandingPage) {
   test::Image img = test::LoadPng(shot);
   ASSERT_EQ(img.width, 1280);
   ASSERT_EQ(img.height, 720);
-  // The box (640 x 60 at a fifth of the height, centred) is darker than the page around it,
-  // and its text is light. It shows for its first 8 seconds (a loaded machine may take longer
-  // than that to reach the frame of the picture); after it the lobby keeps the reason in its
-  // orange line under the page (x 140..1140, y 630..670).
-  const double box = img.MeanBrightness(330, 150, 100, 40);
-  const double page = img.MeanBrightness(330, 260, 100, 40);
-  int lightText = 0;
-  for (int y = 160; y < 190; ++y)
-    for (int x = 520; x < 760; ++x) {
-      auto c = img.At(x, y);
-      if (c[0] > 180 && c[1] > 180 && c[2] > 180) ++lightText;
-    }
+  // The lobby shows the reason in its orange line under the page (x 140..1140, y 630..670)
+  // from the first frame back; the notice, whose text the page shows, draws no box of its own
+  // over the level buttons (y 172..228): just above them, where the box would begin (a fifth
+  // of the height, y 144), the page is as bright as its empty background further down.
   int statusText = 0;
   for (int y = 632; y < 668; ++y)
     for (int x = 340; x < 940; ++x) {
       auto c = img.At(x, y);
       if (c[0] > 200 && c[1] > 100 && c[1] < 190 && c[2] < 140) ++statusText;
     }
-  if (statusText > 100) {
-    SUCCEED() << "the box had gone; the lobby's line shows the reason";
-  } else {
-    EXPECT_LT(box + 30, page) << "box " << box << ", page " << page;
-    EXPECT_GT(lightText, 100);
-  }
+  EXPECT_GT(statusText, 100) << "the reason under the page";
+  EXPECT_NEAR(img.MeanBrightness(330, 130, 100, 36), img.MeanBrightness(330, 260, 100, 36), 8) << "no box over the page";
+  int levelLabels = 0;
+  for (int y = 178; y < 222; ++y)
+    for (int x = 525; x < 755; ++x) {
+      auto c = img.At(x, y);
+      if (c[0] > 180 && c[1] > 180 && c[2] > 180) ++levelLabels;
+    }
+  EXPECT_GT(levelLabels, 100) << "the Zombie Land button's label, uncovered";
   test::fs::remove_all(dir);
 }
 

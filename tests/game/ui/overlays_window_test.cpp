@@ -109,7 +109,8 @@ TEST(OverlaysWindow, BlurCrosshairFrameRateFadeAndTooltipsThroughRealInput) {
   // Its settings page: blurred behind, the frame-rate switch clicked ON, the links in their
   // column right of the sliders, clear of the shortcut bar at the bottom.
   const Image settings = shot("settings");
-  EXPECT_LT(SharpestEdge(settings, kScene), sharp / 3);
+  constexpr Box kBesideLinks{940, 150, 1060, 350};  // the scene between the sliders and the links
+  EXPECT_LT(SharpestEdge(settings, kBesideLinks), SharpestEdge(play, kBesideLinks) / 3);
   EXPECT_GT(Count(settings, {520, 275, 700, 325}, Light), 60) << "ON";
   for (const Box& link : {Box{1080, 212, 1260, 248}, Box{1080, 272, 1260, 308}, Box{1080, 332, 1260, 368}})
     EXPECT_GT(Count(settings, link, Light), 40) << "a link's label at " << link.y0;
