@@ -1,6 +1,10 @@
 #pragma once
 // The item details card: the hovered record's item name (Header) and description (Content),
-// shown below the pointer while the cursor is free and the action menu is closed.
+// shown below the pointer while the cursor is free and the action menu is closed. The card is
+// as tall as its text: the description's lines (word-wrapped at Content's width) under the
+// header, with the margins the scene gives Content; never taller than the screen.
+#include <string_view>
+
 #include "engine/core/Ref.h"
 #include "game/ui/TooltipInstance.h"
 
@@ -23,6 +27,16 @@ class TooltipDetails : public TooltipInstance {
   using TooltipInstance::ShowTooltip;
 
   void OnCreate() override;
+
+  // The wrapped lines `text` takes at `width` pixels in `fontSize`: an estimate from the
+  // average advance of the game's font (kAdvance of the size), a word longer than the line
+  // taking lines of its own. At least 1 for a non-empty text, 0 for an empty one.
+  static int EstimateLines(std::string_view text, float width, int fontSize);
+  static constexpr float kAdvance = 0.52f;
+  static constexpr float kLineSpacing = 1.15f;  // a line's height per unit of font size
+
+ private:
+  void FitToText();
 };
 
 }  // namespace gorrim

@@ -1,7 +1,7 @@
 // What the player sees of a saved game, in a real window under a virtual X display: a first
 // (headless) run takes the crate from the sandbox's shelf; a second run in a window on the
-// same data folder opens the inventory with E, and its list shows the crate. The same second
-// run on a fresh folder shows an empty list.
+// same data folder opens the inventory with E, and its grid shows the crate. The same second
+// run on a fresh folder shows an empty grid.
 #include <gtest/gtest.h>
 
 #include "tests/engine/app/GameRun.h"
@@ -67,20 +67,21 @@ class SavePicture : public ::testing::Test {
   static inline test::Image restored_, fresh_;
 };
 
+// The grid's slots: 68 x 68 with the first one's corner at (31, 147), the next at x 102, the
+// item's name along a slot's bottom edge.
 TEST_F(SavePicture, TheInventoryOfTheNextRunListsTheCrateTakenInTheFirst) {
-  // The list's first row: the name at x 435..635 from y 185, the count in green after it.
-  EXPECT_GT(Bright(restored_, 435, 185, 45, 30), 40) << "'Crate' in the first row";
-  EXPECT_GT(Green(restored_, 480, 185, 40, 30), 10) << "its count 'x 1'";
-  EXPECT_LT(Bright(restored_, 435, 220, 200, 60), 5) << "no second row";
-  EXPECT_GT(Bright(restored_, 755, 185, 50, 30), 10) << "the row's 'Use' button";
+  EXPECT_GT(Bright(restored_, 31, 147 + 46, 68, 20), 15) << "the name 'Crate' on the first slot";
+  EXPECT_LT(Bright(restored_, 102, 147, 68, 68), 5) << "no second slot";
 }
 
 TEST_F(SavePicture, AFreshFolderStartsWithAnEmptyInventory) {
-  EXPECT_LT(Bright(fresh_, 435, 185, 200, 30), 5) << "no row in the list";
-  EXPECT_EQ(Green(fresh_, 480, 185, 40, 30), 0);
-  // The window itself is open in both runs: its panel darkens the middle of the screen.
-  EXPECT_LT(fresh_.MeanBrightness(500, 300, 200, 100), 60.0);
-  EXPECT_LT(restored_.MeanBrightness(500, 300, 200, 100), 60.0);
+  EXPECT_LT(Bright(fresh_, 31, 147, 68, 68), 5) << "no slot in the grid";
+  // The window itself is open in both runs: its panel (x 20..400) darkens the screen's left,
+  // under its title "Inventory".
+  for (const test::Image* shot : {&fresh_, &restored_}) {
+    EXPECT_LT(shot->MeanBrightness(40, 300, 340, 200), 60.0);
+    EXPECT_GT(Bright(*shot, 150, 105, 120, 30), 40) << "the panel's title";
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // What the player sees of the inventory, in a real window under a virtual X display: the
-// open inventory window with a flask and a key in the grid and in the list, and the shortcut
+// open inventory window with a flask and a key in its grid (and no second list beside it), and the shortcut
 // bar with the flask on slot 1 (screenshot of a --play sandbox run, see InventoryPictureRun).
 #include <gtest/gtest.h>
 
@@ -110,12 +110,11 @@ TEST_F(InventoryPicture, TheGridShowsEachRecordInASlotWithItsPictureNameAndCount
   EXPECT_LT(shot_.Bright(173, 147 + 46, 68, 20), 5) << "without a name";
 }
 
-TEST_F(InventoryPicture, TheListShowsEveryRecordWithItsButtons) {
-  // Rows of 35 pixels from (415, 185): names at x 435..635, "Use" at x 755..805.
-  EXPECT_GT(shot_.Bright(435, 185, 200, 30), 40) << "'Flask x 3'";
-  EXPECT_GT(shot_.Bright(435, 220, 200, 30), 40) << "'Key 1 x 1'";
-  EXPECT_LT(shot_.Bright(435, 255, 200, 60), 5) << "no third row";
-  EXPECT_GT(shot_.Bright(755, 185, 50, 30), 10) << "the 'Use' label";
+TEST_F(InventoryPicture, ThePanelOpensAloneWithNoListBesideIt) {
+  // E opened the HUD's panel (x 20..400); the character's immediate-mode list, whose rows
+  // would start at (435, 185) with "Use" at x 755..805, stays shut.
+  EXPECT_GT(shot_.Bright(150, 105, 120, 30), 40) << "the panel's title 'Inventory'";
+  EXPECT_LT(shot_.Bright(415, 185, 450, 350), 5) << "no list rows right of the panel";
 }
 
 TEST_F(InventoryPicture, TheShortcutBarShowsTheFlaskOnItsFirstSlot) {

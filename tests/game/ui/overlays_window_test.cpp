@@ -138,6 +138,11 @@ TEST(OverlaysWindow, BlurCrosshairFrameRateFadeAndTooltipsThroughRealInput) {
   EXPECT_GT(Count(card, {70, 205, 340, 235}, Amber), 40) << "the card's header";
   EXPECT_GT(Count(card, {70, 235, 340, 260}, Light), 40) << "the description";
   EXPECT_GT(Count(card, {31, 147, 99, 215}, FlaskBlue), 100) << "the flask's slot";
+  // The card (corner 18 pixels under the pointer, y 199) is as tall as its two lines: its
+  // fill under the description, none a line lower.
+  const Rgb kCard{26, 24, 21};
+  EXPECT_LE(Distance(card.At(200, 250), kCard), 6) << "the card under its description";
+  EXPECT_GT(Distance(card.At(200, 280), kCard), 6) << "no empty card below its text";
   const Image menu = shot("menu");
   EXPECT_LE(Distance(menu.At(80, 285 + 4), Rgb{56, 54, 51}), 14) << "the Delete button";
   EXPECT_GT(Count(menu, {73, 285, 217, 319}, Light), 40) << "Delete's label";

@@ -3,6 +3,7 @@
 // the menu's buttons where they are drawn, and a click anywhere else.
 #include <gtest/gtest.h>
 
+#include "engine/core/ScreenState.h"
 #include "engine/ui/Text.h"
 #include "game/ui/TooltipDetails.h"
 #include "game/ui/TooltipTrigger.h"
@@ -202,6 +203,40 @@ TEST_F(TooltipsTest, TheListsRowNamesShowTheCardAndOpenTheMenu) {
   Click(use);
   EXPECT_FALSE(Menu()->shown());
   EXPECT_TRUE(bag->FPSEquipment) << "the flask is held";
+}
+
+// The card is as tall as its text: no blank lines under a short description, one more line
+// for a longer one; and near the corner of a small screen it is still whole.
+TEST_F(TooltipsTest, TheCardIsAsTallAsItsTextAndStaysWholeOnASmallScreen) {
+  Add(kFlask, 1);
+  Add(kKey, 1);
+  Catalog(kKey)->Description = "Opens the door with lock 1. Throw it at the lock.";
+  OpenInventory();
+  const int line = Card() ? Card()->Content->fontSize : 0;
+  ASSERT_GT(line, 0);
+  struct Case {
+    size_t slot;
+    const char* description;
+    int lines;
+  };
+  for (const Case& c : {Case{0, "Drink to feel better.", 1}, Case{1, "Opens the door with lock 1. Throw it at the lock.", 2}}) {
+    SCOPED_TRACE(c.description);
+    PointerTo(Centre(*GridSlots().at(c.slot)));
+    Step(2);
+    ASSERT_TRUE(Card()->shown());
+    ASSERT_EQ(Card()->Content->text, c.description);
+    const Rect text = ui().ScreenRect(Card()->Content->gameObject());
+    EXPECT_GE(text.height, c.lines * line) << "room for every line";
+    EXPECT_LT(text.height, (c.lines + 1) * line) << "and no blank line under them";
+  }
+  world().system<ScreenState>().SetSize(480, 270);
+  Card()->ShowTooltip(bag->Items[1], {470, 262});
+  Step();
+  const Rect card = ui().ScreenRect(Card()->gameObject());
+  EXPECT_GE(card.x, 0);
+  EXPECT_GE(card.y, 0);
+  EXPECT_LE(card.xMax(), 480);
+  EXPECT_LE(card.yMax(), 270);
 }
 
 }  // namespace
