@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstdio>
 
@@ -12,6 +13,7 @@
 #include "engine/gui/Gui.h"
 #include "engine/gui/gl/GuiPainter.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlWindow.h"
 #include "engine/render/gl/GreyboxRenderer.h"
 #include "engine/render/gl/Screenshot.h"
@@ -141,8 +143,16 @@ void WindowedRunner::Draw() {
   drawStart_ = SDL_GetPerformanceCounter();
   SyncSurface();
   if (width_ <= 0 || height_ <= 0) return;
-  renderer_->Draw(world_, width_, height_);
-  if (Gui* gui = world_.findSystem<Gui>()) gui_->Paint(gui->commands(), width_, height_, lastDelta_);
+  Gui* gui = world_.findSystem<Gui>();
+  // A BackdropBlur in the GUI moves the background blur to its place in the picture, so the
+  // UI painted before it is blurred with the scene.
+  const bool marked = gui && world_.system<RenderSystem>().backgroundBlur() &&
+                      std::any_of(gui->commands().begin(), gui->commands().end(),
+                                  [](const GuiCommand& c) { return c.kind == GuiCommandKind::Blur; });
+  renderer_->Draw(world_, width_, height_, !marked);
+  if (!gui) return;
+  if (marked) gui_->Paint(gui->commands(), width_, height_, lastDelta_, [&] { renderer_->BlurFrame(world_, width_, height_); });
+  else gui_->Paint(gui->commands(), width_, height_, lastDelta_);
 }
 
 bool WindowedRunner::Capture(const std::string& path, std::string& error) {

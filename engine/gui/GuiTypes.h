@@ -70,6 +70,8 @@ enum class GuiCommandKind : uint8_t {
   Toggle,     // a check box at the left of `rect` (`on`), then the text
   Texture,    // `texture` stretched over `rect` and tinted by `color`; an empty texture
               // name fills `rect` with `color`
+  Blur,       // draws nothing: while the background blur is on, a window blurs and darkens
+              // everything painted before it (BackdropBlur)
 };
 
 // A stretch of text in one colour (rich-text colour tags split the text into runs).

@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/BackdropBlur.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SlideShow.h"
@@ -31,6 +32,7 @@ void RegisterUiTypes() {
       .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
   r.Register<UiBehaviour>("UiBehaviour");
   r.Register<Graphic, UiBehaviour>("Graphic").Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+  r.Register<BackdropBlur, Graphic>("BackdropBlur");
   r.Register<Image, Graphic>("Image").Field("texture", &Image::texture).Field("fillAmount", &Image::fillAmount);
   r.Register<Text, Graphic>("Text")
       .Field("text", &Text::text)

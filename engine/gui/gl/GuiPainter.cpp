@@ -56,24 +56,40 @@ bool GuiPainter::Init(std::string& error) {
   return true;
 }
 
-void GuiPainter::Paint(const std::vector<GuiCommand>& commands, int width, int height, float deltaTime) {
+void GuiPainter::Paint(const std::vector<GuiCommand>& commands, int width, int height, float deltaTime,
+                       const std::function<void()>& blurFrame) {
   if (!ready_) return;
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2(static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
   io.DeltaTime = deltaTime > 0 ? deltaTime : 1.0f / 60.0f;
-  ImGui_ImplOpenGL3_NewFrame();
-  ImGui::NewFrame();
-  ImDrawList& dl = *ImGui::GetBackgroundDrawList();
+  // One ImGui frame per stretch between blurs: the stretch before a blur must be on the
+  // framebuffer when the blur reads it.
+  auto begin = [] {
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    return ImGui::GetBackgroundDrawList();
+  };
+  auto end = [] {
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  };
 
   // Stable by depth, deepest first: among equal depths, later commands cover earlier ones.
   std::vector<const GuiCommand*> order;
   order.reserve(commands.size());
   for (const auto& c : commands) order.push_back(&c);
   std::stable_sort(order.begin(), order.end(), [](const GuiCommand* a, const GuiCommand* b) { return a->depth > b->depth; });
-  for (const GuiCommand* c : order) PaintCommand(dl, *c);
-
-  ImGui::Render();
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  ImDrawList* dl = begin();
+  for (const GuiCommand* c : order) {
+    if (c->kind != GuiCommandKind::Blur) {
+      PaintCommand(*dl, *c);
+    } else if (blurFrame) {
+      end();
+      blurFrame();
+      dl = begin();
+    }
+  }
+  end();
 }
 
 void GuiPainter::PaintCommand(ImDrawList& dl, const GuiCommand& c) {
@@ -113,6 +129,8 @@ void GuiPainter::PaintCommand(ImDrawList& dl, const GuiCommand& c) {
     }
     case GuiCommandKind::Texture:
       PaintTexture(dl, c);
+      break;
+    case GuiCommandKind::Blur:
       break;
   }
   if (!c.text.empty() && c.kind != GuiCommandKind::Texture) PaintText(dl, c, textArea);

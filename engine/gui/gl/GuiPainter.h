@@ -9,6 +9,7 @@
 //
 // Needs a current OpenGL 3.3 core context; ImGui is used only to batch and draw, never for
 // its own widgets or input.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,11 @@ class GuiPainter {
   // Creates the ImGui context and its GL objects. The font is DejaVu Sans when installed,
   // else ImGui's built-in one. False with a message on failure.
   bool Init(std::string& error);
-  // Draws `commands` over the bound framebuffer of `width` x `height` pixels.
-  void Paint(const std::vector<GuiCommand>& commands, int width, int height, float deltaTime);
+  // Draws `commands` over the bound framebuffer of `width` x `height` pixels. At each Blur
+  // command (in painting order) what is painted so far is put on the framebuffer and
+  // `blurFrame` runs on it, when given; without it Blur commands are passed over.
+  void Paint(const std::vector<GuiCommand>& commands, int width, int height, float deltaTime,
+             const std::function<void()>& blurFrame = {});
 
  private:
   void PaintCommand(ImDrawList& dl, const GuiCommand& c);

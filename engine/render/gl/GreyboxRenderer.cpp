@@ -186,7 +186,13 @@ GreyboxRenderer::View GreyboxRenderer::PickView(World& world, RenderSystem& rs, 
   return v;
 }
 
-void GreyboxRenderer::Draw(World& world, int width, int height) {
+void GreyboxRenderer::BlurFrame(World& world, int width, int height) {
+  if (!ready_) return;
+  const BackgroundBlur* source = world.system<RenderSystem>().blurSource();
+  blur_.Apply(width, height, source ? source->strength : 1.0f);
+}
+
+void GreyboxRenderer::Draw(World& world, int width, int height, bool blurScene) {
   drawCalls_ = 0;
   if (!ready_) return;
   RenderSystem& rs = world.system<RenderSystem>();
@@ -208,7 +214,7 @@ void GreyboxRenderer::Draw(World& world, int width, int height) {
   DrawLines(rs, view);
   glBindVertexArray(0);
   glUseProgram(0);
-  if (rs.backgroundBlur()) {
+  if (blurScene && rs.backgroundBlur()) {
     const BackgroundBlur* source = rs.blurSource();
     blur_.Apply(width, height, source ? source->strength : 1.0f);
   }

@@ -34,8 +34,13 @@ class GreyboxRenderer {
   // Compiles the shaders and uploads the primitive meshes; needs a current context. False
   // with a message when the driver refuses a shader.
   bool Init(std::string& error);
-  // Draws the frame into the bound framebuffer of `width` x `height` pixels.
-  void Draw(World& world, int width, int height);
+  // Draws the frame into the bound framebuffer of `width` x `height` pixels, blurred when
+  // the render system's background blur is on, unless `blurScene` is false (the GUI then
+  // says where the blur goes: BlurFrame).
+  void Draw(World& world, int width, int height, bool blurScene = true);
+  // Blurs and darkens the bound framebuffer as the background blur does (the first enabled
+  // source's strength).
+  void BlurFrame(World& world, int width, int height);
 
   // What the last Draw drew (for the frame statistics line).
   int lastDrawCalls() const { return drawCalls_; }

@@ -44,6 +44,17 @@ std::string ReadFile(const fs::path& p) {
 
 bool IsLight(const Rgb& c) { return std::min({c[0], c[1], c[2]}) >= 170; }
 
+int Luma(const Rgb& c) { return (c[0] + c[1] + c[2]) / 3; }
+
+// The largest brightness step between neighbouring pixels: a sharp edge gives a big one.
+int SharpestEdge(const Image& p, int x0, int y0, int x1, int y1) {
+  int best = 0;
+  for (int y = y0; y < y1 - 1; ++y)
+    for (int x = x0; x < x1 - 1; ++x)
+      best = std::max({best, std::abs(Luma(p.At(x, y)) - Luma(p.At(x + 1, y))), std::abs(Luma(p.At(x, y)) - Luma(p.At(x, y + 1)))});
+  return best;
+}
+
 int LightPixels(const Image& p, int x0, int y0, int x1, int y1) {
   int n = 0;
   for (int y = y0; y < y1; ++y)
@@ -109,6 +120,11 @@ TEST(LobbyWindow, FromTheGamesMenuToTheLobbyAndTheSandboxAlone) {
   EXPECT_LE(ColourDistance(settings.At(920, 230), kSelected), 12) << "slider at its right end";
   EXPECT_GT(LightPixels(settings, 520, 275, 700, 325), 60) << "ON";
   EXPECT_LE(ColourDistance(settings.At(600, 280), kButton), 8) << "the switch";
+  // Behind the settings the lobby is blurred and dimmed, as a level's scene is behind its
+  // settings: the LOBBY title goes soft and the background darker, the page itself stays sharp.
+  EXPECT_LT(SharpestEdge(settings, 540, 30, 740, 100), SharpestEdge(page, 540, 30, 740, 100) / 3) << "the title, blurred";
+  EXPECT_LT(Luma(settings.At(60, 360)), Luma(page.At(60, 360)) * 8 / 10) << "the background, dimmed";
+  EXPECT_GT(SharpestEdge(settings, 500, 200, 940, 260), 80) << "the slider's edges, sharp";
   const Image confirm = test::LoadPng((out / "confirm.png").string());
   ASSERT_EQ(confirm.width, 1280);
   EXPECT_LE(ColourDistance(confirm.At(330, 470), Rgb{26, 14, 14}), 10) << "the question's box";
