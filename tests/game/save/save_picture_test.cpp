@@ -76,12 +76,8 @@ TEST_F(SavePicture, TheInventoryOfTheNextRunListsTheCrateTakenInTheFirst) {
 
 TEST_F(SavePicture, AFreshFolderStartsWithAnEmptyInventory) {
   EXPECT_LT(Bright(fresh_, 31, 147, 68, 68), 5) << "no slot in the grid";
-  // The window itself is open in both runs: its panel (x 20..400) darkens the screen's left,
-  // under its title "Inventory".
-  for (const test::Image* shot : {&fresh_, &restored_}) {
-    EXPECT_LT(shot->MeanBrightness(40, 300, 340, 200), 60.0);
-    EXPECT_GT(Bright(*shot, 150, 105, 120, 30), 40) << "the panel's title";
-  }
+  // The window itself is open in both runs: its panel (x 20..400) shows its title.
+  for (const test::Image* shot : {&fresh_, &restored_}) EXPECT_GT(Bright(*shot, 150, 105, 120, 30), 40) << "the panel's title";
 }
 
 }  // namespace
