@@ -18,19 +18,32 @@ namespace {
 
 PhysicsBody* BodyOfObject(const btCollisionObject* o) { return static_cast<PhysicsBody*>(o->getUserPointer()); }
 
-bool Accepts(const ColliderEntry& e, uint32_t mask, bool triggers, const Collider* ignore) {
+// A QueryFilter with its trigger choice settled against the world's setting.
+struct Admits {
+  uint32_t mask = kAllLayers;
+  bool triggers = false;
+  bool controllers = true;
+  const Collider* ignore = nullptr;
+};
+
+Admits AdmitsOf(const QueryFilter& filter, bool triggers) {
+  return {filter.layerMask, triggers, filter.controllers, filter.ignore};
+}
+
+bool Accepts(const ColliderEntry& e, const Admits& a) {
   const Collider& c = *e.collider;
-  return &c != ignore && ((mask >> (c.gameObject().layer() & 31)) & 1u) && (triggers || !c.isTrigger());
+  return &c != a.ignore && ((a.mask >> (c.gameObject().layer() & 31)) & 1u) && (a.triggers || !c.isTrigger()) &&
+         (a.controllers || c.kind() != ColliderKind::Controller);
 }
 
 // Cheap test before Bullet's narrow phase: a body none of whose colliders the query takes
 // is never shape-tested (a sight ray through a crowd of agents on a masked-out layer meets
 // each agent's capsule). Parts of a rigid body that passes are checked again per hit.
-bool BodyMayAccept(const btBroadphaseProxy* proxy, uint32_t mask, bool triggers, const Collider* ignore) {
+bool BodyMayAccept(const btBroadphaseProxy* proxy, const Admits& a) {
   const PhysicsBody* b = BodyOfObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-  if (b->single) return Accepts(*b->single, mask, triggers, ignore);
+  if (b->single) return Accepts(*b->single, a);
   for (const ColliderEntry* e : b->parts)
-    if (e && Accepts(*e, mask, triggers, ignore)) return true;
+    if (e && Accepts(*e, a)) return true;
   return false;
 }
 
@@ -47,15 +60,15 @@ constexpr float kBehindOrigin = 0.02f;
 // The one Bullet callback of every ray: the filter, the collider a hit belongs to, the hit as
 // the visitor sees it, and the visitor's reach turned into the fraction Bullet clips by.
 struct VisitRay final : btCollisionWorld::RayResultCallback {
-  VisitRay(const Vec3& o, const Vec3& d, float r, uint32_t m, bool t, const Collider* i, RayHitVisitor& v)
-      : origin(o), dir(d), reach(r), mask(m), triggers(t), ignore(i), visitor(v) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return BodyMayAccept(proxy, mask, triggers, ignore); }
+  VisitRay(const Vec3& o, const Vec3& d, float r, const Admits& a, RayHitVisitor& v)
+      : origin(o), dir(d), reach(r), admits(a), visitor(v) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return BodyMayAccept(proxy, admits); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     const PhysicsBody* b = BodyOfObject(r.m_collisionObject);
     ColliderEntry* e = b->single;  // a single collider passed the filter in needsCollision
     if (!e) {
       e = b->Resolve(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
-      if (!e || !Accepts(*e, mask, triggers, ignore)) return m_closestHitFraction;
+      if (!e || !Accepts(*e, admits)) return m_closestHitFraction;
     }
     const float at = begin + r.m_hitFraction * (end - begin);
     if (at < -kBehindOrigin) return m_closestHitFraction;  // behind the origin: not on the ray
@@ -82,9 +95,7 @@ struct VisitRay final : btCollisionWorld::RayResultCallback {
 
   Vec3 origin, dir;
   float reach;  // distance from the origin past which the visitor wants nothing
-  uint32_t mask;
-  bool triggers;
-  const Collider* ignore;
+  Admits admits;
   RayHitVisitor& visitor;
   float begin = 0, end = 0;  // the leg being cast, as distances from the origin
 };
@@ -268,7 +279,7 @@ void Physics::CastRay(const Vec3& origin, const Vec3& direction, float maxDistan
   // starts a little before the point the previous one ended at, and the first one a little
   // before the origin; a hit found further behind the origin than Bullet's tolerance is not
   // on the ray and is passed over, so a thin object behind the ray's start is not reported.
-  VisitRay cb(origin, dir, length, filter.layerMask, HitsTriggers(filter), filter.ignore, visitor);
+  VisitRay cb(origin, dir, length, AdmitsOf(filter, HitsTriggers(filter)), visitor);
   float start = 0;
   float leg = kRayLeg;
   for (;;) {
@@ -308,7 +319,7 @@ void Physics::RaycastAllInto(std::vector<RaycastHit>& out, const Vec3& origin, c
   // origin over Bullet's broadphase, with Bullet's own shape tests (the character
   // controller's ground probes and the game's characters were tuned on them).
   EveryHit v(out);
-  VisitRay cb(origin, dir, length, filter.layerMask, HitsTriggers(filter), filter.ignore, v);
+  VisitRay cb(origin, dir, length, AdmitsOf(filter, HitsTriggers(filter)), v);
   cb.StartLeg(0, length);
   impl.dynamics->rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
 }
@@ -330,7 +341,7 @@ std::optional<RaycastHit> PhysicsImpl::RaycastCollider(const ColliderEntry& targ
   // rays do, anything else by Bullet's own.
   colliderRayHits.clear();
   EveryHit v(colliderRayHits);
-  VisitRay cb(origin, dir, length, mask, triggers, ignore, v);
+  VisitRay cb(origin, dir, length, Admits{mask, triggers, true, ignore}, v);
   cb.StartLeg(0, length);
   if (!cb.needsCollision(proxy)) return std::nullopt;
   RayLeafTest visit(ToBt(origin), ToBt(origin + dir * length), cb);
@@ -456,23 +467,19 @@ void Physics::OverlapSphereInto(std::vector<Collider*>& out, const Vec3& center,
       return true;
     }
     void Test(const ColliderEntry& e, const btTransform& t) {
-      if (Accepts(e, mask, triggers, ignore) && impl->EntryOverlapsSphere(e, t, c, r)) out->push_back(e.collider);
+      if (Accepts(e, admits) && impl->EntryOverlapsSphere(e, t, c, r)) out->push_back(e.collider);
     }
     const PhysicsImpl* impl;
     std::vector<Collider*>* out;
     btVector3 c;
     float r;
-    uint32_t mask;
-    bool triggers;
-    const Collider* ignore;
+    Admits admits;
   } cb;
   cb.impl = &impl;
   cb.out = &out;
   cb.c = ToBt(center);
   cb.r = radius;
-  cb.mask = filter.layerMask;
-  cb.triggers = HitsTriggers(filter);
-  cb.ignore = filter.ignore;
+  cb.admits = AdmitsOf(filter, HitsTriggers(filter));
   const btVector3 ext(radius, radius, radius);
   impl.broadphase->aabbTest(cb.c - ext, cb.c + ext, cb);
 }

@@ -44,13 +44,17 @@ inline std::span<const std::string_view> GorrimEnumNames(QueryTriggers) {
 }
 
 // Which colliders a query sees: those whose object is on a layer of `layerMask`, triggers
-// among them as `triggers` says, but `ignore`. Rays take every layer but "Ignore Raycast"
-// unless told otherwise; overlaps take every layer. A query from inside a character's own
-// capsule names it in `ignore`, so it is never shape-tested at all.
+// among them as `triggers` says, character controllers' capsules only with `controllers`,
+// but `ignore`. Rays take every layer but "Ignore Raycast" unless told otherwise; overlaps
+// take every layer. A query from inside a character's own capsule names it in `ignore`, so
+// it is never shape-tested at all; one that looks for the level's geometry only (a wall
+// ahead, not the walking bodies around it) clears `controllers`, whatever layers the
+// characters are on.
 struct QueryFilter {
   uint32_t layerMask = kDefaultRaycastLayers;
   QueryTriggers triggers = QueryTriggers::UseGlobal;
   const Collider* ignore = nullptr;
+  bool controllers = true;
 };
 
 // Sides of the character controller's capsule that touched something during a move.

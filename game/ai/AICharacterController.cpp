@@ -8,6 +8,7 @@
 #include "engine/net/NetworkView.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/RayHitVisitor.h"
 #include "game/characters/CharacterMotor.h"
 #include "game/characters/CharacterSystem.h"
 
@@ -151,23 +152,44 @@ void AICharacterController::Attack(Vec3 direction) {
 
 void AICharacterController::AIDoAttack() { Attack(targetDirectiom); }
 
+namespace {
+
+// Stops at the first collider ahead that is not a part of the character itself.
+struct FirstObstacle final : RayHitVisitor {
+  explicit FirstObstacle(const Transform& s) : self(s) {}
+  float OnHit(const RaycastHit& h) override {
+    if (h.transform == &self || h.transform->IsChildOf(self)) return kInfinity;
+    found = true;
+    return 0;
+  }
+  const Transform& self;
+  bool found = false;
+};
+
+}  // namespace
+
 void AICharacterController::FrontObstacleChecker() {
   CharacterSystem* c = character.get();
   CharacterMotor* motor = c ? c->Motor.get() : nullptr;
   Physics* physics = world().findSystem<Physics>();
   if (!motor || !physics) return;
   // The ray leaves from the middle of the body (the controller's centre), not from the feet
-  // where it would graze the floor, and passes over the character's own colliders.
+  // where it would graze the floor. It looks for the level's walls and obstacles only: the
+  // capsules of walking characters (its own, the player it closes in on, its kind crowding
+  // ahead of it) are passed over whatever layer they are on, or it would climb onto their
+  // heads. A mask of the characters' layers was the alternative; it would depend on every
+  // level putting its characters on the right layers.
   Vec3 origin = transform().position();
   if (const CharacterController* cc = c->controller.get()) origin = transform().TransformPoint(cc->center());
-  const Vec3 forward = transform().forward();
-  bool hit = false;
-  for (const RaycastHit& h : physics->RaycastAll(origin, forward, 1.0f, {kAllLayers, QueryTriggers::Ignore, c->controller.get()}))
-    if (!h.transform->IsChildOf(transform()) && h.transform != &transform()) {
-      hit = true;
-      break;
-    }
-  if (!hit) return;
+  FirstObstacle ahead(transform());
+  physics->CastRay(origin, transform().forward(), 1.0f,
+                   {.layerMask = kAllLayers, .triggers = QueryTriggers::Ignore, .controllers = false}, ahead);
+  if (!ahead.found) {
+    // The way is clear: walk on. A jump input left set from the last wall would otherwise
+    // keep the character hopping over open ground (and onto whatever it meets there).
+    motor->inputJump = false;
+    return;
+  }
   const float now = world().time();
   if (now >= jumpTemp + jumpTime) {
     motor->inputJump = true;

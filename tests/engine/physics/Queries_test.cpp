@@ -177,6 +177,29 @@ TEST_F(QueriesTest, TheIgnoredColliderIsPassedOverByRaysAndOverlaps) {
   EXPECT_EQ(std::count(around.begin(), around.end(), r.near), 1);
 }
 
+// A query for the level's geometry alone passes over every character controller's capsule
+// (the bodies walking about), on whatever layer, and still meets the other colliders, a
+// capsule collider of the same shape among them.
+TEST_F(QueriesTest, AQueryWithoutControllersPassesOverCharacterBodies) {
+  Row r = BuildRow(*this);
+  Physics& p = physics();
+  auto& body = *Object("walker", {2, -0.9f, 0}).AddComponent<CharacterController>();
+  body.height = 1.8f;
+  body.SetCenter({0, 0.9f, 0});
+  const QueryFilter geometry{.layerMask = kAllLayers, .triggers = QueryTriggers::Ignore, .controllers = false};
+  EXPECT_EQ(p.Raycast({0, 0, 0}, {1, 0, 0}, 100, {kAllLayers, QueryTriggers::Ignore})->collider, &body);
+  EXPECT_EQ(p.Raycast({0, 0, 0}, {1, 0, 0}, 100, geometry)->collider, r.near);
+  EXPECT_EQ(p.RaycastAny({0, 0, 0}, {1, 0, 0}, 4, geometry), std::nullopt);
+  for (const RaycastHit& h : p.RaycastAll({0, 0, 0}, {1, 0, 0}, 100, geometry)) EXPECT_NE(h.collider, &body);
+  std::vector<Collider*> around = p.OverlapSphere({2, 0, 0}, 1.0f, geometry);
+  EXPECT_EQ(std::count(around.begin(), around.end(), &body), 0);
+
+  auto& pillar = *Object("pillar", {2, 0, 0}).AddComponent<CapsuleCollider>();
+  pillar.SetHeight(1.8f);
+  body.SetEnabled(false);
+  EXPECT_EQ(p.Raycast({0, 0, 0}, {1, 0, 0}, 100, geometry)->collider, &pillar);
+}
+
 TEST_F(QueriesTest, OverlapSphereUsesExactShapes) {
   auto& rotated = Box("rotated", {0, 0, 0}, {4, 0.2f, 0.2f});
   rotated.transform().SetEulerAngles({0, 45, 0});

@@ -41,6 +41,18 @@ struct Yard {
     p.AddComponent<test::MessageProbe>();
     return p;
   }
+  // A player with a character's body, the capsule of a character controller, as players
+  // have in the levels.
+  static GameObject& BodyPlayer(World& w, Vec3 at) {
+    GameObject& p = w.CreateObject("Player");
+    p.tag = "Player";
+    p.transform().SetPosition(at);
+    auto* cc = p.AddComponent<CharacterController>();
+    cc->height = 1.8f;
+    cc->SetCenter({0, 0.9f, 0});
+    p.AddComponent<test::MessageProbe>();
+    return p;
+  }
   static AICharacterController& Walker(World& w, Vec3 at, bool networked = false) {
     GameObject& go = w.CreateObject("Walker");
     go.tag = "Enemy";
@@ -154,6 +166,61 @@ TEST_F(CrowdAITest, AWallAheadMakesItJumpThenPauseBeforeTheNextJump) {
   // Within the pause the input is held cleared; after it the character jumps again.
   Seconds(2.5);
   EXPECT_GT(ai.jumpTemp, firstJump);
+}
+
+// The jump is for the level's walls: the bodies of the player it chases and of the crowd
+// characters walking ahead of it are no walls, however close they come.
+TEST_F(CrowdAITest, ChasingOverFlatGroundItNeverJumpsAtThePlayerOrItsOwnKind) {
+  GameObject& player = Yard::BodyPlayer(*world, {0, 0, 8});
+  AICharacterController& leader = Yard::Walker(*world, {0, 0, 3});
+  AICharacterController& follower = Yard::Walker(*world, {0, 0, 1.8f});  // right on its heels
+  for (AICharacterController* ai : {&leader, &follower}) {
+    ai->aiState = 0;
+    ai->aiTime = 100000;  // aggressive throughout
+  }
+  auto& probe = *player.GetComponent<test::MessageProbe>();
+  float highest = 0.0f;
+  int jumpInputs = 0;
+  for (int frame = 0; frame < 8 * 60; ++frame) {
+    world->Step();
+    for (AICharacterController* ai : {&leader, &follower}) {
+      highest = std::max(highest, ai->transform().position().y);
+      jumpInputs += ai->character->Motor->inputJump ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(jumpInputs, 0) << "frames with the jump input set";
+  EXPECT_LT(highest, 0.05f) << "both stay on the ground";
+  EXPECT_LE(glm::distance(leader.transform().position(), player.transform().position()), leader.DistanceAttack)
+      << "the leader walks into attack range";
+  EXPECT_FALSE(probe.hits.empty()) << "and strikes";
+}
+
+// Clear of the wall, the way ahead is open and the character walks on instead of hopping:
+// a pause of nothing (JumpRate 1) keeps the jump input set while the wall is ahead, and it
+// must not stay set once the wall is behind.
+TEST_F(CrowdAITest, OverALowWallItJumpsThenWalksOnWithoutHopping) {
+  GameObject& wall = world->CreateObject("Wall");
+  wall.transform().SetPosition({0, 0.5f, 2});
+  wall.AddComponent<BoxCollider>()->SetSize({6, 1.0f, 0.4f});  // above its middle, below a jump
+  GameObject& player = Yard::BodyPlayer(*world, {0, 0, 9});
+  AICharacterController& ai = Yard::Walker(*world, {0, 0, 0});
+  ai.JumpRate = 1;
+  ai.aiState = 1;
+  ai.aiTime = 100000;  // passive: walks up without striking
+  float highest = 0.0f;
+  for (int frame = 0; frame < 4 * 60; ++frame) {
+    world->Step();
+    highest = std::max(highest, ai.transform().position().y);
+  }
+  EXPECT_GT(highest, 0.5f) << "it jumped";
+  ASSERT_GT(ai.transform().position().z, 2.5f) << "over the wall";
+  float after = 0.0f;
+  for (int frame = 0; frame < 3 * 60; ++frame) {
+    world->Step();
+    after = std::max(after, ai.transform().position().y);
+  }
+  EXPECT_LT(after, 0.05f) << "no more jumps on the open ground behind the wall";
+  EXPECT_LE(glm::distance(ai.transform().position(), player.transform().position()), ai.DistanceAttack);
 }
 
 TEST_F(CrowdAITest, MassiveControllerDecidesForDisabledCharacters) {

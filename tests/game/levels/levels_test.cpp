@@ -53,7 +53,8 @@ class LevelRunTest : public test::WorldFixture {
 };
 
 // A minute in the yard: the player walks toward the zombies' nest until they come, backs
-// away from them, uses a box and looks at the bag, and is still alive at the end.
+// away from them fast enough to lose them, uses a box and looks at the bag, and is still
+// alive at the end. The zombies keep to the ground all along.
 TEST_F(LevelRunTest, AScriptedMinuteInZombielandWakesTheNestAndThePlayerSurvives) {
   Play("zombieland");
   PlayInput("zombieland_run.json");
@@ -62,6 +63,7 @@ TEST_F(LevelRunTest, AScriptedMinuteInZombielandWakesTheNestAndThePlayerSurvives
   int mostZombies = 0;
   bool hunted = false;
   float nearest = 1e9f;
+  float highestAbovePlayer = -1e9f;
   for (int frame = 0; frame < 60 * 60; ++frame) {
     Step();
     CharacterSystem* player = Player();
@@ -71,6 +73,7 @@ TEST_F(LevelRunTest, AScriptedMinuteInZombielandWakesTheNestAndThePlayerSurvives
       ++zombies;
       hunted = hunted || z->ObjectTarget.get() == &player->gameObject();
       nearest = std::min(nearest, glm::distance(z->transform().position(), player->transform().position()));
+      highestAbovePlayer = std::max(highestAbovePlayer, z->transform().position().y - player->transform().position().y);
     }
     mostZombies = std::max(mostZombies, zombies);
   }
@@ -79,6 +82,7 @@ TEST_F(LevelRunTest, AScriptedMinuteInZombielandWakesTheNestAndThePlayerSurvives
   EXPECT_GE(mostZombies, 2) << "the nest woke while the player was near";
   EXPECT_TRUE(hunted) << "a zombie took the player as its target";
   EXPECT_LT(nearest, 20.0f);
+  EXPECT_LT(highestAbovePlayer, 0.5f) << "the zombies walk on the yard's ground, never jumping at the player";
 }
 
 TEST_F(LevelRunTest, AScriptedMinuteInTrainingKeepsThePlayerAlive) {
