@@ -43,8 +43,8 @@ bool TakeBotOption(int& argc, char** argv, std::unique_ptr<BotPlayer>& bot) {
   for (const std::string& n : BotRoutes::Names()) names += (names.empty() ? "" : ", ") + n;
   auto route = BotRoutes::Make(name);
   if (!route) {
-    std::cerr << "gorrim: --bot needs a route name (" << names << ")"
-              << (name.empty() ? std::string() : ", not \"" + name + "\"") << "\n";
+    std::cerr << "gorrim: --bot needs a route name (" << names << ")" << (name.empty() ? std::string() : ", not \"" + name + "\"")
+              << "\n";
     return false;
   }
   bot = std::make_unique<BotPlayer>(std::move(*route));

@@ -121,8 +121,8 @@ void Run(benchmark::State& state, Mode mode) {
   Arena a = Build(n, mode);
   for (auto _ : state) a.world->Step();
   state.counters["agents"] = n;
-  state.counters["per_agent_us"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                                                                  benchmark::Counter::kInvert);
+  state.counters["per_agent_us"] =
+      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_BareNavAgents(benchmark::State& s) { Run(s, Mode::Bare); }

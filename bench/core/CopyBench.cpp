@@ -96,9 +96,8 @@ CopyWorld MakeCopyWorld(int crowd) {
   CopyWorld cw;
   World& w = *cw.world;
   for (int i = 0; i < crowd; ++i) w.CreateObject("Scenery");
-  cw.house = &BuildHouse([&](std::string name, Transform* parent) -> GameObject& {
-    return w.CreateTemplateObject(std::move(name), parent);
-  });
+  cw.house = &BuildHouse(
+      [&](std::string name, Transform* parent) -> GameObject& { return w.CreateTemplateObject(std::move(name), parent); });
   w.Step();
   return cw;
 }
@@ -110,9 +109,8 @@ void CopyAndDestroy(CopyWorld& cw) {
 }
 
 void BuildAndDestroy(World& w) {
-  GameObject& built = BuildHouse([&](std::string name, Transform* parent) -> GameObject& {
-    return w.CreateObject(std::move(name), parent);
-  });
+  GameObject& built =
+      BuildHouse([&](std::string name, Transform* parent) -> GameObject& { return w.CreateObject(std::move(name), parent); });
   w.Destroy(&built);
   w.Step();
 }

@@ -21,8 +21,8 @@ std::vector<BenchComparison> Comparisons() {
   std::vector<BenchComparison> c;
   c.push_back({"update hook in the pass vs virtual call", "Pass/Step_10kUpdating", empty, 10000, "Pass/DirectVirtual_10k", "",
                10000, 1.5, 0});
-  c.push_back({"update hook, 1k (in cache) vs virtual call", "Pass/Step_1kUpdating", empty, 1000, "Pass/DirectVirtual_1k", "", 1000,
-               1.5, 0});
+  c.push_back({"update hook, 1k (in cache) vs virtual call", "Pass/Step_1kUpdating", empty, 1000, "Pass/DirectVirtual_1k", "",
+               1000, 1.5, 0});
   // Idle components: what each adds to a step (against an empty world), as a fraction of
   // what an updating component adds. Timing noise of a few tens of nanoseconds per step
   // spreads over 10,000 components, so "nothing" reads as a ratio near zero.
@@ -33,11 +33,12 @@ std::vector<BenchComparison> Comparisons() {
     c.push_back({std::string("message to ") + n + " handler(s) vs direct call", std::string("Message/Send_") + n, "", k,
                  std::string("Message/Direct_") + n, "", k, 5.0, 0});
   }
-  c.push_back({"message, no receiver (of 4) vs 1 direct call", "Message/Send_NoReceiver_4", "", 1, "Message/Direct_4", "", 4, 0, 0});
-  c.push_back({"resumed routine vs bare coroutine resume", "Routine/Step_10kNextFrame", empty, 10000, "Routine/BareResume_10k", "",
-               10000, 0, 50});
-  c.push_back({"copy+destroy 50 objects vs build in code", "Copy/Instantiate50_Destroy", empty, 1, "Copy/Build50_Destroy", empty, 1, 0,
-               0});
+  c.push_back(
+      {"message, no receiver (of 4) vs 1 direct call", "Message/Send_NoReceiver_4", "", 1, "Message/Direct_4", "", 4, 0, 0});
+  c.push_back({"resumed routine vs bare coroutine resume", "Routine/Step_10kNextFrame", empty, 10000, "Routine/BareResume_10k",
+               "", 10000, 0, 50});
+  c.push_back({"copy+destroy 50 objects vs build in code", "Copy/Instantiate50_Destroy", empty, 1, "Copy/Build50_Destroy", empty,
+               1, 0, 0});
   c.push_back({"copy+destroy among 10k objects vs alone", "Copy/Instantiate50_Destroy_Crowd10k", empty, 1,
                "Copy/Instantiate50_Destroy", empty, 1, 0, 0});
   return c;

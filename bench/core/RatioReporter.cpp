@@ -34,8 +34,8 @@ double RatioReporter::TimeNs(const std::string& name) const {
 
 void RatioReporter::Finalize() {
   std::ostream& out = GetOutputStream();
-  out << fmt::format("\n{:<44} {:>14} {:>14} {:>8}  {}\n", "Comparison (per operation)", "subject ns", "baseline ns",
-                     "ratio", "target");
+  out << fmt::format("\n{:<44} {:>14} {:>14} {:>8}  {}\n", "Comparison (per operation)", "subject ns", "baseline ns", "ratio",
+                     "target");
   for (const BenchComparison& c : comparisons_) {
     const double s = TimeNs(c.subject), sb = TimeNs(c.subjectBase);
     const double b = TimeNs(c.baseline), bb = TimeNs(c.baselineBase);

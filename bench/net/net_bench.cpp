@@ -15,7 +15,8 @@ net::RpcMsg RosterCall() {
   net::RpcMsg m;
   m.viewID = 1;
   m.name = "UpdatePlayerInfo";
-  m.args = {std::string("3"), int32_t(10), int32_t(2), std::string("Player name"), std::string("red"), std::string("first_build"), true};
+  m.args = {std::string("3"),           int32_t(10), int32_t(2), std::string("Player name"), std::string("red"),
+            std::string("first_build"), true};
   return m;
 }
 

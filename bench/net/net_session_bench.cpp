@@ -92,7 +92,8 @@ struct Session {
         if (Fendrel::playerManager() && Fendrel::playerManager()->playingCharacter) ++spawned;
       }
       if (spawned == count) break;
-      if (std::chrono::steady_clock::now() > until) return (error = fmt::format("{} of {} clients spawned", spawned, count), false);
+      if (std::chrono::steady_clock::now() > until)
+        return (error = fmt::format("{} of {} clients spawned", spawned, count), false);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     // Everyone walks in a circle: forward on the stick, turning slowly.
@@ -146,7 +147,8 @@ void BM_SessionOverEnet(benchmark::State& state) {
   const double perClient = 1.0 / count;
   state.counters["down_kbps"] = (after.wireBytesReceived - before.wireBytesReceived) * 8.0 / 1000.0 / seconds * perClient;
   state.counters["up_kbps"] = (after.wireBytesSent - before.wireBytesSent) * 8.0 / 1000.0 / seconds * perClient;
-  state.counters["dgrams_per_frame"] = (after.datagramsReceived - before.datagramsReceived) / static_cast<double>(frames) * perClient;
+  state.counters["dgrams_per_frame"] =
+      (after.datagramsReceived - before.datagramsReceived) / static_cast<double>(frames) * perClient;
   // The host's sending work: messages it writes per frame, to all clients together.
   state.counters["host_msgs_per_frame"] = (hostAfter.messagesSent - hostBefore.messagesSent) / static_cast<double>(frames);
   state.counters["msgs_per_frame"] = (after.messagesReceived - before.messagesReceived) / static_cast<double>(frames) * perClient;

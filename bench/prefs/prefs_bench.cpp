@@ -48,12 +48,9 @@ void SaveChangedKeys(benchmark::State& state, gorrim::KeyValueStore& store) {
     state.PauseTiming();
     ++round;
     for (int k = 0; k < kKeys; ++k) {
-      if (k % 3 == 0)
-        store.SetString(keys[k], "item-" + std::to_string(round) + "-" + std::to_string(k));
-      else if (k % 3 == 1)
-        store.SetInt(keys[k], round * k);
-      else
-        store.SetFloat(keys[k], static_cast<float>(round) * 0.5f);
+      if (k % 3 == 0) store.SetString(keys[k], "item-" + std::to_string(round) + "-" + std::to_string(k));
+      else if (k % 3 == 1) store.SetInt(keys[k], round * k);
+      else store.SetFloat(keys[k], static_cast<float>(round) * 0.5f);
     }
     state.ResumeTiming();
     if (!store.Save()) state.SkipWithError("save failed");

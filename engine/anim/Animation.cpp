@@ -16,7 +16,8 @@ constexpr int kMaxEventRepeats = 8;
 
 bool Animation::Valid(const AnimationClipDef& def, std::string& error) const {
   if (def.name.empty()) return error = "a clip has no name", false;
-  if (!(def.length > 0) || !std::isfinite(def.length)) return error = "clip \"" + def.name + "\": length must be a positive number of seconds", false;
+  if (!(def.length > 0) || !std::isfinite(def.length))
+    return error = "clip \"" + def.name + "\": length must be a positive number of seconds", false;
   if (!std::isfinite(def.speed)) return error = "clip \"" + def.name + "\": speed must be finite", false;
   for (const auto& e : def.events)
     if (!(e.time >= 0 && e.time <= 1) || e.function.empty())

@@ -25,7 +25,7 @@ struct AnimationEvent {
 };
 
 struct AnimationEventResult {
-  int receivers = 0;  // components whose method ran
+  int receivers = 0;   // components whose method ran
   int mismatched = 0;  // components whose method takes a parameter type events cannot give
 };
 

@@ -20,7 +20,7 @@ std::span<const std::string_view> GorrimEnumNames(WrapMode);
 // A clip as content describes it.
 struct AnimationClipDef {
   std::string name;
-  float length = 1;  // seconds [Limit: > 0]
+  float length = 1;                       // seconds [Limit: > 0]
   WrapMode wrapMode = WrapMode::Default;  // Default: the player's wrapMode
   float speed = 1;
   std::vector<AnimationEvent> events;  // time normalised, 0..1
@@ -44,7 +44,7 @@ class AnimationState {
   const std::vector<AnimationEvent>& events() const { return def_.events; }
 
   float speed = 1;
-  float time = 0;     // seconds since the clip started (unwrapped)
+  float time = 0;  // seconds since the clip started (unwrapped)
   float weight = 0;
   bool enabled = false;  // playing
   // Position in the clip, 0..1 within a loop (ping-pong folds back).

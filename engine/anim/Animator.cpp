@@ -55,7 +55,8 @@ bool Animator::EnsureController() {
   ctrl_.reset();
   loadFailed_ = true;
   if (controller.empty()) {
-    world().log().Warning(fmt::format("Animator on '{}' has no controller; it stays inert until one is set.", gameObject().Path()));
+    world().log().Warning(
+        fmt::format("Animator on '{}' has no controller; it stays inert until one is set.", gameObject().Path()));
     return false;
   }
   std::string error;
@@ -100,14 +101,15 @@ int Animator::Lookup(std::string_view name, AnimatorParameterType type) const {
   if (!const_cast<Animator*>(this)->EnsureController()) return -1;
   int i = ctrl_->FindParameter(name);
   if (i < 0) {
-    Warn(name, fmt::format("Animator on '{}': parameter \"{}\" does not exist in controller \"{}\"; ignored.", gameObject().Path(),
-                           name, ctrl_->name));
+    Warn(name, fmt::format("Animator on '{}': parameter \"{}\" does not exist in controller \"{}\"; ignored.",
+                           gameObject().Path(), name, ctrl_->name));
     return -1;
   }
   AnimatorParameterType actual = ctrl_->parameters()[static_cast<size_t>(i)].type;
   if (actual != type) {
-    Warn(name, fmt::format("Animator on '{}': parameter \"{}\" of controller \"{}\" is a {}, not a {}; ignored.", gameObject().Path(),
-                           name, ctrl_->name, kTypeNames[static_cast<size_t>(actual)], kTypeNames[static_cast<size_t>(type)]));
+    Warn(name,
+         fmt::format("Animator on '{}': parameter \"{}\" of controller \"{}\" is a {}, not a {}; ignored.", gameObject().Path(),
+                     name, ctrl_->name, kTypeNames[static_cast<size_t>(actual)], kTypeNames[static_cast<size_t>(type)]));
     return -1;
   }
   return i;
@@ -121,7 +123,8 @@ void Animator::SetFloat(std::string_view name, float value) {
   int i = Lookup(name, AnimatorParameterType::Float);
   if (i < 0) return;
   if (!std::isfinite(value)) {
-    Warn(name, fmt::format("Animator on '{}': parameter \"{}\" was given a value that is not finite; ignored.", gameObject().Path(), name));
+    Warn(name, fmt::format("Animator on '{}': parameter \"{}\" was given a value that is not finite; ignored.",
+                           gameObject().Path(), name));
     return;
   }
   values_[static_cast<size_t>(i)] = value;
@@ -133,7 +136,8 @@ void Animator::SetFloat(std::string_view name, float target, float dampTime, flo
   int i = Lookup(name, AnimatorParameterType::Float);
   if (i < 0 || !(deltaTime > 0)) return;
   if (!std::isfinite(target) || !std::isfinite(dampTime) || !std::isfinite(deltaTime)) {
-    Warn(name, fmt::format("Animator on '{}': parameter \"{}\" was given a value that is not finite; ignored.", gameObject().Path(), name));
+    Warn(name, fmt::format("Animator on '{}': parameter \"{}\" was given a value that is not finite; ignored.",
+                           gameObject().Path(), name));
     return;
   }
   // Critically damped spring, integrated exactly for the frame (the exponential by its
@@ -212,8 +216,8 @@ void Animator::Play(std::string_view stateName, float normalizedTime) {
   if (!EnsureController()) return;
   int s = ctrl_->FindState(stateName);
   if (s < 0) {
-    Warn(stateName, fmt::format("Animator on '{}': state \"{}\" does not exist in controller \"{}\"; Play ignored.", gameObject().Path(),
-                                stateName, ctrl_->name));
+    Warn(stateName, fmt::format("Animator on '{}': state \"{}\" does not exist in controller \"{}\"; Play ignored.",
+                                gameObject().Path(), stateName, ctrl_->name));
     return;
   }
   Enter(current_, s, std::isfinite(normalizedTime) ? normalizedTime : 0.0f);
@@ -359,7 +363,8 @@ void Animator::Step(float dt) {
   if (!isActiveAndEnabled()) return;
 
   bool handled = false;
-  for (const auto& c : gameObject().components()) handled = handled || c->type().FindMessage(kOnAnimatorMove.name.hash) != nullptr;
+  for (const auto& c : gameObject().components())
+    handled = handled || c->type().FindMessage(kOnAnimatorMove.name.hash) != nullptr;
   if (handled) {
     gameObject().SendMessage(kOnAnimatorMove);
   } else if (applyRootMotion) {
@@ -386,7 +391,8 @@ void Animator::FireDueEvents() {
       Warn("event:" + e.function,
            fmt::format("Animator on '{}': animation event \"{}\" of state \"{}\" has no receiver (no component of the object "
                        "registered a method of that name{}).",
-                       gameObject().Path(), e.function, s.name, r.mismatched ? " taking none, a string, an int, a float or a bool" : ""));
+                       gameObject().Path(), e.function, s.name,
+                       r.mismatched ? " taking none, a string, an int, a float or a bool" : ""));
     if (!isActiveAndEnabled()) break;
   }
   due.clear();

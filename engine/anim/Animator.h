@@ -107,7 +107,7 @@ class Animator : public Component {
   friend class AnimationSystem;
   struct Playing {
     int state = -1;
-    float time = 0;  // normalised, unwrapped
+    float time = 0;     // normalised, unwrapped
     bool fresh = true;  // just entered: events at time 0 are still due
   };
   bool EnsureController();
@@ -125,7 +125,7 @@ class Animator : public Component {
   std::string loadedName_;
   bool codeController_ = false;
   bool loadFailed_ = false;
-  std::vector<float> values_;    // per parameter: float value, or int/bool as a number
+  std::vector<float> values_;        // per parameter: float value, or int/bool as a number
   std::vector<float> dampVelocity_;  // per parameter: velocity of the damped setter
   Playing current_;
   Playing next_;

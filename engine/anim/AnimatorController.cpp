@@ -91,8 +91,7 @@ bool ReadParameter(const Json& p, const std::string& where, AnimatorParameter& o
   if (!p.contains("default")) return true;
   const Json& d = p["default"];
   switch (out.type) {
-    case AnimatorParameterType::Float:
-      return ReadNumber(p, "default", out.defaultFloat, where, error);
+    case AnimatorParameterType::Float: return ReadNumber(p, "default", out.defaultFloat, where, error);
     case AnimatorParameterType::Int: {
       int64_t x = 0;
       if (!JsonIntegerIn(d, INT32_MIN, INT32_MAX, x))
@@ -101,8 +100,7 @@ bool ReadParameter(const Json& p, const std::string& where, AnimatorParameter& o
       return true;
     }
     case AnimatorParameterType::Bool:
-    case AnimatorParameterType::Trigger:
-      return ReadBool(p, "default", out.defaultBool, where, error);
+    case AnimatorParameterType::Trigger: return ReadBool(p, "default", out.defaultBool, where, error);
   }
   return true;
 }
@@ -135,7 +133,8 @@ bool ReadState(const Json& s, const std::string& where, AnimatorState& out, std:
     const std::string rw = at + ": rootMotion";
     if (!r.is_object()) return error = rw + ": expected an object", false;
     if (!CheckKeys(r, {"velocity", "angularVelocity"}, rw, error)) return false;
-    if (!ReadVec3(r, "velocity", out.rootVelocity, rw, error) || !ReadNumber(r, "angularVelocity", out.rootAngularVelocity, rw, error))
+    if (!ReadVec3(r, "velocity", out.rootVelocity, rw, error) ||
+        !ReadNumber(r, "angularVelocity", out.rootAngularVelocity, rw, error))
       return false;
   }
   if (s.contains("events")) {
@@ -161,7 +160,8 @@ bool ReadTransition(const Json& t, const std::string& where, AnimatorTransition&
     if (!ReadNumber(t, "exitTime", e, at, error)) return false;
     out.exitTime = e;
   }
-  if (!ReadNumber(t, "duration", out.duration, at, error) || !ReadBool(t, "canTransitionToSelf", out.canTransitionToSelf, at, error))
+  if (!ReadNumber(t, "duration", out.duration, at, error) ||
+      !ReadBool(t, "canTransitionToSelf", out.canTransitionToSelf, at, error))
     return false;
   if (t.contains("conditions")) {
     const Json& cs = t["conditions"];
@@ -173,8 +173,8 @@ bool ReadTransition(const Json& t, const std::string& where, AnimatorTransition&
       if (!c.is_object()) return error = cw + ": expected an object", false;
       if (!CheckKeys(c, {"parameter", "mode", "threshold"}, cw, error)) return false;
       AnimatorCondition cond;
-      if (!ReadString(c, "parameter", cond.parameter, cw, error, true) || !ReadEnum(c, "mode", cond.mode, kConditionNames, cw, error) ||
-          !ReadNumber(c, "threshold", cond.threshold, cw, error))
+      if (!ReadString(c, "parameter", cond.parameter, cw, error, true) ||
+          !ReadEnum(c, "mode", cond.mode, kConditionNames, cw, error) || !ReadNumber(c, "threshold", cond.threshold, cw, error))
         return false;
       out.conditions.push_back(std::move(cond));
     }
@@ -265,7 +265,8 @@ bool AnimatorController::Finalize(std::string& error) {
     t.toIndex = FindState(t.to);
     if (t.toIndex < 0) return error = what + ": unknown state \"" + t.to + "\"", false;
     if (!(t.duration >= 0) || !std::isfinite(t.duration)) return error = what + ": duration must be 0 or more seconds", false;
-    if (t.exitTime && (!(*t.exitTime >= 0) || !std::isfinite(*t.exitTime))) return error = what + ": exitTime must be 0 or more", false;
+    if (t.exitTime && (!(*t.exitTime >= 0) || !std::isfinite(*t.exitTime)))
+      return error = what + ": exitTime must be 0 or more", false;
     // Without either the transition would fire every frame it is checked.
     if (t.conditions.empty() && !t.exitTime) return error = what + ": has neither conditions nor an exit time", false;
     for (AnimatorCondition& c : t.conditions) {
@@ -274,8 +275,9 @@ bool AnimatorController::Finalize(std::string& error) {
       const AnimatorParameterType type = parameters_[static_cast<size_t>(c.parameterIndex)].type;
       const bool boolish = type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger;
       if (boolish != IsBoolMode(c.mode))
-        return error = fmt::format("{}: condition {} cannot test the {} parameter \"{}\"", what, kConditionNames[static_cast<size_t>(c.mode)],
-                                   kParameterTypeNames[static_cast<size_t>(type)], c.parameter),
+        return error = fmt::format("{}: condition {} cannot test the {} parameter \"{}\"", what,
+                                   kConditionNames[static_cast<size_t>(c.mode)], kParameterTypeNames[static_cast<size_t>(type)],
+                                   c.parameter),
                false;
       if (!std::isfinite(c.threshold)) return error = what + ": threshold must be finite", false;
     }

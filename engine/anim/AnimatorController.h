@@ -34,8 +34,8 @@ std::span<const std::string_view> GorrimEnumNames(AnimatorParameterType);
 struct AnimatorParameter {
   std::string name;
   AnimatorParameterType type = AnimatorParameterType::Float;
-  float defaultFloat = 0;  // Float
-  int defaultInt = 0;      // Int
+  float defaultFloat = 0;    // Float
+  int defaultInt = 0;        // Int
   bool defaultBool = false;  // Bool and Trigger
 };
 
@@ -45,7 +45,7 @@ std::span<const std::string_view> GorrimEnumNames(AnimatorConditionMode);
 struct AnimatorCondition {
   std::string parameter;
   AnimatorConditionMode mode = AnimatorConditionMode::If;
-  float threshold = 0;  // Greater, Less, Equals, NotEqual
+  float threshold = 0;      // Greater, Less, Equals, NotEqual
   int parameterIndex = -1;  // set by Finalize
 };
 
@@ -98,8 +98,7 @@ class AnimatorController {
   bool finalized() const { return finalized_; }
 
   // Parses a controller file. Null with a message (prefixed by `fileName`) on bad input.
-  static std::shared_ptr<AnimatorController> FromJson(const nlohmann::json& j, const std::string& fileName,
-                                                      std::string& error);
+  static std::shared_ptr<AnimatorController> FromJson(const nlohmann::json& j, const std::string& fileName, std::string& error);
 
   // -1 when absent.
   int FindParameter(std::string_view name) const;

@@ -36,7 +36,8 @@ ParseOutcome ParseAppOptions(int argc, const char* const* argv, AppOptions& out,
   app.add_flag("--fresh-store", o.freshStore,
                "When the saved data cannot be opened, keep it untouched and start with a new store beside it");
   app.add_option("--screenshot", o.screenshot,
-                 "Write a PNG of frame N (--frames N; with only --seconds, the last frame; else the first) to FILE and exit; needs a display (e.g. xvfb-run)");
+                 "Write a PNG of frame N (--frames N; with only --seconds, the last frame; else the first) to FILE and exit; "
+                 "needs a display (e.g. xvfb-run)");
   std::string hostText, connectText, masterText;
   auto* host = app.add_option("--host", hostText,
                               "Host a game of the --play level (default sandbox) on PORT (default 25000; 0 picks a free one). "

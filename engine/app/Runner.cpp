@@ -97,7 +97,8 @@ int RunGame(const AppOptions& o, const RunHooks& hooks) {
     world.log().Info("Running headless: " + why);
   }
 
-  auto content = ContentLibrary::FromDirectory(o.contentDir.empty() ? ContentLibrary::DefaultRoot() : std::filesystem::path(o.contentDir), error);
+  auto content = ContentLibrary::FromDirectory(
+      o.contentDir.empty() ? ContentLibrary::DefaultRoot() : std::filesystem::path(o.contentDir), error);
   if (!content) {
     world.log().Error(error);
     return 1;
@@ -138,8 +139,8 @@ int RunGame(const AppOptions& o, const RunHooks& hooks) {
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
   const bool paced = !window && o.networked();
-  const auto frameLength = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-      std::chrono::duration<double>(settings.headlessFrameTime));
+  const auto frameLength =
+      std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(settings.headlessFrameTime));
   auto nextFrame = std::chrono::steady_clock::now();
   int stopFrames = -1;  // frames left after a stop request
 
@@ -205,8 +206,8 @@ int RunGame(const AppOptions& o, const RunHooks& hooks) {
   if (window && !o.screenshot.empty() && !shotWritten) {
     // The run ended (quit, a signal, --seconds before --frames, a bot's verdict) before the
     // frame of the picture: say so rather than exit as if the file were written.
-    world.log().Error("--screenshot " + o.screenshot + " was not written: the run ended at frame " +
-                      std::to_string(frames) + ", before the frame of the picture");
+    world.log().Error("--screenshot " + o.screenshot + " was not written: the run ended at frame " + std::to_string(frames) +
+                      ", before the frame of the picture");
     if (code == 0) code = 1;
   }
   if (!o.recordFile.empty()) {

@@ -70,15 +70,14 @@ void SdlInputMapper::Map(const SDL_Event& e, bool cursorCaptured, std::vector<In
       if (k != KeyCode::None) out.push_back(InputEvent::KeyEvent(k, e.type == SDL_KEYDOWN));
       return;
     }
-    case SDL_TEXTINPUT:
-      out.push_back(InputEvent::TextEvent(e.text.text));
-      return;
+    case SDL_TEXTINPUT: out.push_back(InputEvent::TextEvent(e.text.text)); return;
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) return;
       if (cursorCaptured) {
         float sx = static_cast<float>(drawW_) / static_cast<float>(windowW_);
         float sy = static_cast<float>(drawH_) / static_cast<float>(windowH_);
-        out.push_back(InputEvent::PointerDeltaEvent({static_cast<float>(e.motion.xrel) * sx, -static_cast<float>(e.motion.yrel) * sy}));
+        out.push_back(
+            InputEvent::PointerDeltaEvent({static_cast<float>(e.motion.xrel) * sx, -static_cast<float>(e.motion.yrel) * sy}));
       } else {
         out.push_back(InputEvent::PointerMoveEvent(FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))));
       }
@@ -87,8 +86,10 @@ void SdlInputMapper::Map(const SDL_Event& e, bool cursorCaptured, std::vector<In
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID) return;
-      int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
-                 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+      int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                   : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                   : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                          : -1;
       if (button < 0) return;
       if (!cursorCaptured)
         out.push_back(InputEvent::PointerMoveEvent(FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y))));
@@ -120,8 +121,7 @@ void SdlInputMapper::Map(const SDL_Event& e, bool cursorCaptured, std::vector<In
       }
       return;
     }
-    default:
-      return;
+    default: return;
   }
 }
 

@@ -84,7 +84,8 @@ void Audio::Record(PlayRecord r) {
   r.frame = world_.clock().frameCount;
   r.time = world_.clock().frameTime;
   if (capacity_ == 0) return;
-  if (record_.size() >= capacity_) record_.erase(record_.begin(), record_.begin() + static_cast<long>(record_.size() - capacity_ + 1));
+  if (record_.size() >= capacity_)
+    record_.erase(record_.begin(), record_.begin() + static_cast<long>(record_.size() - capacity_ + 1));
   record_.push_back(std::move(r));
 }
 

@@ -13,9 +13,9 @@ namespace gorrim {
 using VoiceId = uint64_t;  // 0 is no voice
 
 struct VoiceParams {
-  float volume = 1;        // source volume x one-shot scale (the listener volume is separate)
+  float volume = 1;  // source volume x one-shot scale (the listener volume is separate)
   float pitch = 1;
-  bool muted = false;      // plays on, silently
+  bool muted = false;  // plays on, silently
   bool loop = false;
   float spatialBlend = 0;  // 0: flat, 1: placed at `position`
   Vec3 position{0, 0, 0};

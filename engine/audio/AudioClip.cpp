@@ -41,9 +41,11 @@ bool AudioClip::ReadToneSpec(const nlohmann::json& j, ToneSpec& out, std::string
     const std::string& k = it.key();
     bool ok = true;
     if (k == "waveform") {
-      static const std::pair<const char*, Waveform> kWaves[] = {
-          {"sine", Waveform::Sine}, {"square", Waveform::Square}, {"triangle", Waveform::Triangle},
-          {"saw", Waveform::Saw}, {"noise", Waveform::Noise}};
+      static const std::pair<const char*, Waveform> kWaves[] = {{"sine", Waveform::Sine},
+                                                                {"square", Waveform::Square},
+                                                                {"triangle", Waveform::Triangle},
+                                                                {"saw", Waveform::Saw},
+                                                                {"noise", Waveform::Noise}};
       ok = false;
       if (it->is_string())
         for (auto& [n, w] : kWaves)
@@ -98,7 +100,7 @@ const std::vector<float>& AudioClip::samples() const {
   const size_t count = static_cast<size_t>(s.duration * static_cast<float>(s.sampleRate));
   samples_.resize(count);
   const float f0 = s.frequency, f1 = s.endFrequency > 0 ? s.endFrequency : s.frequency;
-  double phase = 0;  // in cycles
+  double phase = 0;              // in cycles
   uint32_t noise = 0x12345678u;  // fixed seed: a clip sounds the same every run
   for (size_t i = 0; i < count; ++i) {
     float t = static_cast<float>(i) / static_cast<float>(s.sampleRate);

@@ -21,14 +21,14 @@ enum class Waveform : uint8_t { Sine, Square, Triangle, Saw, Noise };
 
 struct ToneSpec {
   Waveform waveform = Waveform::Sine;
-  float frequency = 440.0f;     // Hz at the start
-  float endFrequency = 0.0f;    // Hz at the end (0: same as frequency)
-  float duration = 0.25f;       // seconds
-  float volume = 1.0f;          // peak level 0..1
-  float attack = 0.005f;        // seconds to the peak
-  float decay = 0.0f;           // seconds from the peak to the sustain level
-  float sustain = 1.0f;         // level 0..1 held until the release
-  float release = 0.02f;        // seconds of fade at the end
+  float frequency = 440.0f;   // Hz at the start
+  float endFrequency = 0.0f;  // Hz at the end (0: same as frequency)
+  float duration = 0.25f;     // seconds
+  float volume = 1.0f;        // peak level 0..1
+  float attack = 0.005f;      // seconds to the peak
+  float decay = 0.0f;         // seconds from the peak to the sustain level
+  float sustain = 1.0f;       // level 0..1 held until the release
+  float release = 0.02f;      // seconds of fade at the end
   int sampleRate = 22050;
 };
 

@@ -18,7 +18,7 @@ struct PlayRecord {
   PlayKind kind = PlayKind::Source;
   std::string source;  // the source's object name; empty for a clip at a point
   Vec3 position{0, 0, 0};
-  float volume = 0;    // what is heard: source volume x one-shot scale x listener volume; 0 when muted
+  float volume = 0;  // what is heard: source volume x one-shot scale x listener volume; 0 when muted
   bool muted = false;
   uint64_t frame = 0;
   double time = 0;

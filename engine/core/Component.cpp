@@ -32,8 +32,8 @@ RoutineHandle Component::StartRoutine(Name name) {
     return {};
   }
   if (!gameObject_->activeInHierarchy()) {
-    world().log().Error(fmt::format("Routine {} couldn't be started because the object \"{}\" is inactive.", name.text,
-                                    gameObject_->name));
+    world().log().Error(
+        fmt::format("Routine {} couldn't be started because the object \"{}\" is inactive.", name.text, gameObject_->name));
     return {};
   }
   return world().scheduler().Start(*this, info->fn(*this), name.hash);

@@ -111,7 +111,7 @@ class Component : public Object {
   bool startQueued_ = false;
   bool destroyPending_ = false;
   std::array<int32_t, kPassCount> passSlot_;
-  size_t startSlot_ = 0;  // index in the world's start queue while startQueued_
+  size_t startSlot_ = 0;                 // index in the world's start queue while startQueued_
   std::vector<RoutineHandle> routines_;  // started and maybe still live
   friend class Scheduler;
 };

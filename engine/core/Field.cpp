@@ -74,7 +74,8 @@ bool ReadFloats(const Json& v, float* out, size_t n, std::string& error) {
   float tmp[4];
   for (size_t i = 0; i < n; ++i) {
     if (!v[i].is_number()) return error = "expected numbers in the list", false;
-    if (!JsonFloat(v[i], tmp[i])) return error = "[" + std::to_string(i) + "]: number " + v[i].dump() + " is out of range for a float", false;
+    if (!JsonFloat(v[i], tmp[i]))
+      return error = "[" + std::to_string(i) + "]: number " + v[i].dump() + " is out of range for a float", false;
   }
   for (size_t i = 0; i < n; ++i) out[i] = tmp[i];
   return true;

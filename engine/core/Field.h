@@ -55,13 +55,17 @@ struct RemapTable {
 //   std::span<const std::string_view> GorrimEnumNames(MyEnum);
 // Without one, content files give the number.
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires(E e) { GorrimEnumNames(e); };
+concept NamedEnum = std::is_enum_v<E> && requires(E e) {
+  GorrimEnumNames(e);
+};
 
 template <class T, class = void>
 struct FieldCodec;  // specialised below
 
 template <class T>
-concept Describable = requires { T::Describe; };
+concept Describable = requires {
+  T::Describe;
+};
 
 // Type-erased field of an owner type (a component class or a record).
 class FieldBase {
@@ -84,10 +88,8 @@ class FieldBase {
 // member. Components are passed as Component*, records as pointers to themselves.
 template <class C>
 C* OwnerCast(void* p) {
-  if constexpr (std::is_base_of_v<Component, C>)
-    return static_cast<C*>(static_cast<Component*>(p));
-  else
-    return static_cast<C*>(p);
+  if constexpr (std::is_base_of_v<Component, C>) return static_cast<C*>(static_cast<Component*>(p));
+  else return static_cast<C*>(p);
 }
 template <class C>
 const C* OwnerCast(const void* p) {
@@ -246,7 +248,8 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
           return error = "enumeration value out of range", false;
       } else {
         using U = std::underlying_type_t<E>;
-        if (!JsonIntegerIn(v, std::numeric_limits<U>::min(), static_cast<int64_t>(std::min<uint64_t>(std::numeric_limits<U>::max(), INT64_MAX)), x))
+        if (!JsonIntegerIn(v, std::numeric_limits<U>::min(),
+                           static_cast<int64_t>(std::min<uint64_t>(std::numeric_limits<U>::max(), INT64_MAX)), x))
           return error = "enumeration value out of range", false;
       }
       out = static_cast<E>(x);
@@ -339,10 +342,8 @@ std::string ObjectPathForJson(const GameObject* go);
 template <class T>
 Json FieldCodec<Ref<T>>::Write(const Ref<T>& ref) {
   if (!ref) return nullptr;
-  if constexpr (std::is_same_v<T, GameObject>)
-    return Json{{"ref", ObjectPathForJson(ref.get())}};
-  else
-    return Json{{"ref", ObjectPathForJson(&ref->gameObject())}};
+  if constexpr (std::is_same_v<T, GameObject>) return Json{{"ref", ObjectPathForJson(ref.get())}};
+  else return Json{{"ref", ObjectPathForJson(&ref->gameObject())}};
 }
 
 // Records: plain structs with `static void Describe(RecordFields<R>&)`.

@@ -143,9 +143,9 @@ class GameObject : public Object {
   bool persistent_ = false;
   bool destroyPending_ = false;
   bool destroying_ = false;  // its OnDisable/OnDestroy hooks are running; freed right after
-  bool created_ = false;  // OnCreate ran for its components
-  uint64_t serial_ = 0;   // creation order within the world
-  size_t slot_ = 0;       // index in the world's object (or template) list
+  bool created_ = false;     // OnCreate ran for its components
+  uint64_t serial_ = 0;      // creation order within the world
+  size_t slot_ = 0;          // index in the world's object (or template) list
 };
 
 }  // namespace gorrim

@@ -25,14 +25,12 @@ void Log::Write(LogLevel level, std::string_view text) {
   if (lines_.size() >= capacity_) lines_.erase(lines_.begin(), lines_.begin() + static_cast<long>(capacity_ / 2));
   lines_.push_back({level, std::string(text)});
   if (level < g_consoleLevel || g_consoleLevel == LogLevel::Off) return;
-  auto lvl = level == LogLevel::Debug ? spdlog::level::debug
-             : level == LogLevel::Info ? spdlog::level::info
+  auto lvl = level == LogLevel::Debug     ? spdlog::level::debug
+             : level == LogLevel::Info    ? spdlog::level::info
              : level == LogLevel::Warning ? spdlog::level::warn
                                           : spdlog::level::err;
-  if (prefix_.empty())
-    Console().log(lvl, "{}", text);
-  else
-    Console().log(lvl, "{}: {}", prefix_, text);
+  if (prefix_.empty()) Console().log(lvl, "{}", text);
+  else Console().log(lvl, "{}: {}", prefix_, text);
 }
 
 int Log::Count(std::string_view text) const {

@@ -24,13 +24,21 @@ class Log {
   void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
   void Error(std::string_view text) { Write(LogLevel::Error, text); }
   template <class... A>
-  void Debugf(fmt::format_string<A...> f, A&&... a) { Debug(fmt::format(f, std::forward<A>(a)...)); }
+  void Debugf(fmt::format_string<A...> f, A&&... a) {
+    Debug(fmt::format(f, std::forward<A>(a)...));
+  }
   template <class... A>
-  void Infof(fmt::format_string<A...> f, A&&... a) { Info(fmt::format(f, std::forward<A>(a)...)); }
+  void Infof(fmt::format_string<A...> f, A&&... a) {
+    Info(fmt::format(f, std::forward<A>(a)...));
+  }
   template <class... A>
-  void Warningf(fmt::format_string<A...> f, A&&... a) { Warning(fmt::format(f, std::forward<A>(a)...)); }
+  void Warningf(fmt::format_string<A...> f, A&&... a) {
+    Warning(fmt::format(f, std::forward<A>(a)...));
+  }
   template <class... A>
-  void Errorf(fmt::format_string<A...> f, A&&... a) { Error(fmt::format(f, std::forward<A>(a)...)); }
+  void Errorf(fmt::format_string<A...> f, A&&... a) {
+    Error(fmt::format(f, std::forward<A>(a)...));
+  }
 
   void Write(LogLevel level, std::string_view text);
 

@@ -14,7 +14,7 @@ const void* TypeKey() {
 
 struct MessageArg {
   const void* ptr = nullptr;
-  const void* type = nullptr;     // TypeKey<T>() of the value, null for no argument
+  const void* type = nullptr;      // TypeKey<T>() of the value, null for no argument
   Component* component = nullptr;  // set when the argument is a component pointer
 
   static MessageArg None() { return {}; }

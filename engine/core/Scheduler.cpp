@@ -188,10 +188,8 @@ void Scheduler::RunFrameWaits() {
     while (!invocations_[i].cancelled && invocations_[i].due <= now && guard++ < 8) {
       Component* owner = invocations_[i].owner;
       uint64_t hash = invocations_[i].nameHash;
-      if (invocations_[i].repeat < 0)
-        invocations_[i].cancelled = true;
-      else
-        invocations_[i].due += std::max(invocations_[i].repeat, 1e-4f);
+      if (invocations_[i].repeat < 0) invocations_[i].cancelled = true;
+      else invocations_[i].due += std::max(invocations_[i].repeat, 1e-4f);
       if (const MethodInfo* m = owner->type().FindMethod(hash)) m->fn(*owner, Value{});
       if (!invocations_[i].token.alive()) invocations_[i].cancelled = true;
     }
@@ -210,11 +208,12 @@ void Scheduler::Invoke(Component& owner, Name method, float delay, float repeatR
     return;
   }
   if (m->arg != ValueType::None) {
-    world_.log().Error(fmt::format("Method {}.{} takes a parameter and cannot be invoked later.", owner.type().name(), method.text));
+    world_.log().Error(
+        fmt::format("Method {}.{} takes a parameter and cannot be invoked later.", owner.type().name(), method.text));
     return;
   }
-  invocations_.push_back({&owner, owner.lifeToken(), method.hash, world_.clock().frameTime + std::max(0.0f, delay), repeatRate,
-                          invokeSeq_++});
+  invocations_.push_back(
+      {&owner, owner.lifeToken(), method.hash, world_.clock().frameTime + std::max(0.0f, delay), repeatRate, invokeSeq_++});
 }
 
 void Scheduler::CancelInvoke(const Component& owner, uint64_t nameHash) {

@@ -52,8 +52,8 @@ class Scheduler {
   bool IsInvoking(const Component& owner, uint64_t nameHash = 0) const;
 
   // Frame phases, called by World::Step.
-  void RunFrameWaits();     // next-frame, seconds and until waits, then due delayed calls
-  void RunFixedWaits();     // fixed-step waits
+  void RunFrameWaits();  // next-frame, seconds and until waits, then due delayed calls
+  void RunFixedWaits();  // fixed-step waits
   void RunEndOfFrameWaits();
 
   // Used by the awaiters.

@@ -50,8 +50,8 @@ void Transform::SetForward(const Vec3& dir) {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1.0f), localScale_);
+  glm::mat4 local =
+      glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
   return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
@@ -70,10 +70,8 @@ Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
 }
 
 void Transform::Translate(const Vec3& delta, Space space) {
-  if (space == Space::Self)
-    SetPosition(position() + rotation() * delta);
-  else
-    SetPosition(position() + delta);
+  if (space == Space::Self) SetPosition(position() + rotation() * delta);
+  else SetPosition(position() + delta);
 }
 
 void Transform::Rotate(const Vec3& euler, Space space) {

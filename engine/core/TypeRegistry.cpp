@@ -96,9 +96,10 @@ const char* FromText(RpcFrom from) {
   return "?";
 }
 std::string RulesText(RpcFrom from, RpcDelivery delivery) {
-  return fmt::format("{}, {}", FromText(from), delivery == RpcDelivery::State() ? "RpcDelivery::State()"
-                                               : delivery == RpcDelivery::Event() ? "RpcDelivery::Event()"
-                                                                                  : "another delivery");
+  return fmt::format("{}, {}", FromText(from),
+                     delivery == RpcDelivery::State()   ? "RpcDelivery::State()"
+                     : delivery == RpcDelivery::Event() ? "RpcDelivery::Event()"
+                                                        : "another delivery");
 }
 }  // namespace
 
@@ -107,8 +108,8 @@ void TypeRegistry::DeclareCall(Name name, RpcFrom from, RpcDelivery delivery, co
   if (fresh) return;
   const DeclaredCall& known = it->second;
   if (known.name != name.text)
-    detail::RefuseRegistration(fmt::format("remote calls \"{}\" ({}) and \"{}\" ({}) share one hash; rename one of them", known.name,
-                                           known.firstType, name.text, typeName));
+    detail::RefuseRegistration(fmt::format("remote calls \"{}\" ({}) and \"{}\" ({}) share one hash; rename one of them",
+                                           known.name, known.firstType, name.text, typeName));
   if (known.from != from || known.delivery != delivery)
     detail::RefuseRegistration(fmt::format(
         "remote call \"{}\" is declared with {} for {} but with {} for {}; declare it once and register every handler "

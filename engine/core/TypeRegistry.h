@@ -161,7 +161,7 @@ template <class P>
 using Bare = std::remove_cvref_t<P>;
 
 template <class P>
-constexpr bool IsComponentPtr = std::is_pointer_v<Bare<P>> && std::is_base_of_v<Component, std::remove_pointer_t<Bare<P>>>;
+constexpr bool IsComponentPtr = std::is_pointer_v<Bare<P>>&& std::is_base_of_v<Component, std::remove_pointer_t<Bare<P>>>;
 
 void ReportMessageMismatch(Component& c, const char* what);
 // A registration that cannot stand (see the header): prints `why` and stops the program.
@@ -222,10 +222,8 @@ void CallRpc(Component& c, std::span<const Value> args, const MessageInfo& info,
   using F = MemberFn<decltype(M)>;
   auto& self = static_cast<typename F::Class&>(c);
   constexpr bool withInfo = LastIsInfo<typename F::Args>(std::make_index_sequence<F::arity>{});
-  if constexpr (withInfo)
-    (self.*M)(std::get<Bare<std::tuple_element_t<I, typename F::Args>>>(args[I])..., info);
-  else
-    (self.*M)(std::get<Bare<std::tuple_element_t<I, typename F::Args>>>(args[I])...);
+  if constexpr (withInfo) (self.*M)(std::get<Bare<std::tuple_element_t<I, typename F::Args>>>(args[I])..., info);
+  else (self.*M)(std::get<Bare<std::tuple_element_t<I, typename F::Args>>>(args[I])...);
 }
 
 template <auto M>
@@ -335,11 +333,12 @@ class TypeBuilder {
       static_assert(detail::LastIsInfo<typename K::Args>(std::make_index_sequence<K::arity>{}),
                     "a host check's last parameter is const MessageInfo&");
       static_assert(std::is_base_of_v<typename K::Class, T>);
-      assert((detail::RpcParams<Check>(std::make_index_sequence<n>{}) == params) && "a host check takes the handler's parameters");
+      assert((detail::RpcParams<Check>(std::make_index_sequence<n>{}) == params) &&
+             "a host check takes the handler's parameters");
       check = &detail::CheckThunk<Check>;
     }
-    Replace(d_.rpcs_, RpcInfo{name.hash, std::string(name.text), from, std::move(params), withInfo, &detail::RpcThunk<M>,
-                              delivery, check});
+    Replace(d_.rpcs_,
+            RpcInfo{name.hash, std::string(name.text), from, std::move(params), withInfo, &detail::RpcThunk<M>, delivery, check});
     return *this;
   }
   const TypeDescriptor& descriptor() const { return d_; }

@@ -21,15 +21,33 @@ const char* ValueTypeName(ValueType t);
 
 template <class T>
 constexpr ValueType ValueTypeOf();
-template <> constexpr ValueType ValueTypeOf<std::string>() { return ValueType::String; }
-template <> constexpr ValueType ValueTypeOf<int32_t>() { return ValueType::Int; }
-template <> constexpr ValueType ValueTypeOf<float>() { return ValueType::Float; }
-template <> constexpr ValueType ValueTypeOf<bool>() { return ValueType::Bool; }
-template <> constexpr ValueType ValueTypeOf<Vec3>() { return ValueType::Vector; }
-template <> constexpr ValueType ValueTypeOf<Quat>() { return ValueType::Rotation; }
+template <>
+constexpr ValueType ValueTypeOf<std::string>() {
+  return ValueType::String;
+}
+template <>
+constexpr ValueType ValueTypeOf<int32_t>() {
+  return ValueType::Int;
+}
+template <>
+constexpr ValueType ValueTypeOf<float>() {
+  return ValueType::Float;
+}
+template <>
+constexpr ValueType ValueTypeOf<bool>() {
+  return ValueType::Bool;
+}
+template <>
+constexpr ValueType ValueTypeOf<Vec3>() {
+  return ValueType::Vector;
+}
+template <>
+constexpr ValueType ValueTypeOf<Quat>() {
+  return ValueType::Rotation;
+}
 
 template <class T>
 concept NetArg = std::is_same_v<T, std::string> || std::is_same_v<T, int32_t> || std::is_same_v<T, float> ||
-                 std::is_same_v<T, bool> || std::is_same_v<T, Vec3> || std::is_same_v<T, Quat>;
+    std::is_same_v<T, bool> || std::is_same_v<T, Vec3> || std::is_same_v<T, Quat>;
 
 }  // namespace gorrim

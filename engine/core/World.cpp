@@ -51,14 +51,13 @@ void World::AddSystem(std::type_index key, std::unique_ptr<WorldSystem> s) {
   systemOrder_.push_back(raw);
   // A system created inside a step (by a hook) joins at the end until the step is over, so
   // that the loops over the systems neither skip nor repeat one.
-  if (stepping_)
-    systemsUnsorted_ = true;
-  else
-    SortSystems();
+  if (stepping_) systemsUnsorted_ = true;
+  else SortSystems();
 }
 
 void World::SortSystems() {
-  std::stable_sort(systemOrder_.begin(), systemOrder_.end(), [](WorldSystem* a, WorldSystem* b) { return a->order() < b->order(); });
+  std::stable_sort(systemOrder_.begin(), systemOrder_.end(),
+                   [](WorldSystem* a, WorldSystem* b) { return a->order() < b->order(); });
   systemsUnsorted_ = false;
 }
 
@@ -84,9 +83,13 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
   return go;
 }
 
-GameObject& World::CreateObjectHeld(std::string name, Transform* parent) { return NewObject(std::move(name), parent, true, false); }
+GameObject& World::CreateObjectHeld(std::string name, Transform* parent) {
+  return NewObject(std::move(name), parent, true, false);
+}
 
-GameObject& World::CreateTemplateObject(std::string name, Transform* parent) { return NewObject(std::move(name), parent, false, true); }
+GameObject& World::CreateTemplateObject(std::string name, Transform* parent) {
+  return NewObject(std::move(name), parent, false, true);
+}
 
 Component* World::AddComponentTo(GameObject& go, const TypeDescriptor& type) {
   if (go.destroyPending_ || go.destroying_) {

@@ -22,11 +22,11 @@
 namespace gorrim {
 
 struct Clock {
-  double time = 0;              // game time of the current frame (fixed time inside a fixed step)
-  double frameTime = 0;         // game time of the current frame
-  double fixedTime = 0;         // game time of the last fixed step
+  double time = 0;       // game time of the current frame (fixed time inside a fixed step)
+  double frameTime = 0;  // game time of the current frame
+  double fixedTime = 0;  // game time of the last fixed step
   double realtimeSinceStartup = 0;
-  float deltaTime = 0;          // frame time (fixed step length inside a fixed step)
+  float deltaTime = 0;  // frame time (fixed step length inside a fixed step)
   float frameDeltaTime = 0;
   float unscaledDeltaTime = 0;
   float fixedDeltaTime = 0.02f;
@@ -139,11 +139,10 @@ class World {
   void Activate(GameObject& root);
   // Copies a hierarchy: the copy of the root is named "<name>(Clone)", every reference that
   // pointed inside the original points at the matching part of the copy.
-  GameObject& Instantiate(const GameObject& original, std::optional<Vec3> position = {},
-                          std::optional<Quat> rotation = {}, Transform* parent = nullptr);
+  GameObject& Instantiate(const GameObject& original, std::optional<Vec3> position = {}, std::optional<Quat> rotation = {},
+                          Transform* parent = nullptr);
   // Copies the named template; null (with a log line) when it is missing.
-  GameObject* Instantiate(std::string_view templateName, std::optional<Vec3> position = {},
-                          std::optional<Quat> rotation = {});
+  GameObject* Instantiate(std::string_view templateName, std::optional<Vec3> position = {}, std::optional<Quat> rotation = {});
   GameObject* Template(std::string_view name);
   // The same without the log line: null with the reason in `error`.
   GameObject* Template(std::string_view name, std::string& error);

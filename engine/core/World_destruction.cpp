@@ -29,10 +29,8 @@ void World::ProcessDestroys() {
       destroyQueue_.push_back(std::move(d));
       continue;
     }
-    if (d.isObject)
-      DestroyNow(*static_cast<GameObject*>(d.target));
-    else
-      DestroyComponentNow(*static_cast<Component*>(d.target));
+    if (d.isObject) DestroyNow(*static_cast<GameObject*>(d.target));
+    else DestroyComponentNow(*static_cast<Component*>(d.target));
   }
 }
 

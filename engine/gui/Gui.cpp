@@ -147,8 +147,8 @@ uint64_t Gui::ControlId(GuiCommandKind kind, const Rect& s, std::string_view tex
   return Mix(h, n * 0x9e3779b97f4a7c15ull) | 1u;
 }
 
-void Gui::Draw(GuiCommandKind kind, const Rect& screen, std::string_view text, const GuiStyle& style, bool hover,
-               bool active, bool on) {
+void Gui::Draw(GuiCommandKind kind, const Rect& screen, std::string_view text, const GuiStyle& style, bool hover, bool active,
+               bool on) {
   if (inPass_ && !repainting()) return;
   GuiCommand c;
   c.kind = kind;
@@ -202,8 +202,7 @@ bool Gui::Clickable(uint64_t id, const Rect& s) {
         return inside;
       }
       return false;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -328,9 +327,8 @@ void DrawTextureCentred(const Texture* t) {
   if (!t) return;
   const int x = ScreenWidth() / 2 - t->width / 2;
   const int y = ScreenHeight() / 2 - t->height / 2;
-  System().DrawTexture(Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(t->width),
-                            static_cast<float>(t->height)),
-                       t);
+  System().DrawTexture(
+      Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(t->width), static_cast<float>(t->height)), t);
 }
 }  // namespace gui
 

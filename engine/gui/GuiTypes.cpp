@@ -48,8 +48,7 @@ constexpr const char* kTags[] = {"color", "b", "i", "size"};
 
 // The tag starting at text[i] ('<'): its name, its value after '=', whether it closes, and
 // the index past '>'. False when it is not one of the known tags (then it is plain text).
-bool ReadTag(const std::string& text, size_t i, std::string_view& name, std::string_view& value, bool& closing,
-             size_t& end) {
+bool ReadTag(const std::string& text, size_t i, std::string_view& name, std::string_view& value, bool& closing, size_t& end) {
   size_t close = text.find('>', i);
   if (close == std::string::npos) return false;
   std::string_view tag(text.data() + i + 1, close - i - 1);
@@ -82,14 +81,29 @@ bool ParseRichColor(std::string_view name, Color& out) {
     Color color;
   };
   static constexpr Named kColors[] = {
-      {"black", {0, 0, 0, 1}},           {"white", {1, 1, 1, 1}},         {"red", {1, 0, 0, 1}},
-      {"lime", {0, 1, 0, 1}},            {"green", {0, 0.5f, 0, 1}},      {"blue", {0, 0, 1, 1}},
-      {"yellow", {1, 1, 0, 1}},          {"cyan", {0, 1, 1, 1}},          {"aqua", {0, 1, 1, 1}},
-      {"magenta", {1, 0, 1, 1}},         {"fuchsia", {1, 0, 1, 1}},       {"grey", {0.5f, 0.5f, 0.5f, 1}},
-      {"gray", {0.5f, 0.5f, 0.5f, 1}},   {"orange", {1, 0.647f, 0, 1}},   {"brown", {0.647f, 0.165f, 0.165f, 1}},
-      {"maroon", {0.5f, 0, 0, 1}},       {"navy", {0, 0, 0.5f, 1}},       {"olive", {0.5f, 0.5f, 0, 1}},
-      {"purple", {0.5f, 0, 0.5f, 1}},    {"teal", {0, 0.5f, 0.5f, 1}},    {"silver", {0.75f, 0.75f, 0.75f, 1}},
-      {"darkblue", {0, 0, 0.545f, 1}},   {"lightblue", {0.678f, 0.847f, 0.902f, 1}},
+      {"black", {0, 0, 0, 1}},
+      {"white", {1, 1, 1, 1}},
+      {"red", {1, 0, 0, 1}},
+      {"lime", {0, 1, 0, 1}},
+      {"green", {0, 0.5f, 0, 1}},
+      {"blue", {0, 0, 1, 1}},
+      {"yellow", {1, 1, 0, 1}},
+      {"cyan", {0, 1, 1, 1}},
+      {"aqua", {0, 1, 1, 1}},
+      {"magenta", {1, 0, 1, 1}},
+      {"fuchsia", {1, 0, 1, 1}},
+      {"grey", {0.5f, 0.5f, 0.5f, 1}},
+      {"gray", {0.5f, 0.5f, 0.5f, 1}},
+      {"orange", {1, 0.647f, 0, 1}},
+      {"brown", {0.647f, 0.165f, 0.165f, 1}},
+      {"maroon", {0.5f, 0, 0, 1}},
+      {"navy", {0, 0, 0.5f, 1}},
+      {"olive", {0.5f, 0.5f, 0, 1}},
+      {"purple", {0.5f, 0, 0.5f, 1}},
+      {"teal", {0, 0.5f, 0.5f, 1}},
+      {"silver", {0.75f, 0.75f, 0.75f, 1}},
+      {"darkblue", {0, 0, 0.545f, 1}},
+      {"lightblue", {0.678f, 0.847f, 0.902f, 1}},
   };
   if (!name.empty() && name[0] == '#') {
     std::string_view hex = name.substr(1);

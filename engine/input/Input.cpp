@@ -56,7 +56,8 @@ bool Input::anyKeyDown() const {
 void Input::WarnOnce(const char* what, std::string_view name) const {
   std::string key = std::string(what) + ":" + std::string(name);
   if (!warned_.insert(key).second) return;
-  world_.log().Error(std::string("Input ") + what + " \"" + std::string(name) + "\" is not defined; add it to the \"input\" settings block.");
+  world_.log().Error(std::string("Input ") + what + " \"" + std::string(name) +
+                     "\" is not defined; add it to the \"input\" settings block.");
 }
 
 float Input::GetAxisRaw(std::string_view name) const {
@@ -193,9 +194,7 @@ Input::Applied Input::Apply(const InputEvent& e) {
       if (keep) axisInjected_[i] = e.value;
       break;
     }
-    case InputEventKind::TouchAxis:
-      keep = std::isfinite(e.value) && touch_.SetAxis(e.name, e.value);
-      break;
+    case InputEventKind::TouchAxis: keep = std::isfinite(e.value) && touch_.SetAxis(e.name, e.value); break;
     case InputEventKind::TouchButton: {
       auto c = touch_.SetButton(e.name, e.down);
       if (c == TouchControls::Change::Conflict) return Applied::Deferred;
@@ -248,9 +247,7 @@ Input::Applied Input::Apply(const InputEvent& e) {
       }
       break;
     }
-    case InputEventKind::Text:
-      text_ += e.name;
-      break;
+    case InputEventKind::Text: text_ += e.name; break;
   }
   if (keep) NoteKind(e);
   if (keep && recorder_) recorder_->Record(world_.clock().frameTime, e);
@@ -268,22 +265,17 @@ void Input::NoteKind(const InputEvent& e) {
       break;
     case InputEventKind::PointerMove:
     case InputEventKind::PointerDelta:
-    case InputEventKind::Scroll:
-      kind_ = InputKind::KeyboardMouse;
-      break;
+    case InputEventKind::Scroll: kind_ = InputKind::KeyboardMouse; break;
     case InputEventKind::TouchButton:
       if (e.down) kind_ = InputKind::Touch;
       break;
     case InputEventKind::TouchAxis:  // a widget letting go sets 0: no choice in that
       if (e.value != 0.0f) kind_ = InputKind::Touch;
       break;
-    case InputEventKind::TouchBegin:
-      kind_ = InputKind::Touch;
-      break;
+    case InputEventKind::TouchBegin: kind_ = InputKind::Touch; break;
     case InputEventKind::TouchMove:
     case InputEventKind::TouchEnd:
-    case InputEventKind::Text:
-      break;
+    case InputEventKind::Text: break;
   }
 }
 
@@ -363,10 +355,13 @@ bool Input::ValidateScript(const ScriptedInput& s, std::string& error) const {
     if (!std::isfinite(events[n].time) || events[n].time < 0) problem = "the time is not a finite number of seconds from 0";
     else if (!std::isfinite(e.value) || !Finite(e.vec)) problem = "a value is not a finite number";
     else if (e.kind == InputEventKind::Key && (k == 0 || k >= kKeyCodeCount)) problem = "it names no key";
-    else if (e.kind == InputEventKind::Button && map_.FindButton(e.name) < 0) problem = "the button \"" + e.name + "\" is not defined";
+    else if (e.kind == InputEventKind::Button && map_.FindButton(e.name) < 0)
+      problem = "the button \"" + e.name + "\" is not defined";
     else if (e.kind == InputEventKind::Axis && map_.FindAxis(e.name) < 0) problem = "the axis \"" + e.name + "\" is not defined";
-    else if (e.kind == InputEventKind::TouchButton && !touch_.HasButton(e.name)) problem = "the touch button \"" + e.name + "\" is not defined";
-    else if (e.kind == InputEventKind::TouchAxis && !touch_.HasAxis(e.name)) problem = "the touch axis \"" + e.name + "\" is not defined";
+    else if (e.kind == InputEventKind::TouchButton && !touch_.HasButton(e.name))
+      problem = "the touch button \"" + e.name + "\" is not defined";
+    else if (e.kind == InputEventKind::TouchAxis && !touch_.HasAxis(e.name))
+      problem = "the touch axis \"" + e.name + "\" is not defined";
     if (!problem.empty()) return error = "input timeline refused: event " + std::to_string(n) + ": " + problem, false;
   }
   return true;
@@ -390,10 +385,11 @@ ScriptedInput Input::StopRecording() {
 // ---- registration and facades -------------------------------------------------------------
 
 void RegisterInputTypes() {
-  SettingsRegistry::Global().Register("input", [](World& w, const nlohmann::json& block, SettingsScope scope, std::string& error) {
-    Input& in = w.system<Input>();
-    return scope == SettingsScope::Project ? in.ConfigureProject(block, error) : in.ConfigureScene(block, error);
-  });
+  SettingsRegistry::Global().Register(
+      "input", [](World& w, const nlohmann::json& block, SettingsScope scope, std::string& error) {
+        Input& in = w.system<Input>();
+        return scope == SettingsScope::Project ? in.ConfigureProject(block, error) : in.ConfigureScene(block, error);
+      });
 }
 
 namespace input {
@@ -405,6 +401,8 @@ Input* Current() {
 }
 }  // namespace
 
+// One line per accessor (laid out by hand):
+// clang-format off
 bool GetKey(KeyCode key) { auto* in = Current(); return in && in->GetKey(key); }
 bool GetKeyDown(KeyCode key) { auto* in = Current(); return in && in->GetKeyDown(key); }
 bool GetKeyUp(KeyCode key) { auto* in = Current(); return in && in->GetKeyUp(key); }
@@ -429,12 +427,16 @@ Touch GetTouch(int index) {
 }
 std::string inputString() { auto* in = Current(); return in ? in->inputString() : std::string(); }
 bool touchInUse() { auto* in = Current(); return in && in->touchInUse(); }
+// clang-format on
 
 namespace touch {
+// One line per touch accessor (laid out by hand):
+// clang-format off
 float GetAxis(std::string_view name) { auto* in = Current(); return in ? in->touch().GetAxis(name) : 0.0f; }
 bool GetButton(std::string_view name) { auto* in = Current(); return in && in->touch().GetButton(name); }
 bool GetButtonDown(std::string_view name) { auto* in = Current(); return in && in->touch().GetButtonDown(name); }
 bool GetButtonUp(std::string_view name) { auto* in = Current(); return in && in->touch().GetButtonUp(name); }
+// clang-format on
 void SetAxis(std::string_view name, float deflection) {
   if (auto* in = Current()) in->SetTouchAxis(std::string(name), deflection);
 }

@@ -64,7 +64,7 @@ class Input : public WorldSystem {
   bool GetButtonUp(std::string_view name) const;
 
   // --- pointer ---
-  Vec2 mousePosition() const { return pointer_; }  // pixels, origin bottom-left
+  Vec2 mousePosition() const { return pointer_; }      // pixels, origin bottom-left
   Vec2 pointerDelta() const { return pointerDelta_; }  // motion this frame
   Vec2 mouseScrollDelta() const { return scroll_; }    // wheel motion this frame (y: away)
   // Button 0 primary, 1 secondary, 2 middle; false for any other number.
@@ -169,7 +169,7 @@ class Input : public WorldSystem {
   std::array<char, kKeyCodeCount> held_{}, prev_{}, changed_{};
   // Named buttons, parallel to map_.buttons().
   std::vector<char> buttonHeld_, buttonPrev_;
-  std::vector<std::string> virtualButtons_;      // held without keys
+  std::vector<std::string> virtualButtons_;  // held without keys
   std::unordered_set<std::string> virtualChanged_;
   // Named axes, parallel to map_.axes(): smoothed value and injected value.
   std::vector<float> axisValue_, axisInjected_;

@@ -42,7 +42,8 @@ bool ReadKeyList(const Json& v, std::vector<KeyCode>& out, std::string& error) {
 bool ReadNumber(const Json& v, float lo, float hi, float& out, std::string& error) {
   if (!v.is_number()) return error = "expected a number", false;
   double d = v.get<double>();
-  if (!std::isfinite(d) || d < lo || d > hi) return error = "expected a number from " + std::to_string(lo) + " to " + std::to_string(hi), false;
+  if (!std::isfinite(d) || d < lo || d > hi)
+    return error = "expected a number from " + std::to_string(lo) + " to " + std::to_string(hi), false;
   out = static_cast<float>(d);
   return true;
 }
@@ -55,9 +56,10 @@ bool ReadAxis(const std::string& name, const Json& v, AxisDefinition& def, std::
     const std::string& key = it.key();
     bool ok = true;
     if (key == "source") {
-      static const std::pair<const char*, AxisSource> kSources[] = {
-          {"keys", AxisSource::Keys}, {"pointerX", AxisSource::PointerX}, {"pointerY", AxisSource::PointerY},
-          {"scrollWheel", AxisSource::ScrollWheel}};
+      static const std::pair<const char*, AxisSource> kSources[] = {{"keys", AxisSource::Keys},
+                                                                    {"pointerX", AxisSource::PointerX},
+                                                                    {"pointerY", AxisSource::PointerY},
+                                                                    {"scrollWheel", AxisSource::ScrollWheel}};
       ok = false;
       if (it->is_string())
         for (auto& [text, src] : kSources)

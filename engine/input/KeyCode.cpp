@@ -7,6 +7,8 @@ namespace gorrim {
 
 namespace {
 
+// The names in the rows of the enum (laid out by hand):
+// clang-format off
 constexpr std::array<std::string_view, kKeyCodeCount> kNames = {
     "None",
     "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U",
@@ -18,6 +20,7 @@ constexpr std::array<std::string_view, kKeyCodeCount> kNames = {
     "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
     "Mouse0", "Mouse1", "Mouse2",
 };
+// clang-format on
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -54,7 +57,8 @@ bool FieldCodec<KeyCode>::Read(KeyCode& out, const Json& v, ReadContext&, std::s
   const auto& text = v.get_ref<const std::string&>();
   if (EqualsIgnoreCase(text, "None")) return out = KeyCode::None, true;
   auto key = ParseKeyCode(text);
-  if (!key) return error = "unknown key \"" + text + "\" (keys are named like \"E\", \"Alpha1\", \"LeftShift\", \"Mouse0\")", false;
+  if (!key)
+    return error = "unknown key \"" + text + "\" (keys are named like \"E\", \"Alpha1\", \"LeftShift\", \"Mouse0\")", false;
   out = *key;
   return true;
 }

@@ -15,6 +15,8 @@
 namespace gorrim {
 
 // Values are contiguous from None: they index the key-state arrays and the name table.
+// The keys in rows by kind, as the name table lists them (laid out by hand):
+// clang-format off
 enum class KeyCode : uint8_t {
   None,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -26,6 +28,7 @@ enum class KeyCode : uint8_t {
   Mouse0, Mouse1, Mouse2,
   Count
 };
+// clang-format on
 
 constexpr size_t kKeyCodeCount = static_cast<size_t>(KeyCode::Count);
 

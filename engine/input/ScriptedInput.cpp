@@ -15,7 +15,7 @@ constexpr double kMaxTime = 1e7;  // seconds; anything later is a broken file, n
 constexpr size_t kMaxEvents = 1000000;
 constexpr uintmax_t kMaxFileBytes = 64u << 20;
 
-const char* const kSubjects[] = {"key",   "mouseButton", "button",       "touchButton", "axis", "touchAxis",
+const char* const kSubjects[] = {"key",     "mouseButton",  "button", "touchButton", "axis", "touchAxis",
                                  "pointer", "pointerDelta", "scroll", "touch",       "text"};
 
 bool ReadFinite(const Json& v, float& out, std::string& error) {
@@ -55,7 +55,8 @@ bool ReadEvent(const Json& e, std::vector<TimedInputEvent>& out, std::string& er
   const Json& t = e["time"];
   if (!t.is_number()) return error = "time: expected a number of seconds", false;
   double time = t.get<double>();
-  if (!std::isfinite(time) || time < 0 || time > kMaxTime) return error = "time: expected a finite number of seconds from 0", false;
+  if (!std::isfinite(time) || time < 0 || time > kMaxTime)
+    return error = "time: expected a finite number of seconds from 0", false;
 
   const char* subject = nullptr;
   for (const char* s : kSubjects)
@@ -63,7 +64,11 @@ bool ReadEvent(const Json& e, std::vector<TimedInputEvent>& out, std::string& er
       if (subject) return error = std::string("has both \"") + subject + "\" and \"" + s + "\"; give one per event", false;
       subject = s;
     }
-  if (!subject) return error = "names no input (key, mouseButton, button, touchButton, axis, touchAxis, pointer, pointerDelta, scroll, touch or text)", false;
+  if (!subject)
+    return error =
+               "names no input (key, mouseButton, button, touchButton, axis, touchAxis, pointer, pointerDelta, scroll, touch or "
+               "text)",
+           false;
   const std::string subj = subject;
 
   auto allowed = [&](std::initializer_list<const char*> extra) {
@@ -95,7 +100,8 @@ bool ReadEvent(const Json& e, std::vector<TimedInputEvent>& out, std::string& er
       if (!k) return error = "key: unknown key \"" + v.get<std::string>() + "\"", false;
       key = *k;
     } else {
-      if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 2) return error = "mouseButton: expected 0, 1 or 2", false;
+      if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 2)
+        return error = "mouseButton: expected 0, 1 or 2", false;
       key = MouseButtonKey(static_cast<int>(v.get<int64_t>()));
     }
     if (!ReadAction(e, tap, down, error)) return false;
@@ -131,10 +137,12 @@ bool ReadEvent(const Json& e, std::vector<TimedInputEvent>& out, std::string& er
     out.push_back({time, InputEvent::ScrollEvent(d)});
   } else if (subj == "touch") {
     if (!allowed({"phase", "position"})) return false;
-    if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 1000) return error = "touch: expected a finger number from 0 to 1000", false;
+    if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 1000)
+      return error = "touch: expected a finger number from 0 to 1000", false;
     int id = static_cast<int>(v.get<int64_t>());
     std::string phase = e.contains("phase") && e["phase"].is_string() ? e["phase"].get<std::string>() : "";
-    if (phase != "began" && phase != "moved" && phase != "ended") return error = "phase: expected \"began\", \"moved\" or \"ended\"", false;
+    if (phase != "began" && phase != "moved" && phase != "ended")
+      return error = "phase: expected \"began\", \"moved\" or \"ended\"", false;
     Vec2 p{0, 0};
     if (phase != "ended") {
       if (!e.contains("position")) return error = "needs \"position\": [x, y]", false;

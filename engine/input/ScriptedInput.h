@@ -55,13 +55,17 @@ class ScriptedInput {
   ScriptedInput& Key(double time, KeyCode key, bool down) { return Add(time, InputEvent::KeyEvent(key, down)); }
   // Down at `time`, up one frame later.
   ScriptedInput& TapKey(double time, KeyCode key);
-  ScriptedInput& Button(double time, std::string name, bool down) { return Add(time, InputEvent::ButtonEvent(std::move(name), down)); }
+  ScriptedInput& Button(double time, std::string name, bool down) {
+    return Add(time, InputEvent::ButtonEvent(std::move(name), down));
+  }
   ScriptedInput& Axis(double time, std::string name, float v) { return Add(time, InputEvent::AxisEvent(std::move(name), v)); }
   ScriptedInput& TouchButton(double time, std::string name, bool down) {
     return Add(time, InputEvent::TouchButtonEvent(std::move(name), down));
   }
   ScriptedInput& TapTouchButton(double time, std::string name);
-  ScriptedInput& TouchAxis(double time, std::string name, float v) { return Add(time, InputEvent::TouchAxisEvent(std::move(name), v)); }
+  ScriptedInput& TouchAxis(double time, std::string name, float v) {
+    return Add(time, InputEvent::TouchAxisEvent(std::move(name), v));
+  }
   ScriptedInput& Pointer(double time, Vec2 position) { return Add(time, InputEvent::PointerMoveEvent(position)); }
   ScriptedInput& MouseButton(double time, int button, bool down) { return Key(time, MouseButtonKey(button), down); }
   // Pointer to `position`, then button down, then up in the next frame.

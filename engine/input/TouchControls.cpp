@@ -49,7 +49,8 @@ void TouchControls::SetNames(const std::vector<std::string>& axes, const std::ve
     if (int old = IndexOf(axisNames_, axes[i]); old >= 0) newAxes[i] = axes_[old];
   std::vector<char> held(buttons.size(), 0), prev(buttons.size(), 0), changed(buttons.size(), 0);
   for (size_t i = 0; i < buttons.size(); ++i)
-    if (int old = IndexOf(buttonNames_, buttons[i]); old >= 0) held[i] = held_[old], prev[i] = prev_[old], changed[i] = changed_[old];
+    if (int old = IndexOf(buttonNames_, buttons[i]); old >= 0)
+      held[i] = held_[old], prev[i] = prev_[old], changed[i] = changed_[old];
   axisNames_ = axes;
   buttonNames_ = buttons;
   axes_ = std::move(newAxes);

@@ -100,8 +100,7 @@ Quat Slerp(const Quat& a, const Quat& b, float t) { return glm::normalize(glm::s
 Quat Lerp(const Quat& a, const Quat& b, float t) {
   t = Clamp01(t);
   Quat bb = glm::dot(a, b) < 0 ? -b : b;
-  return glm::normalize(Quat(a.w + (bb.w - a.w) * t, a.x + (bb.x - a.x) * t, a.y + (bb.y - a.y) * t,
-                             a.z + (bb.z - a.z) * t));
+  return glm::normalize(Quat(a.w + (bb.w - a.w) * t, a.x + (bb.x - a.x) * t, a.y + (bb.y - a.y) * t, a.z + (bb.z - a.z) * t));
 }
 
 Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees) {

@@ -38,9 +38,7 @@ inline float MoveTowards(float cur, float target, float maxDelta) {
   return cur + (target > cur ? maxDelta : -maxDelta);
 }
 // Wraps t into [0, length).
-inline float Repeat(float t, float length) {
-  return Clamp(t - std::floor(t / length) * length, 0.0f, length);
-}
+inline float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
 // Shortest signed difference between two angles, in (-180, 180].
 inline float DeltaAngle(float current, float target) {
   float d = Repeat(target - current, 360.0f);

@@ -20,20 +20,20 @@ class Navigation;
 class NavMeshAgent : public Component {
  public:
   // --- tunable fields ---
-  float speed = 3.5f;            // top speed, m/s (0 halts the agent but keeps its path)
-  float acceleration = 8.0f;     // m/s²
-  float angularSpeed = 120.0f;   // turn rate toward the movement, degrees/s
-  float stoppingDistance = 0.0f; // the agent halts this far (along the path) from its destination
+  float speed = 3.5f;             // top speed, m/s (0 halts the agent but keeps its path)
+  float acceleration = 8.0f;      // m/s²
+  float angularSpeed = 120.0f;    // turn rate toward the movement, degrees/s
+  float stoppingDistance = 0.0f;  // the agent halts this far (along the path) from its destination
   float radius = 0.5f;
   float height = 2.0f;
-  float baseOffset = 0.0f;       // height of the object's origin above the mesh
+  float baseOffset = 0.0f;  // height of the object's origin above the mesh
   // 0 is the most important, 99 the least: less important agents swerve more to give way.
   int avoidancePriority = 50;
-  bool autoBraking = true;       // slow down so as to halt at the stopping distance
+  bool autoBraking = true;  // slow down so as to halt at the stopping distance
   bool updatePosition = true;
   bool updateRotation = true;
-  bool isStopped = false;        // halts on the path (decelerating) until cleared
-  int areaMask = -1;             // areas the agent may walk (bit i = area i)
+  bool isStopped = false;  // halts on the path (decelerating) until cleared
+  int areaMask = -1;       // areas the agent may walk (bit i = area i)
 
   // Computes a path to `target` and follows it. Returns false (and keeps no path) when the
   // agent is not on the mesh or `target` is not near the mesh. A target that cannot be
@@ -78,12 +78,12 @@ class NavMeshAgent : public Component {
   bool wantsDestination_ = false;  // a destination to re-apply when the agent is (re)placed
   bool offMeshReported_ = false;
   NavMeshPathStatus status_ = NavMeshPathStatus::Invalid;
-  int pathAreaMask_ = -1;  // the areas the current path was planned over
-  Vec3 requested_{0.0f};   // destination as asked
-  Vec3 target_{0.0f};      // destination on the mesh
-  Vec3 simPos_{0.0f};      // position on the mesh (no baseOffset)
-  Vec3 written_{0.0f};     // last position written to the Transform
-  bool truncated_ = false; // the corridor holds only the first part of a long path
+  int pathAreaMask_ = -1;   // the areas the current path was planned over
+  Vec3 requested_{0.0f};    // destination as asked
+  Vec3 target_{0.0f};       // destination on the mesh
+  Vec3 simPos_{0.0f};       // position on the mesh (no baseOffset)
+  Vec3 written_{0.0f};      // last position written to the Transform
+  bool truncated_ = false;  // the corridor holds only the first part of a long path
   mutable uint64_t remainingFrame_ = ~0ull;
   mutable float remaining_ = 0;
   uint64_t pathVersion_ = 0;

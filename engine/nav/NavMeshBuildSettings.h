@@ -16,13 +16,13 @@ struct NavMeshBuildSettings {
   // The agent the mesh is built for: the mesh keeps `agentRadius` away from walls, leaves out
   // places with less headroom than `agentHeight`, steps up ledges up to `maxClimb` and walks
   // slopes up to `maxSlope` degrees.
-  float agentRadius = 0.4f;   // [Limit: 0..10]
-  float agentHeight = 2.0f;   // [Limit: > 0]
-  float maxClimb = 0.4f;      // [Limit: >= 0]
-  float maxSlope = 45.0f;     // degrees [Limit: 0..89.9]
+  float agentRadius = 0.4f;  // [Limit: 0..10]
+  float agentHeight = 2.0f;  // [Limit: > 0]
+  float maxClimb = 0.4f;     // [Limit: >= 0]
+  float maxSlope = 45.0f;    // degrees [Limit: 0..89.9]
   // Tile edge in cells; 0 builds one tile over the whole area. Tiles keep each piece small
   // (a tile holds at most 65,535 vertices) and are the right choice for big levels.
-  int tileSize = 64;          // [Limit: 0 or 16..1024]
+  int tileSize = 64;  // [Limit: 0 or 16..1024]
   // Area to build; when absent the bounds of the input geometry are used.
   std::optional<Vec3> boundsMin, boundsMax;
 

@@ -104,7 +104,8 @@ bool BuildTile(const Input& in, const rcConfig& base, int tx, int ty, const floa
     return error = "building the detail mesh failed", false;
   if (pmesh->npolys == 0) return true;
   if (pmesh->nverts >= 0xffff)
-    return error = fmt::format("tile {},{} has {} vertices (at most 65,534): use a smaller tileSize", tx, ty, pmesh->nverts), false;
+    return error = fmt::format("tile {},{} has {} vertices (at most 65,534): use a smaller tileSize", tx, ty, pmesh->nverts),
+           false;
 
   for (int i = 0; i < pmesh->npolys; ++i) {
     // Every polygon Recast keeps is walkable ground: area 0, which area masks call bit 0.
@@ -230,7 +231,8 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::Build(std::span<const Vec3> vertice
     cfg.tileSize = 0;
     cfg.borderSize = 0;
     if (static_cast<int64_t>(gw) * gh > kMaxCellsPerTile)
-      return error = fmt::format("the area is {} x {} cells in one tile: use tiles, raise cellSize or set bounds", gw, gh), nullptr;
+      return error = fmt::format("the area is {} x {} cells in one tile: use tiles, raise cellSize or set bounds", gw, gh),
+             nullptr;
   }
 
   auto dm = std::make_unique<detail::DetourMesh>();

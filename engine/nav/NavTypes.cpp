@@ -30,10 +30,10 @@ void RegisterNavTypes() {
       .Register<NavMeshSurface>("NavMeshSurface")
       .Field("walkableLayers", &NavMeshSurface::walkableLayers)
       .Method<&NavMeshSurface::BuildNavMesh>("BuildNavMesh");
-  SettingsRegistry::Global().Register("navigation", [](World& w, const nlohmann::json& block, SettingsScope scope,
-                                                       std::string& error) {
-    return w.system<Navigation>().ApplySettings(block, scope, error);
-  });
+  SettingsRegistry::Global().Register("navigation",
+                                      [](World& w, const nlohmann::json& block, SettingsScope scope, std::string& error) {
+                                        return w.system<Navigation>().ApplySettings(block, scope, error);
+                                      });
 }
 
 }  // namespace gorrim

@@ -327,8 +327,8 @@ void Navigation::RecreateCrowd(int capacity, float maxRadius, bool keepPaths) {
     const dtCrowdAgent* ag = crowd_->crowd->getAgent(idx);
     if (s.targetState == DT_CROWDAGENT_TARGET_VALID && !s.path.empty() && s.path.front() == ag->corridor.getFirstPoly()) {
       dtQueryFilter filter = detail::FilterFor(s.agent->areaMask);
-      detail::ApplyPath(*crowd_->crowd, idx, crowd_->ahead[static_cast<size_t>(idx)], s.path.data(), static_cast<int>(s.path.size()), s.targetPos,
-                s.targetRef, *dm.query, filter);
+      detail::ApplyPath(*crowd_->crowd, idx, crowd_->ahead[static_cast<size_t>(idx)], s.path.data(),
+                        static_cast<int>(s.path.size()), s.targetPos, s.targetRef, *dm.query, filter);
     } else if (s.agent->wantsDestination_) {
       RequestPath(*s.agent, s.agent->requested_);
     }
@@ -391,8 +391,8 @@ bool Navigation::Place(NavMeshAgent& a, const Vec3& near, bool report) {
     while (capacity <= crowd_->active && capacity < kMaxCapacity) capacity *= 2;
     if (crowd_->active >= capacity) {
       if (report)
-        world_.log().Error(fmt::format("NavMeshAgent on '{}' can't join the crowd: {} agents is the limit.", a.gameObject().Path(),
-                                       kMaxCapacity));
+        world_.log().Error(fmt::format("NavMeshAgent on '{}' can't join the crowd: {} agents is the limit.",
+                                       a.gameObject().Path(), kMaxCapacity));
       return false;
     }
     RecreateCrowd(capacity, std::max(crowd_->maxRadius, a.radius), true);
@@ -479,7 +479,8 @@ bool Navigation::RequestPath(NavMeshAgent& a, const Vec3& target) {
     end = V(onLast);
     endRef = dm.polys[static_cast<size_t>(n - 1)];
   }
-  detail::ApplyPath(*crowd_->crowd, a.crowdIndex_, crowd_->ahead[static_cast<size_t>(a.crowdIndex_)], dm.polys.data(), n, &end.x, endRef, *dm.query, filter);
+  detail::ApplyPath(*crowd_->crowd, a.crowdIndex_, crowd_->ahead[static_cast<size_t>(a.crowdIndex_)], dm.polys.data(), n, &end.x,
+                    endRef, *dm.query, filter);
   a.target_ = end;
   a.pathAreaMask_ = a.areaMask;
   a.status_ = partial ? NavMeshPathStatus::Partial : NavMeshPathStatus::Complete;
@@ -526,7 +527,8 @@ float Navigation::RemainingDistance(const NavMeshAgent& a) const {
   const size_t have = static_cast<size_t>(ag->corridor.getPathCount());
   const size_t n = std::min(all.size(), have + rest.left());
   std::copy_n(ag->corridor.getPath(), have, all.begin());
-  std::copy_n(rest.polys.begin() + static_cast<std::ptrdiff_t>(rest.next), n - have, all.begin() + static_cast<std::ptrdiff_t>(have));
+  std::copy_n(rest.polys.begin() + static_cast<std::ptrdiff_t>(rest.next), n - have,
+              all.begin() + static_cast<std::ptrdiff_t>(have));
   return CorridorLength(ag->corridor.getPos(), ag->targetPos, all.data(), static_cast<int>(n), *dm.query, dm.straight);
 }
 
@@ -545,9 +547,9 @@ Vec3 Navigation::AgentVelocity(const NavMeshAgent& a, bool desired) const {
 bool Navigation::AgentPathPending(const NavMeshAgent& a) const {
   if (a.crowdIndex_ < 0 || !crowd_) return false;
   const dtCrowdAgent* ag = crowd_->crowd->getAgent(a.crowdIndex_);
-  return !ag->targetReplan && (ag->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
-                               ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
-                               ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH);
+  return !ag->targetReplan &&
+         (ag->targetState == DT_CROWDAGENT_TARGET_REQUESTING || ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+          ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH);
 }
 
 // ---- the frame -------------------------------------------------------------------------
@@ -590,7 +592,8 @@ void Navigation::OnAfterUpdate() {
         a.written_ = now;
       }
     }
-    detail::RefillCorridor(*crowd_->crowd, a.crowdIndex_, crowd_->ahead[static_cast<size_t>(a.crowdIndex_)], crowd_->scratch, *dm.query);
+    detail::RefillCorridor(*crowd_->crowd, a.crowdIndex_, crowd_->ahead[static_cast<size_t>(a.crowdIndex_)], crowd_->scratch,
+                           *dm.query);
     float maxSpeed = a.isStopped ? 0.0f : std::max(a.speed, 0.0f);
     bool finalApproach = false;
     if (a.hasPath_ && ag->corridor.getLastPoly() == ag->targetRef) {

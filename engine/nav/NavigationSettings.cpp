@@ -61,7 +61,8 @@ bool NavigationSettings::FromJson(const nlohmann::json& block, const NavigationS
     } else if (key == "tileSize") {
       if (!v.is_number_integer()) return error = "navigation: \"tileSize\" must be a whole number of cells", false;
       int64_t t = -1;
-      if (!JsonIntegerIn(v, 0, 1024, t)) return error = fmt::format("navigation: tileSize must be 0 or between 16 and 1024 (got {})", v.dump()), false;
+      if (!JsonIntegerIn(v, 0, 1024, t))
+        return error = fmt::format("navigation: tileSize must be 0 or between 16 and 1024 (got {})", v.dump()), false;
       s.mesh.tileSize = static_cast<int>(t);
     } else if (key == "boundsMin" || key == "boundsMax") {
       Vec3 b;

@@ -15,8 +15,8 @@
 namespace gorrim {
 
 struct NavigationSettings {
-  bool build = false;               // build a mesh from the static geometry when a scene is built
-  uint32_t walkableLayers = ~0u;    // layer mask of the geometry that is walked on (and around)
+  bool build = false;             // build a mesh from the static geometry when a scene is built
+  uint32_t walkableLayers = ~0u;  // layer mask of the geometry that is walked on (and around)
   NavMeshBuildSettings mesh;
 
   // Reads a block over `defaults`. Unknown keys, wrong types, unknown layer names and values

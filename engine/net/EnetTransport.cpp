@@ -267,8 +267,7 @@ void EnetTransport::Handle(const ENetEvent& ev, std::vector<TransportEvent>& out
       out.push_back(std::move(te));
       break;
     }
-    case ENET_EVENT_TYPE_NONE:
-      break;
+    case ENET_EVENT_TYPE_NONE: break;
   }
 }
 
@@ -307,8 +306,7 @@ void EnetTransport::Disconnect(int peer, bool notify) {
 
 void EnetTransport::Shutdown(int timeoutMs) {
   if (!host_) return;
-  if (timeoutMs > 0)
-    FlushAll();
+  if (timeoutMs > 0) FlushAll();
   outgoing_.clear();
   std::vector<ENetPeer*> leaving;
   leaving.reserve(peers_.size());

@@ -75,7 +75,8 @@ void MasterDirectory::Receive(const std::string& ip, int port, std::span<const u
     answer(c);
     return;
   }
-  const bool asks = m.kind == Kind::Register || m.kind == Kind::Unregister || m.kind == Kind::ListRequest || m.kind == Kind::Introduce;
+  const bool asks =
+      m.kind == Kind::Register || m.kind == Kind::Unregister || m.kind == Kind::ListRequest || m.kind == Kind::Introduce;
   if (!asks) return;  // answers and punches are not requests
   if (!TokenValid(ip, port, m.token, now)) {
     answer(Refuse(Refusal::BadToken));
@@ -155,8 +156,7 @@ void MasterDirectory::Receive(const std::string& ip, int port, std::span<const u
       Log(fmt::format("Introduced {}:{} to \"{}\" at {}:{}", ip, port, host.entry.gameName, host.entry.ip, host.sourcePort));
       return;
     }
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -176,8 +176,8 @@ void MasterDirectory::ReceiveProbe(const std::string& ip, int port, std::span<co
 void MasterDirectory::Expire(double now) {
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (now - it->second.refreshed > settings_.expireSeconds) {
-      Log(fmt::format("Expired \"{}\" at {}:{}: no refresh for {} s", it->second.entry.gameName, it->first.first, it->first.second,
-                      settings_.expireSeconds));
+      Log(fmt::format("Expired \"{}\" at {}:{}: no refresh for {} s", it->second.entry.gameName, it->first.first,
+                      it->first.second, settings_.expireSeconds));
       it = entries_.erase(it);
     } else {
       ++it;

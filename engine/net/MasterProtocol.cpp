@@ -82,14 +82,11 @@ std::vector<uint8_t> Encode(const Message& m) {
   WireWriter w;
   Header(w, m.kind);
   switch (m.kind) {
-    case Kind::Punch:
-      break;
+    case Kind::Punch: break;
     case Kind::Hello:  // padded to the size of its answer
       w.U64(0);
       break;
-    case Kind::Challenge:
-      w.U64(m.token);
-      break;
+    case Kind::Challenge: w.U64(m.token); break;
     case Kind::Register:
       w.U64(m.token);
       Str(w, Cut(m.entry.gameType, kMaxTypeBytes));
@@ -128,9 +125,7 @@ std::vector<uint8_t> Encode(const Message& m) {
       w.U16(static_cast<uint16_t>(m.entries.size()));
       for (const Entry& e : m.entries) WriteEntry(w, e);
       break;
-    case Kind::Refused:
-      w.U8(static_cast<uint8_t>(m.refusal));
-      break;
+    case Kind::Refused: w.U8(static_cast<uint8_t>(m.refusal)); break;
     case Kind::Introduce:
       w.U64(m.token);
       Str(w, Cut(m.ip, kMaxIpBytes));
@@ -194,16 +189,13 @@ bool Decode(std::span<const uint8_t> bytes, Message& out, std::string& error) {
   Message m;
   m.kind = static_cast<Kind>(kind);
   switch (m.kind) {
-    case Kind::Punch:
-      break;
+    case Kind::Punch: break;
     case Kind::Hello: {
       uint64_t padding = 0;
       r.U64(padding);
       break;
     }
-    case Kind::Challenge:
-      r.U64(m.token);
-      break;
+    case Kind::Challenge: r.U64(m.token); break;
     case Kind::Register: {
       uint8_t nat = 0;
       r.U64(m.token) && Str(r, m.entry.gameType, kMaxTypeBytes) && Str(r, m.entry.gameName, kMaxNameBytes) &&
@@ -225,15 +217,9 @@ bool Decode(std::span<const uint8_t> bytes, Message& out, std::string& error) {
       r.U64(padding) && r.U64(padding) && r.U64(padding);
       break;
     }
-    case Kind::ProbeReply:
-      Str(r, m.ip, kMaxIpBytes) && Port(r, m.port);
-      break;
-    case Kind::Unregister:
-      r.U64(m.token) && Port(r, m.port);
-      break;
-    case Kind::ListRequest:
-      r.U64(m.token) && Str(r, m.gameType, kMaxTypeBytes);
-      break;
+    case Kind::ProbeReply: Str(r, m.ip, kMaxIpBytes) && Port(r, m.port); break;
+    case Kind::Unregister: r.U64(m.token) && Port(r, m.port); break;
+    case Kind::ListRequest: r.U64(m.token) && Str(r, m.gameType, kMaxTypeBytes); break;
     case Kind::List: {
       uint16_t total = 0, first = 0, count = 0;
       r.U16(total) && r.U16(first) && r.U16(count);
@@ -253,12 +239,8 @@ bool Decode(std::span<const uint8_t> bytes, Message& out, std::string& error) {
       m.refusal = static_cast<Refusal>(why);
       break;
     }
-    case Kind::Introduce:
-      r.U64(m.token) && Str(r, m.ip, kMaxIpBytes) && Port(r, m.port);
-      break;
-    case Kind::PunchRequest:
-      Str(r, m.ip, kMaxIpBytes) && Port(r, m.port);
-      break;
+    case Kind::Introduce: r.U64(m.token) && Str(r, m.ip, kMaxIpBytes) && Port(r, m.port); break;
+    case Kind::PunchRequest: Str(r, m.ip, kMaxIpBytes) && Port(r, m.port); break;
     case Kind::Introduction: {
       uint8_t outcome = 0;
       r.U8(outcome) && Str(r, m.ip, kMaxIpBytes) && Port(r, m.port);
@@ -267,9 +249,7 @@ bool Decode(std::span<const uint8_t> bytes, Message& out, std::string& error) {
       m.nat = outcome == 2 ? Nat::PerDestination : Nat::None;
       break;
     }
-    default:
-      error = fmt::format("unknown kind {}", kind);
-      return false;
+    default: error = fmt::format("unknown kind {}", kind); return false;
   }
   if (r.ok() && !r.atEnd()) r.Fail("bytes left over");
   if (!r.ok()) {

@@ -62,16 +62,16 @@ enum class Kind : uint8_t {
 
 // How a host is reached (Register's nat byte).
 enum class Nat : uint8_t {
-  None = 0,          // not behind NAT, or not asking for introductions
-  Mapped = 1,        // behind NAT; one public port for every destination, as far as known
+  None = 0,            // not behind NAT, or not asking for introductions
+  Mapped = 1,          // behind NAT; one public port for every destination, as far as known
   PerDestination = 2,  // behind NAT with a public port of its own for every destination
 };
 
 enum class Refusal : uint8_t {
-  BadToken = 1,     // no token, or not the one given to this address: say Hello first
-  BadRequest = 2,   // empty or over-long field
-  Full = 3,         // the directory holds as many games as it may
-  NoSuchGame = 4,   // Introduce: nothing registered at that address
+  BadToken = 1,    // no token, or not the one given to this address: say Hello first
+  BadRequest = 2,  // empty or over-long field
+  Full = 3,        // the directory holds as many games as it may
+  NoSuchGame = 4,  // Introduce: nothing registered at that address
 };
 
 inline constexpr size_t kMaxTypeBytes = 64;
@@ -99,13 +99,13 @@ struct Entry {
 struct Message {
   Kind kind = Kind::Hello;
   uint64_t token = 0;
-  Entry entry;          // Register (gameType, gameName, comment, port, players, limit, useNat)
-  std::string gameType; // ListRequest
-  int port = 0;         // Unregister, Introduce, PunchRequest, Introduction
-  std::string ip;       // Introduce, PunchRequest, Introduction, Registered, ProbeReply
-  bool ok = false;      // Introduction
-  Nat nat = Nat::None;  // Register (entry.useNat follows it); Introduction: PerDestination
-                        // when refused for that
+  Entry entry;           // Register (gameType, gameName, comment, port, players, limit, useNat)
+  std::string gameType;  // ListRequest
+  int port = 0;          // Unregister, Introduce, PunchRequest, Introduction
+  std::string ip;        // Introduce, PunchRequest, Introduction, Registered, ProbeReply
+  bool ok = false;       // Introduction
+  Nat nat = Nat::None;   // Register (entry.useNat follows it); Introduction: PerDestination
+                         // when refused for that
   int refreshSeconds = 0;
   Refusal refusal = Refusal::BadToken;
   int total = 0, first = 0;  // List

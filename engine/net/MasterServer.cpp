@@ -278,17 +278,10 @@ void MasterServer::Handle(const Message& m) {
         world_.BroadcastToAll(net::kOnMasterServerEvent, MasterServerEvent::HostListReceived);
       }
       break;
-    case Kind::PunchRequest:
-      PunchToward(m.ip, m.port);
-      break;
-    case Kind::Introduction:
-      HandleIntroduction(m);
-      break;
-    case Kind::ProbeReply:
-      HandlePublicAddress(m);
-      break;
-    default:
-      break;
+    case Kind::PunchRequest: PunchToward(m.ip, m.port); break;
+    case Kind::Introduction: HandleIntroduction(m); break;
+    case Kind::ProbeReply: HandlePublicAddress(m); break;
+    default: break;
   }
 }
 

@@ -116,8 +116,8 @@ class MasterServer : public WorldSystem {
   std::vector<std::function<void()>> pending_;
 
   std::unique_ptr<net::UdpSocket> socket_;
-  std::string masterIp_;        // ipAddress resolved
-  std::string resolvedFrom_;    // the ipAddress:port it was resolved for
+  std::string masterIp_;      // ipAddress resolved
+  std::string resolvedFrom_;  // the ipAddress:port it was resolved for
   uint64_t token_ = 0;
   bool helloPending_ = false;
   int helloTries_ = 0;
@@ -135,7 +135,7 @@ class MasterServer : public WorldSystem {
 
   PublicAddress public_;
   bool probeSent_ = false;
-  bool gameRoute_ = false;     // the requests go through the game socket (see Introduce)
+  bool gameRoute_ = false;  // the requests go through the game socket (see Introduce)
   bool introducing_ = false;
   HostData introHost_;
   RealClock::time_point introStarted_;

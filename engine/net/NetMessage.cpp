@@ -71,8 +71,7 @@ bool ReadValueAfterTag(WireReader& r, uint8_t tag, Value& out) {
       out = q;
       return true;
     }
-    default:
-      return r.Fail(fmt::format("unknown argument tag {}", tag));
+    default: return r.Fail(fmt::format("unknown argument tag {}", tag));
   }
 }
 
@@ -276,8 +275,7 @@ bool ReadCompactValue(WireReader& r, Value& out) {
       out = q;
       return true;
     }
-    default:
-      return ReadValueAfterTag(r, tag, out);
+    default: return ReadValueAfterTag(r, tag, out);
   }
 }
 
@@ -399,8 +397,7 @@ std::vector<uint8_t> Encode(const Packet& p) {
           Put(w, m.origin, m.viewID, m.target, m.targetPeer, m.name, m.timestamp, static_cast<uint16_t>(m.args.size()));
           for (const Value& v : m.args) WriteValue(w, v);
         } else if constexpr (std::is_same_v<T, InstantiateMsg>) {
-          Put(w, m.origin, m.group, m.templateName, m.position, m.rotation, m.timestamp,
-              static_cast<uint16_t>(m.viewIDs.size()));
+          Put(w, m.origin, m.group, m.templateName, m.position, m.rotation, m.timestamp, static_cast<uint16_t>(m.viewIDs.size()));
           for (int32_t id : m.viewIDs) w.I32(id);
         } else if constexpr (std::is_same_v<T, DestroyMsg>) {
           Put(w, m.origin, m.viewID);
@@ -463,8 +460,8 @@ bool Decode(std::span<const uint8_t> bytes, Packet& out, std::string& error) {
       case MessageKind::Instantiate: {
         InstantiateMsg m;
         uint16_t count = 0;
-        r.I32(m.origin) && r.I32(m.group) && r.String(m.templateName, kMaxNameBytes) && r.Vec(m.position) &&
-            r.Rot(m.rotation) && r.F64(m.timestamp) && r.U16(count);
+        r.I32(m.origin) && r.I32(m.group) && r.String(m.templateName, kMaxNameBytes) && r.Vec(m.position) && r.Rot(m.rotation) &&
+            r.F64(m.timestamp) && r.U16(count);
         if (r.ok() && m.templateName.empty()) r.Fail("creation without a template name");
         if (r.ok() && count > kMaxViewsPerCreation)
           r.Fail(fmt::format("{} network views exceed the limit of {}", count, kMaxViewsPerCreation));
@@ -487,8 +484,7 @@ bool Decode(std::span<const uint8_t> bytes, Packet& out, std::string& error) {
         p.message = m;
         break;
       }
-      default:
-        r.Fail(fmt::format("unknown message kind {}", kind));
+      default: r.Fail(fmt::format("unknown message kind {}", kind));
     }
   }
   if (r.ok() && !r.atEnd()) r.Fail(fmt::format("{} bytes left over after the message", r.remaining()));

@@ -133,8 +133,7 @@ bool Network::Connect(const HostData& host, std::string& error) {
     return false;
   }
   if (host.useNat)
-    if (MasterServer* ms = world_.findSystem<MasterServer>(); ms && ms->CanIntroduce())
-      return ms->Introduce(host, error);
+    if (MasterServer* ms = world_.findSystem<MasterServer>(); ms && ms->CanIntroduce()) return ms->Introduce(host, error);
   return Connect(host.ip.front(), host.port, error);
 }
 
@@ -258,9 +257,7 @@ void Network::HandleTransportEvents() {
           }
         }
         break;
-      case Kind::Received:
-        HandleReceived(ev.peer, ev.data);
-        break;
+      case Kind::Received: HandleReceived(ev.peer, ev.data); break;
     }
   }
 }

@@ -185,9 +185,9 @@ class Network : public WorldSystem {
 
   // What one client peer may hold or send. The host refuses what goes over, whole.
   struct Limits {
-    int bufferedPerPeer = 256;   // entries (calls and creations) in the host's replay buffer
-    int bufferedTotal = 16384;   // all entries, the host's own included
-    int creationsPerPeer = 32;   // live networked creations
+    int bufferedPerPeer = 256;        // entries (calls and creations) in the host's replay buffer
+    int bufferedTotal = 16384;        // all entries, the host's own included
+    int creationsPerPeer = 32;        // live networked creations
     double messagesPerSecond = 1200;  // sustained message rate
     double messageBurst = 1200;       // messages above the rate accepted at once
   };

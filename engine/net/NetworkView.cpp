@@ -31,9 +31,10 @@ void NetworkView::SendDeclared(const RemoteCall& call, int target, int peer, Val
   // A declaration that no type registered a handler with is a call nobody can run, and
   // every peer would refuse it: most likely the handler's registration is missing.
   if (!TypeRegistry::Global().FindCall(call.name.hash)) {
-    world().log().Error(fmt::format("Network: not sending call '{}' from '{}': no component type registers a handler for it "
-                                    "(register one with Rpc<&Type::handler>(declaration))",
-                                    call.name.text, gameObject().name));
+    world().log().Error(
+        fmt::format("Network: not sending call '{}' from '{}': no component type registers a handler for it "
+                    "(register one with Rpc<&Type::handler>(declaration))",
+                    call.name.text, gameObject().name));
     return;
   }
   SendRpc(call.name, target, peer, std::move(args));

@@ -84,7 +84,8 @@ void Network::SendRpc(NetworkView& view, Name name, int target, int peer, ValueL
   if (isOffline()) return;
   auto what = [&] { return fmt::format("call '{}'", name.text); };
   if (view.viewID() == 0) {
-    world_.log().Error(fmt::format("Network: cannot send {} from '{}': its NetworkView has no view id", what(), view.gameObject().name));
+    world_.log().Error(
+        fmt::format("Network: cannot send {} from '{}': its NetworkView has no view id", what(), view.gameObject().name));
     return;
   }
   std::string bad = net::CheckArgs(args);

@@ -79,12 +79,14 @@ GameObject* Network::Instantiate(std::string_view templateName, Vec3 position, Q
 
 GameObject* Network::Instantiate(const GameObject& templateRoot, Vec3 position, Quat rotation, int group) {
   if (world_.Template(templateRoot.name) != &templateRoot) {
-    world_.log().Error(fmt::format(
-        "Network: cannot create '{}' through the network: other peers find templates by name; pass a template", templateRoot.name));
+    world_.log().Error(
+        fmt::format("Network: cannot create '{}' through the network: other peers find templates by name; pass a template",
+                    templateRoot.name));
     return nullptr;
   }
   if (isClient() && !ClientMayCreate(templateRoot.name)) {
-    world_.log().Error(fmt::format("Network: cannot create '{}' through the network from a client: the host creates it", templateRoot.name));
+    world_.log().Error(
+        fmt::format("Network: cannot create '{}' through the network from a client: the host creates it", templateRoot.name));
     return nullptr;
   }
   if (net::CheckArgs(ValueList{position, rotation}) != "") {
@@ -100,8 +102,8 @@ GameObject* Network::Instantiate(const GameObject& templateRoot, Vec3 position, 
   msg.timestamp = time();
   size_t count = const_cast<GameObject&>(templateRoot).GetComponentsInChildren<NetworkView>(true).size();
   if (count > net::kMaxViewsPerCreation) {
-    world_.log().Error(fmt::format("Network: cannot create '{}': {} network views exceed the limit of {}", templateRoot.name, count,
-                                   net::kMaxViewsPerCreation));
+    world_.log().Error(fmt::format("Network: cannot create '{}': {} network views exceed the limit of {}", templateRoot.name,
+                                   count, net::kMaxViewsPerCreation));
     return nullptr;
   }
   for (size_t i = 0; i < count; ++i) {
@@ -136,7 +138,9 @@ void Network::HandleInstantiate(int sender, net::InstantiateMsg& msg) {
   if (origin < 0 || origin > kMaxPeerNumber) return LogDrop(what, origin, firstID, kBadSender);
   GameObject* tmpl = world_.Template(msg.templateName);
   if (isServer()) {
-    if (!ClientMayCreate(msg.templateName)) return LogDrop("creation", origin, firstID, Refusal{kNotCreatable, fmt::format("clients may not create '{}'", msg.templateName)});
+    if (!ClientMayCreate(msg.templateName))
+      return LogDrop("creation", origin, firstID,
+                     Refusal{kNotCreatable, fmt::format("clients may not create '{}'", msg.templateName)});
     int live = 0;
     for (const Buffered& b : buffer_) live += b.origin == origin && b.kind == BufferedKind::Creation;
     if (live >= limits.creationsPerPeer) return LogDrop(what, origin, firstID, kTooManyCreations, msg.templateName);
@@ -144,7 +148,9 @@ void Network::HandleInstantiate(int sender, net::InstantiateMsg& msg) {
       return LogDrop(what, origin, firstID, kBufferFull, msg.templateName);
   }
   std::string why;
-  if (!CheckCreation(tmpl, msg, origin, why)) return LogDrop("creation", origin, firstID, Refusal{"the creation does not fit its template", fmt::format("{}: {}", msg.templateName, why)});
+  if (!CheckCreation(tmpl, msg, origin, why))
+    return LogDrop("creation", origin, firstID,
+                   Refusal{"the creation does not fit its template", fmt::format("{}: {}", msg.templateName, why)});
   GameObject* obj = CreateNetworked(*tmpl, msg, origin);
   if (isServer()) {
     msg.origin = origin;
@@ -177,13 +183,13 @@ void Network::Destroy(int viewID) {
 void Network::Destroy(GameObject& obj) {
   NetworkView* view = obj.GetComponent<NetworkView>();
   if (isOffline() || !view || view->viewID() == 0) {
-    if (!isOffline())
-      world_.log().Error(fmt::format("Network: '{}' has no network identity; destroying it here only", obj.name));
+    if (!isOffline()) world_.log().Error(fmt::format("Network: '{}' has no network identity; destroying it here only", obj.name));
     world_.Destroy(&obj);
     return;
   }
   if (isClient() && view->owner() != localPeer_) {
-    world_.log().Warning(fmt::format("Network: cannot destroy '{}' (view {}): only its owner or the host may", obj.name, view->viewID()));
+    world_.log().Warning(
+        fmt::format("Network: cannot destroy '{}' (view {}): only its owner or the host may", obj.name, view->viewID()));
     return;
   }
   net::DestroyMsg msg{localPeer_, view->viewID()};

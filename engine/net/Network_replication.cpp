@@ -120,7 +120,8 @@ void Network::SendStates() {
   }
   ++stateFrame_;
   auto distance2 = [&](size_t i, Vec3 at) {
-    const float dx = statePositions_[i * 3] - at.x, dy = statePositions_[i * 3 + 1] - at.y, dz = statePositions_[i * 3 + 2] - at.z;
+    const float dx = statePositions_[i * 3] - at.x, dy = statePositions_[i * 3 + 1] - at.y,
+                dz = statePositions_[i * 3 + 2] - at.z;
     return dx * dx + dy * dy + dz * dz;
   };
 
@@ -197,8 +198,8 @@ NetworkView* Network::FindView(int viewID) const {
 
 bool Network::Assign(NetworkView& view, int id, int owner) {
   if (NetworkView* other = FindView(id); other && other != &view) {
-    world_.log().Error(fmt::format("Network: view id {} of '{}' is already used by '{}'", id, view.gameObject().name,
-                                   other->gameObject().name));
+    world_.log().Error(
+        fmt::format("Network: view id {} of '{}' is already used by '{}'", id, view.gameObject().name, other->gameObject().name));
     return false;
   }
   if (view.viewID_ != 0 && view.viewID_ != id) OnViewDestroyed(view);

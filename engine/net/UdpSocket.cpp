@@ -85,7 +85,7 @@ bool UdpSocket::Receive(std::string& ip, int& port, std::vector<uint8_t>& bytes)
   ENetAddress from;
   for (;;) {
     int n = enet_socket_receive(static_cast<ENetSocket>(socket_), &from, &b, 1);
-    if (n <= 0) return false;  // nothing waiting (or an error the next poll will see again)
+    if (n <= 0) return false;                        // nothing waiting (or an error the next poll will see again)
     if (n > static_cast<int>(sizeof buf)) continue;  // cut short: not one of ours
     ip = IpText(from);
     port = from.port;

@@ -13,10 +13,10 @@ namespace gorrim {
 class CharacterController : public Collider {
  public:
   float radius = 0.5f;
-  float height = 2.0f;       // total, including both caps
-  float slopeLimit = 45.0f;  // steepest walkable slope in degrees
-  float stepOffset = 0.3f;   // highest ledge it walks onto
-  float skinWidth = 0.08f;   // tolerated overlap with surfaces; a small part of it is kept as a gap
+  float height = 2.0f;           // total, including both caps
+  float slopeLimit = 45.0f;      // steepest walkable slope in degrees
+  float stepOffset = 0.3f;       // highest ledge it walks onto
+  float skinWidth = 0.08f;       // tolerated overlap with surfaces; a small part of it is kept as a gap
   float minMoveDistance = 0.0f;  // shorter moves are skipped
 
   ColliderKind kind() const override { return ColliderKind::Controller; }

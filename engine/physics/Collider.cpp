@@ -11,8 +11,7 @@ namespace gorrim {
 Rigidbody* Collider::attachedRigidbody() const {
   for (Transform* t = &gameObject().transform(); t; t = t->parent())
     for (const auto& c : t->gameObject().components())
-      if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->enabled() && rb->gameObject().activeInHierarchy())
-        return rb;
+      if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->enabled() && rb->gameObject().activeInHierarchy()) return rb;
   return nullptr;
 }
 
@@ -29,7 +28,7 @@ Bounds Collider::bounds() const {
 }
 
 void Collider::Changed() {
-  if (!entry_) return;  // read in full when it enters the world
+  if (!entry_) return;     // read in full when it enters the world
   entry_->synced = false;  // placed again in full (the centre, say, is no part of the shape key)
   if (PhysicsImpl* p = ImplOf(world())) p->Touch(*entry_);
 }

@@ -92,15 +92,14 @@ bool PrimitiveMesh(const std::string& name, std::vector<Vec3>& v, std::vector<in
   return true;
 }
 
-
 bool Place(const Collider& c, Placement& out) {
   const Transform& t = c.gameObject().transform();
   out.rotation = t.rotation();
   out.scale = t.lossyScale();
   out.position = c.kind() == ColliderKind::Mesh ? t.position() : t.TransformPoint(c.center());
   if (c.kind() == ColliderKind::Controller) out.rotation = math::kIdentity;  // always upright
-  return math::IsFinite(out.position) && math::IsFinite(out.scale) && Finite(out.rotation.x) &&
-         Finite(out.rotation.y) && Finite(out.rotation.z) && Finite(out.rotation.w);
+  return math::IsFinite(out.position) && math::IsFinite(out.scale) && Finite(out.rotation.x) && Finite(out.rotation.y) &&
+         Finite(out.rotation.z) && Finite(out.rotation.w);
 }
 
 std::string Validate(const Collider& c) {
@@ -120,7 +119,8 @@ std::string Validate(const Collider& c) {
       const auto& k = static_cast<const CapsuleCollider&>(c);
       if (!(k.radius() > 0) || !Finite(k.radius())) return "capsule radius " + std::to_string(k.radius()) + " must be above 0";
       if (!(k.height() >= 0) || !Finite(k.height())) return "capsule height " + std::to_string(k.height()) + " is negative";
-      if (k.direction() < 0 || k.direction() > 2) return "capsule direction " + std::to_string(k.direction()) + " is not 0, 1 or 2";
+      if (k.direction() < 0 || k.direction() > 2)
+        return "capsule direction " + std::to_string(k.direction()) + " is not 0, 1 or 2";
       return {};
     }
     case ColliderKind::Controller: {
@@ -150,12 +150,8 @@ Measures Measure(const Collider& c, const Vec3& scale) {
   const Vec3 s = glm::abs(scale);
   Measures m;
   switch (c.kind()) {
-    case ColliderKind::Box:
-      m.halfExtents = static_cast<const BoxCollider&>(c).size() * s * 0.5f;
-      break;
-    case ColliderKind::Sphere:
-      m.radius = static_cast<const SphereCollider&>(c).radius() * std::max({s.x, s.y, s.z});
-      break;
+    case ColliderKind::Box: m.halfExtents = static_cast<const BoxCollider&>(c).size() * s * 0.5f; break;
+    case ColliderKind::Sphere: m.radius = static_cast<const SphereCollider&>(c).radius() * std::max({s.x, s.y, s.z}); break;
     case ColliderKind::Capsule: {
       const auto& k = static_cast<const CapsuleCollider&>(c);
       m.axis = k.direction();
@@ -170,11 +166,8 @@ Measures Measure(const Collider& c, const Vec3& scale) {
       m.halfLength = std::max(0.0f, k.height * s.y * 0.5f - m.radius);
       break;
     }
-    case ColliderKind::Wheel:
-      m.radius = static_cast<const WheelCollider&>(c).radius * s.y;
-      break;
-    case ColliderKind::Mesh:
-      break;
+    case ColliderKind::Wheel: m.radius = static_cast<const WheelCollider&>(c).radius * s.y; break;
+    case ColliderKind::Mesh: break;
   }
   return m;
 }
@@ -204,16 +197,10 @@ bool ScaledMesh(const Collider& c, const Vec3& scale, std::vector<Vec3>& v, std:
 void AppendTriangles(const Collider& c, const Placement& p, std::vector<Vec3>& vertices, std::vector<int32_t>& indices) {
   const Measures m = Measure(c, p.scale);
   switch (c.kind()) {
-    case ColliderKind::Box:
-      AppendBox(m.halfExtents, p, vertices, indices);
-      break;
-    case ColliderKind::Sphere:
-      AppendCapsule(m.radius, 0, 1, p, vertices, indices);
-      break;
+    case ColliderKind::Box: AppendBox(m.halfExtents, p, vertices, indices); break;
+    case ColliderKind::Sphere: AppendCapsule(m.radius, 0, 1, p, vertices, indices); break;
     case ColliderKind::Capsule:
-    case ColliderKind::Controller:
-      AppendCapsule(m.radius, m.halfLength, m.axis, p, vertices, indices);
-      break;
+    case ColliderKind::Controller: AppendCapsule(m.radius, m.halfLength, m.axis, p, vertices, indices); break;
     case ColliderKind::Mesh: {
       std::vector<Vec3> v;
       std::vector<int32_t> idx;
@@ -223,8 +210,7 @@ void AppendTriangles(const Collider& c, const Placement& p, std::vector<Vec3>& v
       for (int32_t i : idx) indices.push_back(base + i);
       break;
     }
-    case ColliderKind::Wheel:
-      break;
+    case ColliderKind::Wheel: break;
   }
 }
 

@@ -14,9 +14,9 @@ class Collider;
 namespace colliders {
 
 struct Placement {
-  Vec3 position{0.0f};       // world position of the shape's centre (object origin for meshes)
+  Vec3 position{0.0f};  // world position of the shape's centre (object origin for meshes)
   Quat rotation{1, 0, 0, 0};
-  Vec3 scale{1.0f};          // signed lossy scale of the object
+  Vec3 scale{1.0f};  // signed lossy scale of the object
 };
 
 // Scaled measures of a primitive. Capsules lie along `axis` (0 x, 1 y, 2 z).
@@ -39,8 +39,7 @@ Measures Measure(const Collider& c, const Vec3& scale);
 bool ScaledMesh(const Collider& c, const Vec3& scale, std::vector<Vec3>& vertices, std::vector<int32_t>& indices,
                 std::string* error);
 // World-space triangles whose normals cross(b - a, c - a) point out of the shape.
-void AppendTriangles(const Collider& c, const Placement& p, std::vector<Vec3>& vertices,
-                     std::vector<int32_t>& indices);
+void AppendTriangles(const Collider& c, const Placement& p, std::vector<Vec3>& vertices, std::vector<int32_t>& indices);
 
 }  // namespace colliders
 }  // namespace gorrim

@@ -4,8 +4,8 @@
 // The triangles come from the inline `vertices` / `indices` fields (object-local, three
 // indices per triangle) or, when `vertices` is empty, from the built-in primitive named by
 // `mesh`: "Cube" (1 x 1 x 1), "Plane" (10 x 10 in x/z, facing up), "Quad" (1 x 1 in x/y,
-// facing -z). Content files set the fields; code calls SetMesh or SetMeshName. On a non-kinematic rigid body a mesh cannot move and is refused with a
-// log line.
+// facing -z). Content files set the fields; code calls SetMesh or SetMeshName. On a non-kinematic rigid body a mesh cannot move
+// and is refused with a log line.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -11,9 +11,7 @@
 
 namespace gorrim {
 
-Physics::Physics(World& world) : world_(world), impl_(std::make_unique<PhysicsImpl>(world)) {
-  project_.matrix.fill(0xFFFFFFFFu);
-}
+Physics::Physics(World& world) : world_(world), impl_(std::make_unique<PhysicsImpl>(world)) { project_.matrix.fill(0xFFFFFFFFu); }
 
 Physics::~Physics() = default;
 
@@ -179,8 +177,7 @@ std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, flo
   return p ? p->Raycast(origin, direction, maxDistance, filter) : std::nullopt;
 }
 
-std::optional<RaycastHit> RaycastAny(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                     const QueryFilter& filter) {
+std::optional<RaycastHit> RaycastAny(const Vec3& origin, const Vec3& direction, float maxDistance, const QueryFilter& filter) {
   Physics* p = Current();
   return p ? p->RaycastAny(origin, direction, maxDistance, filter) : std::nullopt;
 }

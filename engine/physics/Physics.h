@@ -67,8 +67,7 @@ class Physics : public WorldSystem {
   //
   // The ray cast all ray queries are made of: hands every hit the filter lets through to
   // `visitor` (see RayHitVisitor) and reaches no further than the visitor's answers allow.
-  void CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, const QueryFilter& filter,
-               RayHitVisitor& visitor);
+  void CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, const QueryFilter& filter, RayHitVisitor& visitor);
   // Nearest hit along the ray within maxDistance.
   std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
                                     const QueryFilter& filter = {});
@@ -81,15 +80,14 @@ class Physics : public WorldSystem {
   std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
                                      const QueryFilter& filter = {});
   // The same into `out` (cleared first); reuses its storage.
-  void RaycastAllInto(std::vector<RaycastHit>& out, const Vec3& origin, const Vec3& direction,
-                      float maxDistance = kInfinity, const QueryFilter& filter = {});
+  void RaycastAllInto(std::vector<RaycastHit>& out, const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
+                      const QueryFilter& filter = {});
   // Nearest hit on the segment from `from` to `to`, and any hit on it.
   std::optional<RaycastHit> Linecast(const Vec3& from, const Vec3& to, const QueryFilter& filter = {});
   std::optional<RaycastHit> LinecastAny(const Vec3& from, const Vec3& to, const QueryFilter& filter = {});
   // Colliders touching or inside the sphere (exact shape tests), each once.
   std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, const QueryFilter& filter = {kAllLayers});
-  void OverlapSphereInto(std::vector<Collider*>& out, const Vec3& center, float radius,
-                         const QueryFilter& filter = {kAllLayers});
+  void OverlapSphereInto(std::vector<Collider*>& out, const Vec3& center, float radius, const QueryFilter& filter = {kAllLayers});
 
   // Picks up moved Transforms and changed fields now (done before every step anyway).
   void SyncTransforms();

@@ -85,9 +85,7 @@ PhysicsImpl::~PhysicsImpl() {
   dynamics->getPairCache()->setOverlapFilterCallback(nullptr);
 }
 
-std::string PhysicsImpl::Describe(const Collider& c) const {
-  return c.type().name() + " on \"" + c.gameObject().Path() + "\"";
-}
+std::string PhysicsImpl::Describe(const Collider& c) const { return c.type().name() + " on \"" + c.gameObject().Path() + "\""; }
 
 void PhysicsImpl::LogOnce(std::string& last, const std::string& text) {
   if (last == text) return;
@@ -366,20 +364,14 @@ bool PhysicsImpl::BuildShape(ColliderEntry& e, const Vec3& scale, std::string& e
   e.mesh.reset();
   const colliders::Measures& m = e.measures;
   switch (c.kind()) {
-    case ColliderKind::Box:
-      e.shape = std::make_unique<btBoxShape>(ToBt(m.halfExtents));
-      break;
-    case ColliderKind::Sphere:
-      e.shape = std::make_unique<btSphereShape>(m.radius);
-      break;
+    case ColliderKind::Box: e.shape = std::make_unique<btBoxShape>(ToBt(m.halfExtents)); break;
+    case ColliderKind::Sphere: e.shape = std::make_unique<btSphereShape>(m.radius); break;
     case ColliderKind::Capsule:
       if (m.axis == 0) e.shape = std::make_unique<btCapsuleShapeX>(m.radius, 2 * m.halfLength);
       else if (m.axis == 2) e.shape = std::make_unique<btCapsuleShapeZ>(m.radius, 2 * m.halfLength);
       else e.shape = std::make_unique<btCapsuleShape>(m.radius, 2 * m.halfLength);
       break;
-    case ColliderKind::Controller:
-      e.shape = std::make_unique<btCapsuleShape>(m.radius, 2 * m.halfLength);
-      break;
+    case ColliderKind::Controller: e.shape = std::make_unique<btCapsuleShape>(m.radius, 2 * m.halfLength); break;
     case ColliderKind::Mesh: {
       std::vector<Vec3> v;
       std::vector<int32_t> idx;
@@ -391,9 +383,7 @@ bool PhysicsImpl::BuildShape(ColliderEntry& e, const Vec3& scale, std::string& e
       e.shape = std::make_unique<btBvhTriangleMeshShape>(e.mesh.get(), true, true);
       break;
     }
-    case ColliderKind::Wheel:
-      error = "wheels have no shape";
-      return false;
+    case ColliderKind::Wheel: error = "wheels have no shape"; return false;
   }
   return true;
 }
@@ -461,10 +451,8 @@ bool PhysicsImpl::ShapeUnchanged(const ColliderEntry& e) const {
   const ColliderEntry::Key& k = e.key;
   if ((k.d >= 8) != c.isTrigger()) return false;
   switch (c.kind()) {
-    case ColliderKind::Box:
-      return k.a == static_cast<const BoxCollider&>(c).size();
-    case ColliderKind::Sphere:
-      return k.b == static_cast<const SphereCollider&>(c).radius();
+    case ColliderKind::Box: return k.a == static_cast<const BoxCollider&>(c).size();
+    case ColliderKind::Sphere: return k.b == static_cast<const SphereCollider&>(c).radius();
     case ColliderKind::Capsule: {
       const auto& cap = static_cast<const CapsuleCollider&>(c);
       return k.b == cap.radius() && k.c == cap.height() && k.d - (c.isTrigger() ? 8 : 0) == cap.direction();
@@ -478,8 +466,7 @@ bool PhysicsImpl::ShapeUnchanged(const ColliderEntry& e) const {
       return k.a == m.center() && k.meshVersion == m.meshVersion() &&
              k.meshSize == m.vertices().size() * 1000003u + m.indices().size() && k.meshName == m.mesh();
     }
-    case ColliderKind::Wheel:
-      return true;
+    case ColliderKind::Wheel: return true;
   }
   return false;
 }
@@ -502,12 +489,8 @@ void PhysicsImpl::SyncEntry(ColliderEntry& e) {
   ColliderEntry::Key k;
   k.scale = p.scale;
   switch (c.kind()) {
-    case ColliderKind::Box:
-      k.a = static_cast<BoxCollider&>(c).size();
-      break;
-    case ColliderKind::Sphere:
-      k.b = static_cast<SphereCollider&>(c).radius();
-      break;
+    case ColliderKind::Box: k.a = static_cast<BoxCollider&>(c).size(); break;
+    case ColliderKind::Sphere: k.b = static_cast<SphereCollider&>(c).radius(); break;
     case ColliderKind::Capsule: {
       auto& cap = static_cast<CapsuleCollider&>(c);
       k.b = cap.radius();
@@ -529,8 +512,7 @@ void PhysicsImpl::SyncEntry(ColliderEntry& e) {
       k.meshName = m.mesh();
       break;
     }
-    case ColliderKind::Wheel:
-      return;
+    case ColliderKind::Wheel: return;
   }
   k.d += c.isTrigger() ? 8 : 0;
   if (!e.hasKey || !(k == e.key)) {
@@ -550,10 +532,12 @@ void PhysicsImpl::SyncEntry(ColliderEntry& e) {
                     : rb                                 ? Kind::Rigid
                                                          : Kind::Static;
   if (kind == Kind::Rigid && c.kind() == ColliderKind::Mesh && !rb->isKinematic)
-    return Reject(e, "a mesh collider cannot be part of a non-kinematic rigid body (make the body kinematic or use box, sphere or capsule colliders)");
+    return Reject(e,
+                  "a mesh collider cannot be part of a non-kinematic rigid body (make the body kinematic or use box, sphere or "
+                  "capsule colliders)");
 
-  const bool placed = e.body && e.attached == rb &&
-                      (kind == Kind::Rigid ? e.body == BodyOf(*rb) : (e.own && e.own->kind == kind));
+  const bool placed =
+      e.body && e.attached == rb && (kind == Kind::Rigid ? e.body == BodyOf(*rb) : (e.own && e.own->kind == kind));
   if (!placed) {
     Detach(e);
     Attach(e, kind, rb, p);

@@ -52,7 +52,7 @@ struct PhysicsBody {
   bool dynamic = false;  // a non-kinematic rigid body
   bool partsChanged = true;
   bool kinematic = false;
-  bool posed = false;  // the first pose and velocity were given
+  bool posed = false;             // the first pose and velocity were given
   btDbvtNode* rayLeaf = nullptr;  // its leaf in the ray trees (PhysicsImpl::rayTrees)
   int rayTree = -1;
   Vec3 lastPosition{0.0f};  // the pose we last gave the object or wrote back
@@ -70,7 +70,7 @@ struct PhysicsBody {
   bool restsThisStep = false;
   float deactivationAfter = 0;
   bool sleptThrough = false;  // ... and nothing woke it: the step left it where it was
-  std::string rejection;  // a refused rigid body setting, logged once
+  std::string rejection;      // a refused rigid body setting, logged once
 
   btRigidBody* rigid() const { return static_cast<btRigidBody*>(object.get()); }
   // The collider a contact or hit on child `index` belongs to, or null.
@@ -84,8 +84,8 @@ struct PhysicsBody {
 // What the physics world keeps for each enabled collider.
 struct ColliderEntry {
   Collider* collider = nullptr;
-  size_t slot = 0;                   // index in PhysicsImpl::entries
-  PhysicsBody* body = nullptr;       // where the shape is placed, or null
+  size_t slot = 0;              // index in PhysicsImpl::entries
+  PhysicsBody* body = nullptr;  // where the shape is placed, or null
   int part = -1;
   std::unique_ptr<PhysicsBody> own;  // Static, Trigger and Controller bodies belong to their collider
   std::unique_ptr<btCollisionShape> shape;
@@ -141,7 +141,7 @@ struct PhysicsImpl {
 
   Vec3 gravity{0, -9.81f, 0};
   std::array<uint32_t, 32> layerMatrix;  // bit b of [a]: layers a and b collide
-  bool structureDirty = true;  // colliders or bodies came or went since the last sync
+  bool structureDirty = true;            // colliders or bodies came or went since the last sync
   bool matrixChanged = false;
   uint64_t rigidEpoch = 1;  // rises whenever a rigid body joins or leaves
   float lastStep = 0.02f;
@@ -194,7 +194,7 @@ struct PhysicsImpl {
     std::vector<ContactPoint> points;  // on a's side (normals toward a)
     Vec3 velocityA{0.0f}, velocityB{0.0f};
   };
-  std::vector<Pair> previous;      // pairs touching after the last step, by key
+  std::vector<Pair> previous;  // pairs touching after the last step, by key
   std::vector<Pair> current;
   std::vector<Pair> pendingExits;  // pairs ended by a collider leaving the world
   std::unordered_map<uint64_t, size_t> pairIndex;

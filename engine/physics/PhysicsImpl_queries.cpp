@@ -226,8 +226,7 @@ void WalkRayTree(const btDbvtNode* root, const btVector3& from, const btVector3&
 }
 
 // Shared set-up of every ray: false when the ray cannot hit anything.
-bool PrepareRay(const PhysicsImpl& impl, const Vec3& origin, const Vec3& direction, float maxDistance, Vec3& dir,
-                float& length) {
+bool PrepareRay(const PhysicsImpl& impl, const Vec3& origin, const Vec3& direction, float maxDistance, Vec3& dir, float& length) {
   if (!math::IsFinite(origin) || !math::IsFinite(direction) || !(maxDistance > 0)) return false;
   const float len2 = glm::dot(direction, direction);
   if (len2 < 1e-12f) return false;
@@ -324,9 +323,8 @@ void Physics::RaycastAllInto(std::vector<RaycastHit>& out, const Vec3& origin, c
   impl.dynamics->rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
 }
 
-std::optional<RaycastHit> PhysicsImpl::RaycastCollider(const ColliderEntry& target, const Vec3& origin,
-                                                       const Vec3& direction, float maxDistance, uint32_t mask,
-                                                       bool triggers, const Collider* ignore) {
+std::optional<RaycastHit> PhysicsImpl::RaycastCollider(const ColliderEntry& target, const Vec3& origin, const Vec3& direction,
+                                                       float maxDistance, uint32_t mask, bool triggers, const Collider* ignore) {
   SyncIfDirty();
   Vec3 dir;
   float length;
@@ -430,8 +428,7 @@ bool PhysicsImpl::EntryOverlapsSphere(const ColliderEntry& e, const btTransform&
                         std::clamp(local.z(), -h.z(), h.z()));
       return (q - local).length2() <= radius * radius;
     }
-    case ColliderKind::Sphere:
-      return local.length2() <= (radius + m.radius) * (radius + m.radius);
+    case ColliderKind::Sphere: return local.length2() <= (radius + m.radius) * (radius + m.radius);
     case ColliderKind::Capsule:
     case ColliderKind::Controller: {
       const btVector3 a = AxisVector(m.axis, -m.halfLength), b = AxisVector(m.axis, m.halfLength);
@@ -444,8 +441,7 @@ bool PhysicsImpl::EntryOverlapsSphere(const ColliderEntry& e, const btTransform&
       mesh->processAllTriangles(&cb, local - ext, local + ext);
       return cb.touching;
     }
-    case ColliderKind::Wheel:
-      return false;
+    case ColliderKind::Wheel: return false;
   }
   return false;
 }
@@ -492,8 +488,8 @@ std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, 
 
 // ---- controller sweeps ---------------------------------------------------------------
 
-PhysicsImpl::SweepHit PhysicsImpl::SweepCapsule(const CharacterController& self, const btConvexShape& shape,
-                                                const Vec3& from, const Vec3& to) const {
+PhysicsImpl::SweepHit PhysicsImpl::SweepCapsule(const CharacterController& self, const btConvexShape& shape, const Vec3& from,
+                                                const Vec3& to) const {
   struct Sweep final : btCollisionWorld::ConvexResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       const PhysicsBody* b = BodyOfObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
@@ -508,7 +504,8 @@ PhysicsImpl::SweepHit PhysicsImpl::SweepCapsule(const CharacterController& self,
       // The character's own hit boxes and limbs never block it.
       const Transform& t = e->collider->gameObject().transform();
       if (&t == selfTransform || t.IsChildOf(*selfTransform)) return m_closestHitFraction;
-      btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+      btVector3 n =
+          normalInWorldSpace ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
       // Surfaces we are moving away from (or along) do not stop us; this also lets a capsule
       // that starts slightly inside something leave it.
       if (n.dot(motion) >= -1e-6f * motion.length()) return m_closestHitFraction;

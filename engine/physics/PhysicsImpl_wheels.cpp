@@ -16,7 +16,8 @@ namespace {
 // Finds the ground under a wheel, skipping the vehicle's own colliders and triggers.
 struct WheelRay final : btCollisionWorld::RayResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* b = static_cast<const PhysicsBody*>(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+    const auto* b =
+        static_cast<const PhysicsBody*>(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
     return b != self && !b->trigger && !(b->kind == PhysicsBody::Kind::Rigid && b->parts.empty()) &&
            impl->LayersCollide(layer, b->layerObject->layer());
   }

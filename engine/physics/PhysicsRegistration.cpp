@@ -105,10 +105,10 @@ void RegisterPhysicsTypes() {
       .Field("useGravity", &Rigidbody::useGravity)
       .Field("isKinematic", &Rigidbody::isKinematic)
       .Field("constraints", &Rigidbody::constraints);
-  SettingsRegistry::Global().Register(
-      "physics", [](World& world, const nlohmann::json& block, SettingsScope scope, std::string& error) {
-        return world.system<Physics>().ApplySettings(block, scope, error);
-      });
+  SettingsRegistry::Global().Register("physics",
+                                      [](World& world, const nlohmann::json& block, SettingsScope scope, std::string& error) {
+                                        return world.system<Physics>().ApplySettings(block, scope, error);
+                                      });
 }
 
 }  // namespace gorrim

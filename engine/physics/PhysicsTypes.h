@@ -94,9 +94,7 @@ struct Bounds {
   Vec3 min() const { return center - extents; }
   Vec3 max() const { return center + extents; }
   Vec3 size() const { return extents * 2.0f; }
-  bool Contains(const Vec3& p) const {
-    return glm::all(glm::lessThanEqual(min(), p)) && glm::all(glm::lessThanEqual(p, max()));
-  }
+  bool Contains(const Vec3& p) const { return glm::all(glm::lessThanEqual(min(), p)) && glm::all(glm::lessThanEqual(p, max())); }
 };
 
 // One ray hit. Pointers are valid for the current frame; keep a Ref to hold on longer.
@@ -112,7 +110,7 @@ struct RaycastHit {
 
 struct ContactPoint {
   Vec3 point{0.0f};
-  Vec3 normal{0.0f};  // points from the other collider toward this one
+  Vec3 normal{0.0f};     // points from the other collider toward this one
   float separation = 0;  // negative while penetrating
   Collider* thisCollider = nullptr;
   Collider* otherCollider = nullptr;
@@ -123,8 +121,8 @@ struct Collision {
   Collider* collider = nullptr;      // the other collider
   GameObject* gameObject = nullptr;  // the other collider's object
   Transform* transform = nullptr;
-  Rigidbody* rigidbody = nullptr;    // the other side's body, or null
-  Vec3 relativeVelocity{0.0f};       // the other side's velocity minus this side's, before the step
+  Rigidbody* rigidbody = nullptr;  // the other side's body, or null
+  Vec3 relativeVelocity{0.0f};     // the other side's velocity minus this side's, before the step
   std::vector<ContactPoint> contacts;
 };
 

@@ -52,18 +52,10 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
   if (!math::IsFinite(force) || isKinematic) return;
   const float m = MassOf(*this);
   switch (mode) {
-    case ForceMode::Force:
-      force_ += force;
-      break;
-    case ForceMode::Acceleration:
-      force_ += force * m;
-      break;
-    case ForceMode::Impulse:
-      SetVelocity(velocity() + force / m);
-      break;
-    case ForceMode::VelocityChange:
-      SetVelocity(velocity() + force);
-      break;
+    case ForceMode::Force: force_ += force; break;
+    case ForceMode::Acceleration: force_ += force * m; break;
+    case ForceMode::Impulse: SetVelocity(velocity() + force / m); break;
+    case ForceMode::VelocityChange: SetVelocity(velocity() + force); break;
   }
 }
 
@@ -71,9 +63,7 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
   if (!math::IsFinite(torque) || isKinematic) return;
   switch (mode) {
     case ForceMode::Force:
-    case ForceMode::Acceleration:
-      torque_ += torque;
-      break;
+    case ForceMode::Acceleration: torque_ += torque; break;
     case ForceMode::Impulse:
     case ForceMode::VelocityChange:
       if (btRigidBody* r = Live(body_)) {

@@ -18,9 +18,9 @@ struct PhysicsBody;
 
 class Rigidbody : public Component {
  public:
-  float mass = 1.0f;         // kilograms, > 0 (anything else is refused with a log line)
-  float drag = 0.0f;         // linear damping per second, >= 0
-  float angularDrag = 0.05f; // angular damping per second, >= 0
+  float mass = 1.0f;          // kilograms, > 0 (anything else is refused with a log line)
+  float drag = 0.0f;          // linear damping per second, >= 0
+  float angularDrag = 0.05f;  // angular damping per second, >= 0
   bool useGravity = true;
   bool isKinematic = false;
   RigidbodyConstraints constraints = RigidbodyConstraints::None;
@@ -61,7 +61,7 @@ class Rigidbody : public Component {
   // State kept while the body is not in the world yet, and the inputs of the next step.
   Vec3 velocity_{0.0f};
   Vec3 angularVelocity_{0.0f};
-  Vec3 force_{0.0f};   // accumulated until the next step
+  Vec3 force_{0.0f};  // accumulated until the next step
   Vec3 torque_{0.0f};
   std::optional<Vec3> movePosition_;
   std::optional<Quat> moveRotation_;

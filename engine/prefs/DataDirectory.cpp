@@ -48,9 +48,10 @@ bool EnsureDirectory(const std::string& path, std::string& error) {
     for (const fs::path& p : missing) fs::permissions(p, fs::perms::owner_all, fs::perm_options::replace, ec);
   if (!fs::is_directory(dir, ec)) {
     std::string why = createError ? createError.message() : "a file of that name is in the way";
-    error = fmt::format("The data directory \"{}\" cannot be created ({}). Check that its parent is writable, or pass "
-                        "another one with --data-dir.",
-                        path, why);
+    error = fmt::format(
+        "The data directory \"{}\" cannot be created ({}). Check that its parent is writable, or pass "
+        "another one with --data-dir.",
+        path, why);
     return false;
   }
   return true;

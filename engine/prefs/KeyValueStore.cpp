@@ -28,8 +28,7 @@ constexpr int kBusyTimeoutMs = 500;
 // ("PRAGMA user_version=1"), so change both together.
 constexpr int kSchemaVersion = 1;
 // Compared byte for byte with what the file declares: anything else was not written by us.
-constexpr const char* kCreateTable =
-    "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL)";
+constexpr const char* kCreateTable = "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL)";
 constexpr const char* kProceedHint =
     "The file was left unchanged. Move or repair it, or start the game with --fresh-store to continue with a new "
     "store beside it";
@@ -70,12 +69,9 @@ std::string ReadFailure(const std::string& path, sqlite3* db, int rc) {
   const char* msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   switch (rc & 0xff) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-      return Locked(path, msg);
-    case SQLITE_NOTADB:
-      return Unusable(path, "it is not a preference store (not an SQLite database)");
-    case SQLITE_CORRUPT:
-      return Unusable(path, fmt::format("the file is damaged ({})", msg));
+    case SQLITE_LOCKED: return Locked(path, msg);
+    case SQLITE_NOTADB: return Unusable(path, "it is not a preference store (not an SQLite database)");
+    case SQLITE_CORRUPT: return Unusable(path, fmt::format("the file is damaged ({})", msg));
     case SQLITE_READONLY: {
       // A rollback journal beside it: a write was cut short (a crash, a kill) and only a
       // writer may undo it, which this check never is.
@@ -86,8 +82,7 @@ std::string ReadFailure(const std::string& path, sqlite3* db, int rc) {
                                           path));
       return Unusable(path, msg);
     }
-    default:
-      return Unusable(path, msg);
+    default: return Unusable(path, msg);
   }
 }
 
@@ -142,6 +137,7 @@ class Connection {
     }
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
   }
+
  private:
   sqlite3* db_ = nullptr;
 };
@@ -218,8 +214,7 @@ std::string ReadRow(sqlite3_stmt* row, std::string& key, StoredValue& value) {
       value = static_cast<float>(v);
       return {};
     }
-    default:
-      return fmt::format("the entry \"{}\" has an unknown type {}", Shown(key), type);
+    default: return fmt::format("the entry \"{}\" has an unknown type {}", Shown(key), type);
   }
   return fmt::format("the entry \"{}\" does not hold a value of its type", Shown(key));
 }
@@ -285,10 +280,8 @@ bool ReadExisting(const std::string& path, ValueMap& values, std::string& error)
       };
       std::string type = text(0), name = text(1), sql = text(2);
       ++objects;
-      if (type == "table" && name == "kv" && sql == kCreateTable)
-        hasTable = true;
-      else if (!(type == "index" && name == "sqlite_autoindex_kv_1"))
-        foreign = true;
+      if (type == "table" && name == "kv" && sql == kCreateTable) hasTable = true;
+      else if (!(type == "index" && name == "sqlite_autoindex_kv_1")) foreign = true;
     }
     if (rc != SQLITE_DONE) {
       error = ReadFailure(path, c.get(), rc);
@@ -348,7 +341,8 @@ void RemoveAbandonedCreations(const std::string& path) {
     char* end = nullptr;
     const long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
     if (pid <= 0 || end == name.c_str() + prefix.size()) continue;
-    if (*end != '\0' && std::string_view(end) != "-wal" && std::string_view(end) != "-shm" && std::string_view(end) != "-journal") continue;
+    if (*end != '\0' && std::string_view(end) != "-wal" && std::string_view(end) != "-shm" && std::string_view(end) != "-journal")
+      continue;
     if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // still being made
     ::unlink(e.path().c_str());
   }
@@ -362,7 +356,8 @@ bool CreateStore(const std::string& path, bool replaceEmpty, std::string& error)
   const std::string temp = path + ".creating-" + std::to_string(::getpid());
   RemoveDatabaseFiles(temp);
   auto fail = [&](std::string_view why) {
-    error = fmt::format("The preference store \"{}\" cannot be created ({}). Check that its folder exists and is writable.", path, why);
+    error = fmt::format("The preference store \"{}\" cannot be created ({}). Check that its folder exists and is writable.", path,
+                        why);
     RemoveDatabaseFiles(temp);
     return false;
   };
@@ -373,8 +368,8 @@ bool CreateStore(const std::string& path, bool replaceEmpty, std::string& error)
     std::string mode;
     if (c.Exec("PRAGMA journal_mode=WAL", &mode) != SQLITE_OK || mode != "wal")
       return fail("the file system does not support the write-ahead log");
-    if (c.Exec("PRAGMA synchronous=FULL") != SQLITE_OK || c.Exec("BEGIN IMMEDIATE") != SQLITE_OK || c.Exec(kCreateTable) != SQLITE_OK ||
-        c.Exec("PRAGMA user_version=1") != SQLITE_OK || c.Exec("COMMIT") != SQLITE_OK)
+    if (c.Exec("PRAGMA synchronous=FULL") != SQLITE_OK || c.Exec("BEGIN IMMEDIATE") != SQLITE_OK ||
+        c.Exec(kCreateTable) != SQLITE_OK || c.Exec("PRAGMA user_version=1") != SQLITE_OK || c.Exec("COMMIT") != SQLITE_OK)
       return fail(sqlite3_errmsg(c.get()));
   }  // closing the only connection folds the log into the file, synced, and removes the log
   if (replaceEmpty) {
@@ -407,13 +402,12 @@ struct KeyValueStore::Impl {
     int rc = db.Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (rc != SQLITE_OK) {
       error = fmt::format(
-          "The preference store \"{}\" cannot be opened for writing ({}). Check that its folder exists and is writable.",
-          path, db.get() ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc));
+          "The preference store \"{}\" cannot be opened for writing ({}). Check that its folder exists and is writable.", path,
+          db.get() ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc));
       return false;
     }
     auto failed = [&](int code, std::string_view step) {
-      if (IsBusy(code))
-        error = Locked(path, sqlite3_errmsg(db.get()));
+      if (IsBusy(code)) error = Locked(path, sqlite3_errmsg(db.get()));
       else
         error = fmt::format("The preference store \"{}\" cannot be prepared for writing ({}: {}).", path, step,
                             sqlite3_errmsg(db.get()));
@@ -495,8 +489,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenFreshBeside(const std::string&
     int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
       if (errno == EEXIST) continue;
-      error = fmt::format("A fresh preference store cannot be created at \"{}\" ({}). Check that the folder is writable.",
-                          name, std::strerror(errno));
+      error = fmt::format("A fresh preference store cannot be created at \"{}\" ({}). Check that the folder is writable.", name,
+                          std::strerror(errno));
       return nullptr;
     }
     ::close(fd);
@@ -556,17 +550,15 @@ namespace {
 bool CheckKey(std::string_view key, std::string* error) {
   if (key.size() <= KeyValueStore::kMaxKeyBytes) return true;
   if (error)
-    *error = fmt::format("The preference key \"{}\" was refused: it is {} bytes long, keys are limited to {} bytes.",
-                         Shown(key), key.size(), KeyValueStore::kMaxKeyBytes);
+    *error = fmt::format("The preference key \"{}\" was refused: it is {} bytes long, keys are limited to {} bytes.", Shown(key),
+                         key.size(), KeyValueStore::kMaxKeyBytes);
   return false;
 }
 
 void Put(ValueMap& values, std::set<std::string, std::less<>>& dirty, std::string_view key, StoredValue&& value) {
   auto it = values.find(key);
-  if (it == values.end())
-    values.emplace(std::string(key), std::move(value));
-  else
-    it->second = std::move(value);
+  if (it == values.end()) values.emplace(std::string(key), std::move(value));
+  else it->second = std::move(value);
   if (dirty.find(key) == dirty.end()) dirty.emplace(key);
 }
 
@@ -651,10 +643,8 @@ bool KeyValueStore::Save(std::string* error) {
     sqlite3_bind_int(up, 2, static_cast<int>(TypeOfValue(it->second)));
     if (const auto* text = std::get_if<std::string>(&it->second))
       sqlite3_bind_text(up, 3, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
-    else if (const auto* i = std::get_if<int32_t>(&it->second))
-      sqlite3_bind_int(up, 3, *i);
-    else
-      sqlite3_bind_double(up, 3, static_cast<double>(std::get<float>(it->second)));
+    else if (const auto* i = std::get_if<int32_t>(&it->second)) sqlite3_bind_int(up, 3, *i);
+    else sqlite3_bind_double(up, 3, static_cast<double>(std::get<float>(it->second)));
     if ((rc = s.upsert.Run()) != SQLITE_OK) return failed(rc, "write");
   }
   if ((rc = s.commit.Run()) != SQLITE_OK) return failed(rc, "commit");

@@ -43,8 +43,7 @@ class KeyValueStore {
   // Creates a new, empty store beside `badPath` ("<dir>/<stem>.fresh-<n>.db" with the
   // lowest free n) and opens it; `badPath` is not touched. `newPath` receives the new
   // file's path. Returns null with `error` when no new file can be created.
-  static std::unique_ptr<KeyValueStore> OpenFreshBeside(const std::string& badPath, std::string& newPath,
-                                                        std::string& error);
+  static std::unique_ptr<KeyValueStore> OpenFreshBeside(const std::string& badPath, std::string& newPath, std::string& error);
 
   // Saves unsaved changes; a failure is written to the console log.
   ~KeyValueStore();

@@ -81,7 +81,8 @@ Ray Camera::ScreenPointToRay(const Vec3& s) const {
 
 glm::mat4 Camera::worldToCameraMatrix() const {
   // Our view space looks along +Z; OpenGL's along -Z. Flip Z after the inverse transform.
-  glm::mat4 view = glm::mat4_cast(glm::inverse(transform().rotation())) * glm::translate(glm::mat4(1.0f), -transform().position());
+  glm::mat4 view =
+      glm::mat4_cast(glm::inverse(transform().rotation())) * glm::translate(glm::mat4(1.0f), -transform().position());
   return glm::scale(glm::mat4(1.0f), Vec3(1, 1, -1)) * view;
 }
 

@@ -9,7 +9,8 @@ namespace gorrim {
 
 void LineRenderer::SetPositionCount(int count) {
   if (count < 0 || count > kMaxPositions) {
-    world().log().Error(fmt::format("LineRenderer on '{}': position count {} refused (0..{}).", gameObject().Path(), count, kMaxPositions));
+    world().log().Error(
+        fmt::format("LineRenderer on '{}': position count {} refused (0..{}).", gameObject().Path(), count, kMaxPositions));
     return;
   }
   positions.resize(static_cast<size_t>(count), Vec3(0.0f));
@@ -22,7 +23,8 @@ void LineRenderer::SetPosition(int index, const Vec3& p) {
     return;
   }
   if (!math::IsFinite(p)) {
-    world().log().Error(fmt::format("LineRenderer on '{}': SetPosition {} refused a point that is not finite.", gameObject().Path(), index));
+    world().log().Error(
+        fmt::format("LineRenderer on '{}': SetPosition {} refused a point that is not finite.", gameObject().Path(), index));
     return;
   }
   positions[static_cast<size_t>(index)] = p;

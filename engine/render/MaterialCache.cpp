@@ -29,8 +29,7 @@ const Material& MaterialCache::Get(const std::string& name, const std::string& u
       e.found = true;
     }
   }
-  if (!e.found)
-    log_.Warning(fmt::format("{}{}; using the default grey.", user.empty() ? "" : user + ": ", problem));
+  if (!e.found) log_.Warning(fmt::format("{}{}; using the default grey.", user.empty() ? "" : user + ": ", problem));
   return entries_.emplace(name, std::move(e)).first->second.material;
 }
 

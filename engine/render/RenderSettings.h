@@ -24,7 +24,7 @@ struct RenderSettings {
   bool fog = false;
   Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
   FogMode fogMode = FogMode::ExponentialSquared;
-  float fogDensity = 0.01f;  // exponential modes [Limit: >= 0]
+  float fogDensity = 0.01f;       // exponential modes [Limit: >= 0]
   float fogStartDistance = 0.0f;  // linear mode, metres
   float fogEndDistance = 300.0f;
 

@@ -49,9 +49,10 @@ void RegisterRenderTypes() {
       .Field("color", &LensFlare::color);
   r.Register<BackgroundBlur>("BackgroundBlur").Field("strength", &BackgroundBlur::strength);
 
-  SettingsRegistry::Global().Register("render", [](World& world, const nlohmann::json& block, SettingsScope scope, std::string& error) {
-    return world.system<RenderSystem>().ApplySettingsBlock(block, scope, error);
-  });
+  SettingsRegistry::Global().Register("render",
+                                      [](World& world, const nlohmann::json& block, SettingsScope scope, std::string& error) {
+                                        return world.system<RenderSystem>().ApplySettingsBlock(block, scope, error);
+                                      });
 }
 
 }  // namespace gorrim

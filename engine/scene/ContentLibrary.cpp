@@ -141,7 +141,8 @@ std::string DescribePlace(const json& doc, const std::vector<PointerStep>& at, c
       continue;
     }
     if (st.key == "components") {
-      std::string type = item.is_object() && item.contains("type") && item["type"].is_string() ? item["type"].get<std::string>() : "component";
+      std::string type =
+          item.is_object() && item.contains("type") && item["type"].is_string() ? item["type"].get<std::string>() : "component";
       std::string rest = StepsText(at, pos + 2);
       return path + ": " + type + (rest.empty() ? "" : (rest[0] == '[' ? "" : ".") + rest);
     }
@@ -172,7 +173,8 @@ bool ParseJson(const std::string& text, const std::string& file, json& out, std:
       if (out.is_discarded()) return error = file + ": not valid JSON", false;
       if (!overflowToken.empty())
         return error = file + ": " + DescribePlace(out, firstOverflow, templateName) + ": the number " + overflowToken +
-                       " is out of range", false;
+                       " is out of range",
+               false;
       return true;
     }
     if (tracker.errorId != 406 || tracker.errorToken.empty()) {
@@ -306,10 +308,11 @@ GameObject* FileBuilder::ResolveObject(const json& value, std::string& error) {
     } else {
       std::string err;
       t = world_.Template(name, err);
-      if (!t) return error = lib_.IsLoadingTemplate(name) ? "the templates contain each other (" + lib_.LoadingChain(name) + ")"
-                             : lib_.HasTemplate(name) ? "template \"" + name + "\" cannot be loaded: " + err
-                                                       : "reference to a missing template \"" + name + "\"",
-                         nullptr;
+      if (!t)
+        return error = lib_.IsLoadingTemplate(name) ? "the templates contain each other (" + lib_.LoadingChain(name) + ")"
+                       : lib_.HasTemplate(name)     ? "template \"" + name + "\" cannot be loaded: " + err
+                                                    : "reference to a missing template \"" + name + "\"",
+               nullptr;
     }
     if (!value.contains("ref")) return t;
     if (!value["ref"].is_string()) return error = "\"ref\" must be a path", nullptr;
@@ -371,8 +374,9 @@ GameObject* FileBuilder::TemplateFor(const std::string& name, const std::string&
 GameObject* FileBuilder::Build(const json& node, Transform* parent, const std::string& parentPath, const std::string& where,
                                int depth, std::string& error) {
   if (depth > kMaxDepth) return error = file_ + ": " + where + ": objects nested deeper than 64 levels", nullptr;
-  if (!node.is_object()) return error = file_ + ": " + where + ": an object must be a JSON object, got " + JsonTypeName(node), nullptr;
-  static const char* const kKeys[] = {"name", "tag", "layer", "active", "position", "rotation",
+  if (!node.is_object())
+    return error = file_ + ": " + where + ": an object must be a JSON object, got " + JsonTypeName(node), nullptr;
+  static const char* const kKeys[] = {"name",  "tag",      "layer",      "active",   "position",  "rotation",
                                       "scale", "template", "components", "children", "persistent"};
   for (auto it = node.begin(); it != node.end(); ++it) {
     bool known = false;
@@ -388,7 +392,8 @@ GameObject* FileBuilder::Build(const json& node, Transform* parent, const std::s
   GameObject* go = nullptr;
   if (node.contains("template")) {
     if (!node["template"].is_string())
-      return error = file_ + ": " + where + ": template: expected a template name, got " + JsonTypeName(node["template"]), nullptr;
+      return error = file_ + ": " + where + ": template: expected a template name, got " + JsonTypeName(node["template"]),
+             nullptr;
     std::string tname = node["template"].get<std::string>();
     const std::string& label = name.empty() ? tname : name;
     GameObject* t = TemplateFor(tname, parentPath.empty() ? label : parentPath + "/" + label, "template", error);
@@ -409,7 +414,8 @@ GameObject* FileBuilder::Build(const json& node, Transform* parent, const std::s
   std::string err;
   ReadContext scratch;
   if (node.contains("tag")) {
-    if (!FieldCodec<std::string>::Read(go->tag, node["tag"], scratch, err)) return error = file_ + ": " + path + ": tag: " + err, nullptr;
+    if (!FieldCodec<std::string>::Read(go->tag, node["tag"], scratch, err))
+      return error = file_ + ": " + path + ": tag: " + err, nullptr;
   }
   if (node.contains("layer")) {
     const json& l = node["layer"];
@@ -417,7 +423,8 @@ GameObject* FileBuilder::Build(const json& node, Transform* parent, const std::s
     int64_t n = -1;
     if (JsonIntegerIn(l, 0, 31, n)) layer = static_cast<int>(n);
     else if (l.is_string()) layer = Layers::NameToLayer(l.get<std::string>());
-    if (layer < 0 || layer > 31) return error = file_ + ": " + path + ": layer: not a layer number 0..31 or a known layer name", nullptr;
+    if (layer < 0 || layer > 31)
+      return error = file_ + ": " + path + ": layer: not a layer number 0..31 or a known layer name", nullptr;
     go->SetLayer(layer);
   }
   if (node.contains("active")) {
@@ -431,12 +438,14 @@ GameObject* FileBuilder::Build(const json& node, Transform* parent, const std::s
   Transform& tr = go->transform();
   if (node.contains("position")) {
     Vec3 p;
-    if (!FieldCodec<Vec3>::Read(p, node["position"], scratch, err)) return error = file_ + ": " + path + ": position: " + err, nullptr;
+    if (!FieldCodec<Vec3>::Read(p, node["position"], scratch, err))
+      return error = file_ + ": " + path + ": position: " + err, nullptr;
     tr.SetLocalPosition(p);
   }
   if (node.contains("rotation")) {
     Quat q;
-    if (!FieldCodec<Quat>::Read(q, node["rotation"], scratch, err)) return error = file_ + ": " + path + ": rotation: " + err, nullptr;
+    if (!FieldCodec<Quat>::Read(q, node["rotation"], scratch, err))
+      return error = file_ + ": " + path + ": rotation: " + err, nullptr;
     tr.SetLocalRotation(q);
   }
   if (node.contains("scale")) {
@@ -473,7 +482,8 @@ bool ContentLibrary::IsSafeAssetName(std::string_view name) {
       continue;
     }
     char c = name[i];
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.' || c == ' '))
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.' ||
+          c == ' '))
       return false;
   }
   return true;
@@ -523,7 +533,8 @@ bool ContentLibrary::LoadProject(const std::string& text, const std::string& fil
   if (j.contains("scenes")) {
     if (!j["scenes"].is_array()) return error = fileName + ": scenes: expected a list of scene names", false;
     for (const auto& s : j["scenes"]) {
-      if (!s.is_string() || s.get<std::string>().empty()) return error = fileName + ": scenes: every entry must be a scene name", false;
+      if (!s.is_string() || s.get<std::string>().empty())
+        return error = fileName + ": scenes: every entry must be a scene name", false;
       scenes.push_back(s.get<std::string>());
     }
   }
@@ -538,7 +549,8 @@ bool ContentLibrary::LoadProject(const std::string& text, const std::string& fil
       layers.emplace_back(static_cast<int>(n), it->get<std::string>());
     }
   }
-  if (j.contains("settings") && !j["settings"].is_object()) return error = fileName + ": settings: expected an object of blocks", false;
+  if (j.contains("settings") && !j["settings"].is_object())
+    return error = fileName + ": settings: expected an object of blocks", false;
   buildList_ = std::move(scenes);
   for (auto& [n, name] : layers) Layers::SetName(n, name);
   project_ = std::move(j);
@@ -652,7 +664,8 @@ bool ContentLibrary::BuildScene(World& world, std::string_view name, std::vector
   for (auto it = j.begin(); it != j.end(); ++it)
     if (it.key() != "objects" && it.key() != "settings") return error = file + ": unknown key \"" + it.key() + "\"", false;
   if (j.contains("objects") && !j["objects"].is_array()) return error = file + ": objects: expected a list", false;
-  if (j.contains("settings") && !j["settings"].is_object()) return error = file + ": settings: expected an object of blocks", false;
+  if (j.contains("settings") && !j["settings"].is_object())
+    return error = file + ": settings: expected an object of blocks", false;
 
   FileBuilder b(world, *this, file, false);
   DiscardOnFailure guard{world, b.roots};
@@ -697,10 +710,10 @@ bool ContentLibrary::HasTemplate(std::string_view name) const { return TemplateT
 
 GameObject* ContentLibrary::Template(World& world, std::string_view name, std::string& error) {
   const std::string file = "templates/" + std::string(name) + ".json";
-  if (IsLoadingTemplate(name))
-    return error = file + ": the templates contain each other (" + LoadingChain(name) + ")", nullptr;
+  if (IsLoadingTemplate(name)) return error = file + ": the templates contain each other (" + LoadingChain(name) + ")", nullptr;
   if (loadingTemplates_.size() >= kMaxTemplateNesting)
-    return error = file + ": templates placed inside templates more than " + std::to_string(kMaxTemplateNesting) + " deep", nullptr;
+    return error = file + ": templates placed inside templates more than " + std::to_string(kMaxTemplateNesting) + " deep",
+           nullptr;
   auto text = TemplateText(name);
   if (!text) return error = "Template '" + std::string(name) + "' is missing (" + file + ").", nullptr;
   json j;

@@ -9,9 +9,7 @@
 
 namespace gorrim {
 
-float Slider::normalizedValue() const {
-  return maxValue > minValue ? (value - minValue) / (maxValue - minValue) : 0.0f;
-}
+float Slider::normalizedValue() const { return maxValue > minValue ? (value - minValue) / (maxValue - minValue) : 0.0f; }
 
 void Slider::SetValue(float v) {
   if (!std::isfinite(v)) return;

@@ -8,7 +8,6 @@
 
 namespace gorrim {
 
-
 void TouchJoystick::OnPointerDown(PointerEventData& e) {
   if (pointer_ != kNone) return;  // another finger holds the stick
   pointer_ = e.pointerId;

@@ -46,8 +46,6 @@ void TouchLookPad::Publish(Vec2 v) {
   if (!verticalAxis.empty()) input::touch::SetAxis(verticalAxis, v.y);
 }
 
-void TouchLookPad::Draw(const Rect& screen, const UiDrawContext& ctx) const {
-  ui::DrawArea(ctx, screen, areaColor);
-}
+void TouchLookPad::Draw(const Rect& screen, const UiDrawContext& ctx) const { ui::DrawArea(ctx, screen, areaColor); }
 
 }  // namespace gorrim

@@ -21,8 +21,7 @@ bool Fit(const Value& v, ValueType want, Value& out) {
 
 }  // namespace
 
-bool UiAction::Resolve(const std::string& method, const TypeDescriptor*& type, const MethodInfo*& info,
-                       std::string& error) {
+bool UiAction::Resolve(const std::string& method, const TypeDescriptor*& type, const MethodInfo*& info, std::string& error) {
   const size_t dot = method.find('.');
   if (dot == std::string::npos || dot == 0 || dot + 1 == method.size())
     return error = "method \"" + method + "\" must be written \"Type.method\"", false;

@@ -32,8 +32,7 @@ struct UiAction {
   bool Invoke(const Value* value = nullptr) const;
 
   // Splits "Type.method" and finds both (walking base types for the method).
-  static bool Resolve(const std::string& method, const TypeDescriptor*& type, const MethodInfo*& info,
-                      std::string& error);
+  static bool Resolve(const std::string& method, const TypeDescriptor*& type, const MethodInfo*& info, std::string& error);
 };
 
 template <>

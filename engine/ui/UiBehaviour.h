@@ -33,11 +33,11 @@ enum UiEvent : uint32_t {
 };
 
 struct PointerEventData {
-  int pointerId = -1;          // -1 the mouse, else the finger id
-  int button = 0;              // mouse button (0 for fingers)
-  Vec2 position{0, 0};         // now
-  Vec2 delta{0, 0};            // motion since the last event of this pointer
-  Vec2 pressPosition{0, 0};    // where the pointer went down
+  int pointerId = -1;            // -1 the mouse, else the finger id
+  int button = 0;                // mouse button (0 for fingers)
+  Vec2 position{0, 0};           // now
+  Vec2 delta{0, 0};              // motion since the last event of this pointer
+  Vec2 pressPosition{0, 0};      // where the pointer went down
   Ref<GameObject> pointerEnter;  // object under the pointer
   Ref<GameObject> pointerPress;  // object that took the press (Down, else Click)
   Ref<GameObject> pointerDrag;   // object being dragged

@@ -30,8 +30,8 @@ void Descend(const GameObject& go, const Rect& parentLocal, const UiSpace& space
              UiSpace& childSpace) {
   const RectTransform* rt = go.GetComponent<RectTransform>();
   local = rt ? rt->LocalRect(parentLocal) : parentLocal;
-  const Vec2 pivotLocal = rt ? Vec2{local.x + rt->pivot.x * local.width, local.y + rt->pivot.y * local.height}
-                             : Vec2{local.x, local.y};
+  const Vec2 pivotLocal =
+      rt ? Vec2{local.x + rt->pivot.x * local.width, local.y + rt->pivot.y * local.height} : Vec2{local.x, local.y};
   const Vec2 s = rt ? rt->scale : Vec2{1, 1};
   childSpace = {pivotLocal, space.Apply(pivotLocal), {space.factor.x * s.x, space.factor.y * s.y}};
   screen = childSpace.Apply(local);

@@ -69,8 +69,8 @@ class UiSystem : public WorldSystem {
     bool seen = false;
   };
   void Walk(bool draw, std::vector<Target>* targets) const;
-  void WalkObject(GameObject& go, const Rect& parentLocal, const UiSpace& space, float alpha, bool blocks,
-                  bool interactable, bool draw, int depth, std::vector<Target>* targets) const;
+  void WalkObject(GameObject& go, const Rect& parentLocal, const UiSpace& space, float alpha, bool blocks, bool interactable,
+                  bool draw, int depth, std::vector<Target>* targets) const;
   void UpdatePointer(Pointer& p, Vec2 position, bool down, bool up, const std::vector<Target>& targets);
   void Hover(Pointer& p, GameObject* hit);
   static bool Interactable(const GameObject& go);

@@ -144,8 +144,8 @@ void AICharacterController::Attack(Vec3 direction) {
   if (!c) return;
   const float now = world().time();
   if (!(now > attackTemp + AttackDelay)) return;
-  c->DoDamage(transform().position() + c->DamageOffset, {math::Normalized(direction)}, c->Damage, c->DamageLength,
-              c->Penetrate, "", c->Team);
+  c->DoDamage(transform().position() + c->DamageOffset, {math::Normalized(direction)}, c->Damage, c->DamageLength, c->Penetrate,
+              "", c->Team);
   c->AttackAnimation();
   attackTemp = now;
 }

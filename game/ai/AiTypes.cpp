@@ -79,9 +79,7 @@ void RegisterAiTypes() {
       .Method<&AICharacterController::AIDoAttack>("AIDoAttack");
   r.Register<AICharacterControllerNav, AICharacterController>("AICharacterControllerNav")
       .Field("NavObject", &AICharacterControllerNav::NavObject);
-  r.Register<NavAgent>("NavAgent")
-      .Field("Owner", &NavAgent::Owner)
-      .Field("DistanceLimit", &NavAgent::DistanceLimit);
+  r.Register<NavAgent>("NavAgent").Field("Owner", &NavAgent::Owner).Field("DistanceLimit", &NavAgent::DistanceLimit);
   r.Register<MassiveAIController>("MassiveAIController");
   r.Register<AIManager>("AIManager").Field("LoopInterval", &AIManager::LoopInterval);
 

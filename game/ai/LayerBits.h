@@ -12,7 +12,7 @@ namespace gorrim {
 struct LayerBits {
   uint32_t value = 0;
   constexpr LayerBits() = default;
-  constexpr LayerBits(uint32_t bits) : value(bits) {}  // NOLINT: a mask reads as a field value
+  constexpr LayerBits(uint32_t bits) : value(bits) {}    // NOLINT: a mask reads as a field value
   constexpr operator uint32_t() const { return value; }  // NOLINT
 };
 

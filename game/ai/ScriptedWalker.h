@@ -1,8 +1,8 @@
 #pragma once
 // A stand-in for the player in test scenes: walks its object along `points` (straight
-// lines, no physics) at `speeds[i]` on the way to point i (`speed` where the list is short), pausing `waits[i]` seconds on reaching point i (0 when the
-// list is shorter). With `loop` it starts over after the last point. With `logProgress`
-// each arrival is logged at info level.
+// lines, no physics) at `speeds[i]` on the way to point i (`speed` where the list is short), pausing `waits[i]` seconds on
+// reaching point i (0 when the list is shorter). With `loop` it starts over after the last point. With `logProgress` each arrival
+// is logged at info level.
 #include <vector>
 
 #include "engine/core/Component.h"

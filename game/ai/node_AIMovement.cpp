@@ -352,7 +352,8 @@ void node_AIMovement::Move(Vec3 move, bool /*crouch*/, bool /*jump*/) {
   m_TurnAmount = std::atan2(local.x, local.z);
   m_ForwardAmount = local.z;
   ApplyExtraTurnRotation();
-  if (myAnim) myAnim->UpdateAnimator(m_ForwardAmount, m_TurnAmount, speedSettings.smoothMove, speedSettings.m_AnimSpeedMultiplier);
+  if (myAnim)
+    myAnim->UpdateAnimator(m_ForwardAmount, m_TurnAmount, speedSettings.smoothMove, speedSettings.m_AnimSpeedMultiplier);
 }
 
 void node_AIMovement::ApplyExtraTurnRotation() {

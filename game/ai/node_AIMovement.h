@@ -63,11 +63,11 @@ class node_AIMovement : public Component {
   // --- public run-time state ---
   bool canSeePlayer = false;  // the last sight test during a chase succeeded
   bool chase = false;
-  bool attackOk = false;      // chasing and within attackingDistance
-  Ref<GameObject> target;     // the player
+  bool attackOk = false;   // chasing and within attackingDistance
+  Ref<GameObject> target;  // the player
   Ref<GameObject> targetWayPoint;
-  float distance = 0;         // to the player; kept while there is no target
-  float stoppingDistance = 0; // chase stop distance
+  float distance = 0;          // to the player; kept while there is no target
+  float stoppingDistance = 0;  // chase stop distance
   NavMeshAgent* agent = nullptr;
 
   // --- internal state, public for the companions, tools and tests ---

@@ -156,8 +156,7 @@ Routine node_AIMovement::playerEscaped() {
   if (useNodeWander && !myNodes.empty()) {
     if (!nodeWanderSettings.followSequence)
       goalNode = myNodes[static_cast<size_t>(w.random().Range(0, static_cast<int>(myNodes.size()) - 1))];
-    else
-      goalNode = myNodes[static_cast<size_t>(nodeWanderSequenceID) % myNodes.size()];
+    else goalNode = myNodes[static_cast<size_t>(nodeWanderSequenceID) % myNodes.size()];
     moveToGoalNode = true;
     if (goalNode) SetDestination(goalNode->transform().position());
   }

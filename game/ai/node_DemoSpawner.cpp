@@ -26,7 +26,8 @@ void node_DemoSpawner::OnStart() {
     myNavMeshSurface->BuildNavMesh();
   }
   if (!agent || !agentSpawnLocation) return;
-  GameObject& spawned = w.Instantiate(*agent, agentSpawnLocation->transform().position(), agentSpawnLocation->transform().rotation());
+  GameObject& spawned =
+      w.Instantiate(*agent, agentSpawnLocation->transform().position(), agentSpawnLocation->transform().rotation());
   if (GameObject* cam = w.FindWithTag("MainCamera"))
     if (auto* follow = cam->GetComponent<followCam>()) follow->target = &spawned;
 }

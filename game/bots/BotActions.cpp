@@ -16,11 +16,11 @@ namespace gorrim {
 
 namespace {
 
-constexpr float kTurnGain = 0.25f;     // of the remaining angle asked for per frame
-constexpr float kMaxPixels = 80.0f;    // mouse motion per frame at most
-constexpr float kWalkCone = 25.0f;     // degrees off the way ahead that still walk
-constexpr float kCloseDistance = 1.5f; // from here on the walk slows down
-constexpr float kCloseSpeed = 1.2f;    // units per second
+constexpr float kTurnGain = 0.25f;      // of the remaining angle asked for per frame
+constexpr float kMaxPixels = 80.0f;     // mouse motion per frame at most
+constexpr float kWalkCone = 25.0f;      // degrees off the way ahead that still walk
+constexpr float kCloseDistance = 1.5f;  // from here on the walk slows down
+constexpr float kCloseSpeed = 1.2f;     // units per second
 
 float WrapDegrees(float a) {
   a = std::fmod(a + 180.0f, 360.0f);

@@ -20,8 +20,8 @@ bool BotPlayer::AfterFrame(World& world) {
   if (step.run(world, elapsed)) {
     ++next_;
     stepStart_ = -1;
-    world.log().Info(fmt::format("Bot {}: checkpoint {}/{} '{}' reached at {:.1f} s", route_.name, next_,
-                                 route_.steps.size(), step.checkpoint, now));
+    world.log().Info(fmt::format("Bot {}: checkpoint {}/{} '{}' reached at {:.1f} s", route_.name, next_, route_.steps.size(),
+                                 step.checkpoint, now));
     if (finished()) {
       world.log().Info(fmt::format("Bot {}: every checkpoint reached", route_.name));
       reported_ = true;

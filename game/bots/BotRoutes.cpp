@@ -425,8 +425,8 @@ struct Fingers {
     const float flat = std::hypot(to.x, to.z);
     float yawErr = glm::degrees(std::atan2(to.x, to.z)) - glm::degrees(std::atan2(f.x, f.z));
     yawErr = std::fmod(yawErr + 540.0f, 360.0f) - 180.0f;
-    const float pitchErr = glm::degrees(std::atan2(to.y, std::max(flat, 1e-3f))) -
-                           glm::degrees(std::asin(std::clamp(f.y, -1.0f, 1.0f)));
+    const float pitchErr =
+        glm::degrees(std::atan2(to.y, std::max(flat, 1e-3f))) - glm::degrees(std::asin(std::clamp(f.y, -1.0f, 1.0f)));
     // The pad turns the view sensitivity x the view's 15 degrees per axis unit.
     auto* lookPad = pad->GetComponent<TouchLookPad>();
     const float perPixel = (lookPad ? lookPad->sensitivity : 0.01f) * fps->sensitivityX;
@@ -436,7 +436,8 @@ struct Fingers {
       in.BeginTouch(kLookFinger, lookAt);
       lookDown = true;
     } else {
-      const Vec2 step{std::clamp(yawErr * 0.25f / perPixel, -40.0f, 40.0f), std::clamp(pitchErr * 0.25f / perPixel, -40.0f, 40.0f)};
+      const Vec2 step{std::clamp(yawErr * 0.25f / perPixel, -40.0f, 40.0f),
+                      std::clamp(pitchErr * 0.25f / perPixel, -40.0f, 40.0f)};
       lookAt += step;
       if (glm::length(lookAt - lookHome) > 200.0f) {  // near the pad's edge: lift, start again
         in.EndTouch(kLookFinger);
@@ -495,7 +496,10 @@ BotRoute TouchRoute() {
             })
       .Then("player in the house", 10, PlayerSpawned(kHouse))
       .Then("touch controls shown", 5, [](World& w, float) { return w.system<Input>().touchInUse() && Shown(w, kStick); })
-      .Then("walked to key 1", 40, [fingers](World& w, float) { return fingers->Toward(w, {-6.0f, 0.0f, 5.3f}, true, 10.0f); })
+      .Then("walked to key 1", 40,
+            [fingers](World& w, float) {
+              return fingers->Toward(w, {-6.0f, 0.0f, 5.3f}, true, 10.0f);
+            })
       .Then("took key 1", 20, [fingers, every](World& w, float t) {
         GameObject* key = w.Find("Key 1");
         if (!key) {

@@ -21,8 +21,8 @@ void AnimalCharacter::OnUpdate() {
 }
 
 void AnimalCharacter::Bite() {
-  DoOverlapDamage(transform().position() + DamageOffset, transform().forward() * Force, Damage, DamageLength, DamageDirection,
-                  "", Team);
+  DoOverlapDamage(transform().position() + DamageOffset, transform().forward() * Force, Damage, DamageLength, DamageDirection, "",
+                  Team);
 }
 
 void AnimalCharacter::PlayMoveAnimation(float magnitude) { SetMoveState(animator.get(), "StateAnimation", magnitude); }

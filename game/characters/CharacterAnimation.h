@@ -16,8 +16,8 @@ class GameObject;
 
 class CharacterAnimation : public Component {
  public:
-  Ref<GameObject> upperSpine;  // the upper-body bone
-  Ref<GameObject> headCamera;  // the view; the first camera among the children when unset
+  Ref<GameObject> upperSpine;       // the upper-body bone
+  Ref<GameObject> headCamera;       // the view; the first camera among the children when unset
   Quat CameraRotation{1, 0, 0, 0};  // local rotation given to the spine
 
   // "UpdateHeadRotation" from the character's controlling peer.

@@ -22,7 +22,7 @@ class CharacterController;
 
 class CharacterMotor : public Component {
  public:
-  bool canControl = true;  // input accepted; without it the wanted velocity is zero
+  bool canControl = true;   // input accepted; without it the wanted velocity is zero
   float boostMults = 1.0f;  // sprint multiplier
   float maxForwardSpeed = 5.0f;
   float maxSidewaysSpeed = 5.0f;

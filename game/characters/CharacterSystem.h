@@ -62,7 +62,7 @@ class CharacterSystem : public DamageManager {
   int32_t Damage = 2;      // the built-in attack
   float DamageLength = 1.0f;
   int32_t Penetrate = 1;
-  Vec3 DamageOffset{0, 1, 0};  // attack origin relative to the position
+  Vec3 DamageOffset{0, 1, 0};             // attack origin relative to the position
   std::vector<AudioClipRef> DamageSound;  // an attack hit
   std::vector<AudioClipRef> SoundIdle;
   float spdMovAtkMult = 1.0f;  // movement multiplier (an animal's bite sets it to 0)
@@ -92,8 +92,7 @@ class CharacterSystem : public DamageManager {
                 std::string id, std::string team);
   // The built-in attack along the forward direction.
   void DoDamage();
-  void DoOverlapDamage(Vec3 origin, Vec3 direction, int32_t damage, float distance, float dot, std::string id,
-                       std::string team);
+  void DoOverlapDamage(Vec3 origin, Vec3 direction, int32_t damage, float distance, float dot, std::string id, std::string team);
   // "GetInfo" / "Pickup" along a ray (the look ray and the use ray).
   void Checking(Vec3 origin, Vec3 direction);
   void Interactive(Vec3 origin, Vec3 direction);
@@ -144,15 +143,14 @@ class CharacterSystem : public DamageManager {
   // The directions travel in the vector list text form.
   void doDamage(Vec3 origin, std::string directions, int32_t damage, float distance, int32_t penetrate, std::string id,
                 std::string team, const MessageInfo& info);
-  void doOverlapDamage(Vec3 origin, Vec3 direction, int32_t damage, float distance, float dot, std::string id,
-                       std::string team, const MessageInfo& info);
+  void doOverlapDamage(Vec3 origin, Vec3 direction, int32_t damage, float distance, float dot, std::string id, std::string team,
+                       const MessageInfo& info);
 
   void OnCreate() override;
   void OnUpdate() override;
 
   // Takes the player's identity; the host forwards it to the other peers.
-  void ReceivePlayerInfo(std::string id, std::string team, std::string characterKey, std::string userName,
-                         std::string userID);
+  void ReceivePlayerInfo(std::string id, std::string team, std::string characterKey, std::string userName, std::string userID);
   // "receivePlayerInfo" on the other peers (from the host only): sets ID and CharacterKey.
   void receivePlayerInfo(std::string id, std::string team, std::string characterKey, std::string userName, std::string userID);
 

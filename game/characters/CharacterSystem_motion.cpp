@@ -109,7 +109,8 @@ void CharacterSystem::UpdatePosition() {
   const CharacterMotor* motor = Motor.get();
   const Vec3 position = transform().position(), velocity = motor ? motor->velocity : Vec3(0.0f);
   const Quat rotation = transform().rotation();
-  const bool moved = glm::length(position - sentPosition_) > kSamePosition || glm::length(velocity - sentVelocity_) > kSamePosition ||
+  const bool moved = glm::length(position - sentPosition_) > kSamePosition ||
+                     glm::length(velocity - sentVelocity_) > kSamePosition ||
                      std::abs(glm::dot(rotation, sentRotation_)) < kSameRotation;
   if (!transformPacer_.Due(world().time(), moved)) return;
   sentPosition_ = position;
@@ -154,7 +155,7 @@ namespace {
 constexpr float kSpeedSlack = 1.5f;
 constexpr float kDistanceMargin = 1.0f;
 constexpr double kLongestGap = 1.0;
-constexpr float kFallSpeed = 60.0f;  // units a second a falling body may drop
+constexpr float kFallSpeed = 60.0f;          // units a second a falling body may drop
 constexpr double kCorrectionInterval = 0.5;  // a flood of refused reports gets two answers a second
 }  // namespace
 

@@ -176,7 +176,8 @@ void DamageManager::CopyTransformsRecurse(const Transform& source, GameObject& d
   if (Rigidbody* body = destination.GetComponent<Rigidbody>()) body->AddForce(directionHit, ForceMode::VelocityChange);
   for (Transform* child : std::vector<Transform*>(dest.children())) {
     const auto& kids = source.children();
-    auto twin = std::find_if(kids.begin(), kids.end(), [&](Transform* s) { return s->gameObject().name == child->gameObject().name; });
+    auto twin =
+        std::find_if(kids.begin(), kids.end(), [&](Transform* s) { return s->gameObject().name == child->gameObject().name; });
     if (twin != kids.end()) CopyTransformsRecurse(**twin, child->gameObject());
   }
 }

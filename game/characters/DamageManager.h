@@ -48,8 +48,8 @@ class DamageManager : public Component {
   int32_t HPmax = 100;
   // Template copied into the scene when the object is removed; none leaves nothing behind.
   Ref<GameObject> DeadReplacement;
-  float DeadReplaceLifeTime = 180.0f;  // seconds, used when `time` is set
-  bool isAlive = true;                 // goes false once, never back
+  float DeadReplaceLifeTime = 180.0f;   // seconds, used when `time` is set
+  bool isAlive = true;                  // goes false once, never back
   std::vector<AudioClipRef> SoundPain;  // one plays, at random, on every damage call
   Ref<AudioSource> Audiosource;         // found on this object; none plays no pain sound
   bool dieByLifeTime = false;           // set by characters that die of old age
@@ -58,12 +58,12 @@ class DamageManager : public Component {
   std::string ID;                       // player or character id
   std::string UserID;
   std::string UserName;
-  std::string LastHitByID;              // attacker of the most recent damage call
-  bool IsMine = false;                  // recomputed every frame: owned by the local player
-  Ref<NetworkView> networkViewer;       // found on this object; none in purely local objects
+  std::string LastHitByID;         // attacker of the most recent damage call
+  bool IsMine = false;             // recomputed every frame: owned by the local player
+  Ref<NetworkView> networkViewer;  // found on this object; none in purely local objects
   bool ShowTextWhenDead = true;
-  bool time = false;                    // remove the dead replacement after DeadReplaceLifeTime
-  bool PhysicsDie = false;              // offline: die as a loose rigid body on layer 8
+  bool time = false;        // remove the dead replacement after DeadReplaceLifeTime
+  bool PhysicsDie = false;  // offline: die as a loose rigid body on layer 8
 
   // Hurts by `damage` unless `team` is this object's Team (an empty team always hurts).
   // Authoritative peer only; the host forwards the hit to the other peers. Every peer plays

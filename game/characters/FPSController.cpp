@@ -25,7 +25,8 @@ void FPSController::OnStart() {
     }
   }
   motor = go.GetComponent<CharacterMotor>();
-  if (Rigidbody* body = go.GetComponent<Rigidbody>()) body->constraints = body->constraints | RigidbodyConstraints::FreezeRotation;
+  if (Rigidbody* body = go.GetComponent<Rigidbody>())
+    body->constraints = body->constraints | RigidbodyConstraints::FreezeRotation;
   originalRotation = transform().localRotation();
   if (Camera* cam = FPSCamera.get()) fovTemp = fovTarget = cam->fieldOfView;
 }

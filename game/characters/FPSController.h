@@ -19,8 +19,8 @@ class FPSController : public Component {
  public:
   Ref<CharacterSystem> character;
   Ref<CharacterMotor> motor;
-  Vec3 inputDirection{0.0f};  // last walking input
-  Vec2 mouseDirection{0.0f};  // look input of this frame
+  Vec3 inputDirection{0.0f};    // last walking input
+  Vec2 mouseDirection{0.0f};    // look input of this frame
   Ref<GameObject> FPSViewPart;  // the pitching view node
   Ref<Camera> FPSCamera;
   float sensitivityXMult = 1.0f, sensitivityYMult = 1.0f;

@@ -57,8 +57,8 @@ void FPSRayActive::ShootRayOnce(Vec3 origin, Vec3 direction, std::string id, std
   hit->gameObject->SendMessage(kOnHit, pack);
 }
 
-bool FPSRayActive::ShootRay(Vec3 origin, const std::vector<Vec3>& directions, int damage, float size, int hitmax,
-                            std::string id, std::string team) {
+bool FPSRayActive::ShootRay(Vec3 origin, const std::vector<Vec3>& directions, int damage, float size, int hitmax, std::string id,
+                            std::string team) {
   return Shoot(origin, directions, damage, size, hitmax, id, team, true);
 }
 
@@ -99,8 +99,7 @@ bool FPSRayActive::Overlap(Vec3 origin, Vec3 forward, int damage, float size, fl
   return Cone(origin, forward, damage, size, dot, id, team, true);
 }
 
-bool FPSRayActive::OverlapTest(Vec3 origin, Vec3 forward, int damage, float size, float dot, std::string id,
-                               std::string team) {
+bool FPSRayActive::OverlapTest(Vec3 origin, Vec3 forward, int damage, float size, float dot, std::string id, std::string team) {
   return Cone(origin, forward, damage, size, dot, id, team, false);
 }
 

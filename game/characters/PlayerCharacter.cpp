@@ -17,7 +17,8 @@ void CharacterDeathCleanup(CharacterSystem& character) {
   // same message.
   const Network* net = character.world().findSystem<Network>();
   if (net && net->isClient()) return;
-  if (CharacterRecords* save = Fendrel::playerSave().As<CharacterRecords>()) save->DeleteSave(character.UserID, character.CharacterKey, character.UserName);
+  if (CharacterRecords* save = Fendrel::playerSave().As<CharacterRecords>())
+    save->DeleteSave(character.UserID, character.CharacterKey, character.UserName);
 }
 
 void PlayerCharacter::OnStart() {

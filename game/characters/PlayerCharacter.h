@@ -12,8 +12,8 @@ class PlayerCharacter : public CharacterSystem {
   static constexpr RemoteCall kToggleFlashRpc{"toggleFlash", RpcFrom::Authority};
   static constexpr RemoteCall kUpdateHeadRotationRpc{"UpdateHeadRotation", RpcFrom::Authority, RpcDelivery::State()};
 
-  bool ToggleFlashlight = false;        // the flashlight is on
-  Quat CameraRotation{1, 0, 0, 0};      // the head rotation last received
+  bool ToggleFlashlight = false;    // the flashlight is on
+  Quat CameraRotation{1, 0, 0, 0};  // the head rotation last received
 
   // The owner tells the other peers the flashlight's state (network play only).
   void ToggleFlash();

@@ -14,7 +14,7 @@ class FPSCamera;
 class PlayerView : public Component {
  public:
   Ref<FPSCamera> FPScamera;  // the first FPSCamera among the children when unset
-  Ref<GameObject> Model;      // the body drawn for the other players; none when unset
+  Ref<GameObject> Model;     // the body drawn for the other players; none when unset
 
   void OnCreate() override;
   void OnUpdate() override;

@@ -22,8 +22,8 @@ class Projectile : public DamageBase {
  public:
   static constexpr RemoteCall kPositionUpdateRpc{"PositionUpdate", RpcFrom::Authority, RpcDelivery::State()};
 
-  float Duration = 3.0f;    // seconds
-  Ref<GameObject> Spawn;    // template left behind; may be absent
+  float Duration = 3.0f;  // seconds
+  Ref<GameObject> Spawn;  // template left behind; may be absent
 
   // "PositionUpdate" from the owner: jump to its pose and take its owner id.
   void PositionUpdate(Vec3 position, Quat rotation, std::string id);

@@ -6,9 +6,9 @@
 namespace gorrim {
 
 struct casthit {
-  int32_t index = 0;    // position in the physics query's unsorted hit list
-  float distance = 0;   // from the ray origin to the hit point
-  std::string name;     // name of the struck collider's object
+  int32_t index = 0;   // position in the physics query's unsorted hit list
+  float distance = 0;  // from the ray origin to the hit point
+  std::string name;    // name of the struck collider's object
 };
 
 }  // namespace gorrim

@@ -93,8 +93,8 @@ bool CharacterInventory::AddTemplate(ItemData* tmpl, int32_t index, bool matchBy
   if (limited && Limited && OccupiedSlots() >= LimitedSlot) return false;
   int64_t newSlots = tmpl->Stack ? 1 : num;
   if (static_cast<int64_t>(Items.size()) + newSlots > kMaxSlots) {
-    world().log().Warning(fmt::format("Inventory of '{}': refused {} of {}: more than {} slots", gameObject().name, num,
-                                      tmpl->ItemID, kMaxSlots));
+    world().log().Warning(
+        fmt::format("Inventory of '{}': refused {} of {}: more than {} slots", gameObject().name, num, tmpl->ItemID, kMaxSlots));
     return false;
   }
   auto make = [&](int32_t units) {
@@ -266,9 +266,8 @@ int32_t CharacterInventory::GetItemNumByIndex(int32_t index) const {
 
 bool CharacterInventory::CheckItem(const ItemData* item, int32_t num) const {
   if (!Catalog() || !item || num < 1) return false;
-  return std::any_of(Items.begin(), Items.end(), [&](const ItemCollectorPtr& s) {
-    return s->Item && s->Item->ItemID == item->ItemID && s->Num >= num;
-  });
+  return std::any_of(Items.begin(), Items.end(),
+                     [&](const ItemCollectorPtr& s) { return s->Item && s->Item->ItemID == item->ItemID && s->Num >= num; });
 }
 
 bool CharacterInventory::CheckItemByIndex(int32_t index, int32_t num) const {
@@ -300,8 +299,8 @@ void CharacterInventory::SpawnDropped(const ItemData* tmpl, int32_t quantity, in
   Vec3 position = transform().position();
   Quat rotation = root.transform().rotation();
   Network& net = world().system<Network>();
-  GameObject* copy = net.isOffline() ? &world().Instantiate(root, position, rotation)
-                                     : net.Instantiate(root, position, rotation, kDroppedGroup);
+  GameObject* copy =
+      net.isOffline() ? &world().Instantiate(root, position, rotation) : net.Instantiate(root, position, rotation, kDroppedGroup);
   if (!copy) return;
   if (auto* data = copy->GetComponentInChildren<ItemData>(true)) {
     data->NumTag = numtag;

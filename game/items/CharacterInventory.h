@@ -56,21 +56,21 @@ class CharacterInventory : public CharacterGear {
   // The bag of `character` (its CharacterSystem::inventory), or null.
   static CharacterInventory* Of(const CharacterSystem* character);
 
-  Ref<CharacterSystem> character;            // the owner; absent on a storage box
-  Ref<FPSItemEquipment> DefaultHand;         // bare hands, shown when the view is empty
+  Ref<CharacterSystem> character;              // the owner; absent on a storage box
+  Ref<FPSItemEquipment> DefaultHand;           // bare hands, shown when the view is empty
   std::vector<Ref<ItemSticker>> itemStickers;  // attachment points below this object, in hierarchy order
-  std::vector<ItemCollectorPtr> Items;       // the slots
-  Ref<ItemSticker> FPSItemView;              // attachment point of the first-person view
-  Ref<FPSItemEquipment> FPSEquipment;        // the first-person model in the view
-  Ref<ItemEquipment> TDEquipment;            // the third-person model on the weapon point
-  std::string StickerTextData;               // last attachment text applied
+  std::vector<ItemCollectorPtr> Items;         // the slots
+  Ref<ItemSticker> FPSItemView;                // attachment point of the first-person view
+  Ref<FPSItemEquipment> FPSEquipment;          // the first-person model in the view
+  Ref<ItemEquipment> TDEquipment;              // the third-person model on the weapon point
+  std::string StickerTextData;                 // last attachment text applied
   bool Toggle = false;
   std::vector<ItemDataPackage> StarterItems;  // what a new character gets
-  int32_t UpdateCount = 0;                   // change counter
+  int32_t UpdateCount = 0;                    // change counter
   bool Limited = false;
   int32_t LimitedSlot = 30;
-  bool IsReady = false;                      // set after the first frame
-  ItemCollectorPtr collectorAttachedTemp;    // the slot whose item is in the first-person view
+  bool IsReady = false;                    // set after the first frame
+  ItemCollectorPtr collectorAttachedTemp;  // the slot whose item is in the first-person view
 
   // --- adding (true when added) ---
   bool AddItemByItemData(const ItemData* item, int32_t num, int32_t numtag, int32_t shortcut);
@@ -189,8 +189,7 @@ class CharacterInventory : public CharacterGear {
   SendPacer stickerPacer_{SendPacer::kStateInterval, SendPacer::kKeepAlive};
   std::string sentStickers_;
   ItemManager* Catalog() const;
-  bool AddTemplate(ItemData* tmpl, int32_t index, bool matchByIndex, int32_t num, int32_t numtag, int32_t shortcut,
-                   bool limited);
+  bool AddTemplate(ItemData* tmpl, int32_t index, bool matchByIndex, int32_t num, int32_t numtag, int32_t shortcut, bool limited);
   bool CanAdd(std::string_view itemID, bool stack, int32_t num, bool limited) const;
   // Removes num units from `slot` (at `position`). `withLog` writes " Is no more" for an
   // already empty slot.

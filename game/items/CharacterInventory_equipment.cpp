@@ -60,7 +60,8 @@ void CharacterInventory::EquipItemByCollector(const ItemCollectorPtr& collector)
   if (!view->hasAuthority() && !world().system<Network>().isServer()) return;
   if (const FieldBase* field = owner->type().FindField("AttackType")) {
     Json value = field->Write(static_cast<const Component*>(owner));
-    if (value.is_number_integer()) view->RPC(CharacterSystem::kUpdateAnimationRpc, RpcTarget::Others, static_cast<int32_t>(value.get<int64_t>()));
+    if (value.is_number_integer())
+      view->RPC(CharacterSystem::kUpdateAnimationRpc, RpcTarget::Others, static_cast<int32_t>(value.get<int64_t>()));
   }
 }
 
@@ -206,8 +207,9 @@ void CharacterInventory::UpdateOtherInventory(std::string text) {
       int32_t v = 0;
       if (!item_text::ParseInt32(entries[i], v) || (v != -1 && !catalog->GetItem(v))) {
         if (text != refusedStickerText_)
-          world().log().Warning(fmt::format("Inventory of '{}': refused attachment text \"{}\": entry {} is not -1 or a catalog index",
-                                            gameObject().name, item_text::Clip(text), i));
+          world().log().Warning(
+              fmt::format("Inventory of '{}': refused attachment text \"{}\": entry {} is not -1 or a catalog index",
+                          gameObject().name, item_text::Clip(text), i));
         refusedStickerText_ = text;
         return;
       }

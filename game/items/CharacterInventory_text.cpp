@@ -29,8 +29,8 @@ void CharacterInventory::SetItemsFromText(std::string_view text) {
   ItemManager* catalog = world().FindObjectOfType<ItemManager>();
   if (!catalog) return;
   auto refuse = [&](std::string_view why) {
-    world().log().Warning(fmt::format("Inventory of '{}': item list \"{}\" not applied: {}", gameObject().name,
-                                      item_text::Clip(text), why));
+    world().log().Warning(
+        fmt::format("Inventory of '{}': item list \"{}\" not applied: {}", gameObject().name, item_text::Clip(text), why));
   };
   // Adding goes through the registry's catalog; without it every entry would be lost after
   // the inventory was emptied.

@@ -23,8 +23,8 @@ class DoorFrame : public Component {
  public:
   Ref<Animator> animator;  // configured, or the one on this object when the door starts
   bool IsOpen = false;
-  float Cooldown = 0.5f;   // seconds between two accepted toggles
-  std::string DoorKey;     // the door's name; a use must name it to toggle it
+  float Cooldown = 0.5f;  // seconds between two accepted toggles
+  std::string DoorKey;    // the door's name; a use must name it to toggle it
 
   // The use button on this door; the character is not needed to decide anything.
   void Access(CharacterSystem* character);

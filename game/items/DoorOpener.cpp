@@ -24,9 +24,7 @@ void DoorOpener::OnUpdate() {
   // Exact comparison on purpose: a board that has been knocked at all counts as off. A board
   // that no longer exists (broken apart) is off too; otherwise the other board's reference
   // would never be cleared and the door would stay nailed shut.
-  auto off = [](const GameObject* board, const Vec3& start) {
-    return !board || board->transform().localPosition() != start;
-  };
+  auto off = [](const GameObject* board, const Vec3& start) { return !board || board->transform().localPosition() != start; };
   if (off(first, woodpos) && off(second, woodpos2)) {
     wood = nullptr;
     wood2 = nullptr;

@@ -27,12 +27,12 @@ class DoorOpener : public ObjectTrigger {
   Ref<DoorFrame> Door;     // the door a use opens; empty while locked
   Ref<DoorFrame> IceDoor;  // the door held back until unlocked or unboarded
   bool locked = false;
-  Ref<GameObject> zamok;   // the lock model
+  Ref<GameObject> zamok;  // the lock model
   bool boarded = false;
-  Ref<GameObject> wood;    // the two boards
+  Ref<GameObject> wood;  // the two boards
   Ref<GameObject> wood2;
-  bool woodnull = false;   // kept for content; no behaviour
-  Vec3 woodpos{0.0f};      // the boards' local positions when the use point started
+  bool woodnull = false;  // kept for content; no behaviour
+  Vec3 woodpos{0.0f};     // the boards' local positions when the use point started
   Vec3 woodpos2{0.0f};
   std::string UnlockedText = "Door";  // the caption once a key has opened the lock
 

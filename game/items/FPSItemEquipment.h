@@ -12,7 +12,7 @@ namespace gorrim {
 
 class FPSItemEquipment : public Component {
  public:
-  std::string ItemID;             // catalog identifier of the item this view belongs to
+  std::string ItemID;              // catalog identifier of the item this view belongs to
   ItemCollectorPtr CollectorSlot;  // the inventory slot the view was equipped from; may be null
   bool OnFire1 = false;
   bool OnFire2 = false;

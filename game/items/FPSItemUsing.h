@@ -21,10 +21,10 @@ class ItemData;
 class FPSItemUsing : public FPSItemEquipment {
  public:
   bool HoldFire = false;
-  Ref<GameObject> Item;      // template created by the action; may be absent
-  float FireRate = 0.1f;     // seconds between uses
-  int32_t UsingType = 0;     // "shoot_type" and the holder's attack type
-  Ref<ItemData> ItemUsed;    // consumed per use; none consumes nothing
+  Ref<GameObject> Item;    // template created by the action; may be absent
+  float FireRate = 0.1f;   // seconds between uses
+  int32_t UsingType = 0;   // "shoot_type" and the holder's attack type
+  Ref<ItemData> ItemUsed;  // consumed per use; none consumes nothing
   bool InfinityAmmo = false;
   bool OnAnimationEvent = false;
   AudioClipRef SoundUse;

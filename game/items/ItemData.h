@@ -29,20 +29,20 @@ class NetworkView;
 
 class ItemData : public Component {
  public:
-  std::string ImageSprite;           // icon name for the inventory window and the HUD
-  std::string ItemName;              // display name, shown over the world item
-  std::string Description;           // tooltip text
-  int32_t Price = 0;                 // trade value
-  bool Stack = true;                 // true: any number share one slot; false: one slot per unit
-  Ref<FPSItemEquipment> ItemFPS;     // first-person model when equipped; may be absent
-  Ref<ItemEquipment> ItemEquip;      // third-person model when equipped; may be absent
-  int32_t Quantity = 1;              // units a world copy gives when picked up
-  int32_t NumTag = -1;               // per-unit extra number (a weapon's clip); -1 none
-  AudioClipRef SoundPickup;          // played where the copy was picked up; may be empty
-  std::string ItemID;                // set by the catalog
-  Ref<NetworkView> networkViewer;    // this copy's network identity, found when created
-  bool ignore = false;               // picking up removes the copy and adds nothing
-  bool ShowInfo = false;             // draw the name this frame
+  std::string ImageSprite;         // icon name for the inventory window and the HUD
+  std::string ItemName;            // display name, shown over the world item
+  std::string Description;         // tooltip text
+  int32_t Price = 0;               // trade value
+  bool Stack = true;               // true: any number share one slot; false: one slot per unit
+  Ref<FPSItemEquipment> ItemFPS;   // first-person model when equipped; may be absent
+  Ref<ItemEquipment> ItemEquip;    // third-person model when equipped; may be absent
+  int32_t Quantity = 1;            // units a world copy gives when picked up
+  int32_t NumTag = -1;             // per-unit extra number (a weapon's clip); -1 none
+  AudioClipRef SoundPickup;        // played where the copy was picked up; may be empty
+  std::string ItemID;              // set by the catalog
+  Ref<NetworkView> networkViewer;  // this copy's network identity, found when created
+  bool ignore = false;             // picking up removes the copy and adds nothing
+  bool ShowInfo = false;           // draw the name this frame
 
   // "GetInfo": show the name until the next fixed step.
   void GetInfo() { ShowInfo = true; }

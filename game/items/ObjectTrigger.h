@@ -20,7 +20,7 @@ class CharacterSystem;
 
 class ObjectTrigger : public Component {
  public:
-  std::string ActiveText;     // caption while looked at
+  std::string ActiveText;      // caption while looked at
   float DistanceLimit = 2.0f;  // world units
   Vec3 Offset{0.0f};           // caption position, and added to the user's position in the distance test
 

@@ -26,8 +26,8 @@ void ObjectsSpawner::Spawn() {
     const Ref<GameObject>& pick = Obj[static_cast<size_t>(w.random().Range(0, static_cast<int>(Obj.size())))];
     if (pick) {
       const Vec3 at = DetectGround(transform().position() + spawn::RandomOffset(w.random(), transform().localScale()));
-      GameObject* made = networked ? net->Instantiate(*pick, at, math::kIdentity, kGroup)
-                                   : &w.Instantiate(*pick, at, math::kIdentity);
+      GameObject* made =
+          networked ? net->Instantiate(*pick, at, math::kIdentity, kGroup) : &w.Instantiate(*pick, at, math::kIdentity);
       if (made) itemList_.push_back(made);
       ObjectsNumber = static_cast<int32_t>(itemList_.size());
     }

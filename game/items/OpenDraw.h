@@ -18,13 +18,13 @@ class Collider;
 
 class OpenDraw : public Component {
  public:
-  Ref<Animator> anim;   // configured, or the one on this object when the drawer starts
-  int32_t isOpen = 0;   // 1 open, 0 closed
-  std::string Open;     // animation state played to open
-  std::string Close;    // and to close
-  Ref<Collider> Drawer;  // may be absent
+  Ref<Animator> anim;        // configured, or the one on this object when the drawer starts
+  int32_t isOpen = 0;        // 1 open, 0 closed
+  std::string Open;          // animation state played to open
+  std::string Close;         // and to close
+  Ref<Collider> Drawer;      // may be absent
   AudioClipRef SoundPickup;  // may be empty
-  float maxsec = 0;     // seconds between two toggles
+  float maxsec = 0;          // seconds between two toggles
 
   void Pickup(CharacterSystem* character);
   void Pick();

@@ -10,9 +10,8 @@ void PlacingArea::OnStart() {
 
 bool PlacingArea::KeyPairChecker(const std::vector<std::string>& keys) const {
   if (keys.empty() && KeyPair.empty()) return true;
-  return std::any_of(keys.begin(), keys.end(), [&](const std::string& key) {
-    return std::find(KeyPair.begin(), KeyPair.end(), key) != KeyPair.end();
-  });
+  return std::any_of(keys.begin(), keys.end(),
+                     [&](const std::string& key) { return std::find(KeyPair.begin(), KeyPair.end(), key) != KeyPair.end(); });
 }
 
 }  // namespace gorrim

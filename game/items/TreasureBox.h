@@ -16,14 +16,13 @@ class TreasureBox : public DamageManager {
   static constexpr int kLootGroup = 2;
 
   std::vector<Ref<ItemData>> Item;  // templates to choose from
-  Vec3 Offset{0.0f, 0.1f, 0.0f};   // lift above the ground
+  Vec3 Offset{0.0f, 0.1f, 0.0f};    // lift above the ground
 
   // "OnThisThingDead": creates the loot; returns it (null when nothing was made here).
   GameObject* Spawn();
   void OnThisThingDead() { Spawn(); }
   // The first surface below `position` plus Offset, or `position` itself over a hole.
   Vec3 DetectGround(Vec3 position);
-
 };
 
 }  // namespace gorrim

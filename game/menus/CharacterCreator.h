@@ -35,16 +35,15 @@ class CharacterCreator : public Component {
  public:
   static constexpr const char* kIndexKey = "INDEX_CRE_CHAR";
   static constexpr int kPresetButtons = 5;
-  static constexpr const char* kPresetCaptions[kPresetButtons] = {"Policeman", "Farmer", "Salaryman", "Nu New",
-                                                                  "Doctor"};
+  static constexpr const char* kPresetCaptions[kPresetButtons] = {"Policeman", "Farmer", "Salaryman", "Nu New", "Doctor"};
 
-  GuiSkinRef skin;      // none: StyleManager skin 0
-  int PlayerIndex = 0;  // preset of the chosen character, clamped to CharacterBase
+  GuiSkinRef skin;                             // none: StyleManager skin 0
+  int PlayerIndex = 0;                         // preset of the chosen character, clamped to CharacterBase
   std::vector<Ref<GameObject>> CharacterBase;  // only its length counts
   Ref<GameManager> gameManage;
   Ref<PlayerSave> Save;
   Ref<PlayerManager> playerManage;
-  int State = 0;  // 0 choice, 1 preset picker, 2 name entry, 3 saved-character list
+  int State = 0;                           // 0 choice, 1 preset picker, 2 name entry, 3 saved-character list
   std::vector<TextureRef> CharactersIcon;  // preset pictures, by preset index
 
   // Shows the choice view with the catalog as it is stored now, the chosen character

@@ -71,8 +71,7 @@ void CharacterCreatorCanvas::LoadCharacters() {
   Characters = save->LoadAllCharacters();
   if (!Characters.empty()) {
     indexCharacter_ = std::clamp(indexCharacter_, 0, static_cast<int>(Characters.size()) - 1);
-    if (CharacterManager* characters = Fendrel::characterManager().get())
-      characters->SetupCharacter(Characters[indexCharacter_]);
+    if (CharacterManager* characters = Fendrel::characterManager().get()) characters->SetupCharacter(Characters[indexCharacter_]);
   }
   DrawCharactersToCanvas();
 }
@@ -137,8 +136,7 @@ void CharacterCreatorCanvas::LayOut() {
     CharacterBadge* badge = child->gameObject().GetComponent<CharacterBadge>();
     if (!badge || child->gameObject().destroyPending()) continue;
     const int row = badge->Index - first;
-    if (auto* rt = child->gameObject().GetComponent<RectTransform>())
-      rt->anchoredPosition.y = static_cast<float>(row) * step;
+    if (auto* rt = child->gameObject().GetComponent<RectTransform>()) rt->anchoredPosition.y = static_cast<float>(row) * step;
     child->gameObject().SetActive(row >= 0 && row < rows);
   }
 }

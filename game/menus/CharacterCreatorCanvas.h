@@ -34,9 +34,9 @@ class CharacterCreatorCanvas : public Component {
   Ref<RectTransform> Canvas;                  // holds the badges
   Ref<RectTransform> View;                    // the visible part of the list
   std::vector<CharacterSaveData> Characters;  // the catalog as last loaded
-  Ref<Text> NameField;     // the typed name CreateCharacterFromField creates with
-  Ref<Text> PresetName;    // shows the preset of the character being created
-  Ref<Text> Notice;        // why the last creation was refused
+  Ref<Text> NameField;                        // the typed name CreateCharacterFromField creates with
+  Ref<Text> PresetName;                       // shows the preset of the character being created
+  Ref<Text> Notice;                           // why the last creation was refused
 
   // Empties the list and reads the remembered position again.
   void Setup();

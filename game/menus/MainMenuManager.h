@@ -29,10 +29,10 @@ class MainMenuManager : public PanelsManager {
  public:
   std::string SceneStart = "zombieland";
   Ref<CharacterCreatorCanvas> characterCreator;  // found at first-frame set-up
-  Ref<Text> CharacterName;  // shows the player's name
-  Ref<Text> Status;         // why the last request was refused, or what runs now
-  Ref<GameObject> Preloader;  // on while a connection attempt runs
-  Ref<GameObject> loader;     // switched on when single player starts
+  Ref<Text> CharacterName;                       // shows the player's name
+  Ref<Text> Status;                              // why the last request was refused, or what runs now
+  Ref<GameObject> Preloader;                     // on while a connection attempt runs
+  Ref<GameObject> loader;                        // switched on when single player starts
   Ref<GameObject> loading;
 
   void LevelSelected(std::string name);

@@ -25,7 +25,8 @@ struct LevelEntry {
   const char* level;
   float x;
 };
-constexpr LevelEntry kLevels[] = {{"Zombie Land", "zombieland", 10}, {"Sandbox", "sandbox", 170}, {"Death Match", "training", 330}};
+constexpr LevelEntry kLevels[] = {
+    {"Zombie Land", "zombieland", 10}, {"Sandbox", "sandbox", 170}, {"Death Match", "training", 330}};
 
 }  // namespace
 
@@ -236,8 +237,7 @@ void Mainmenu::DrawPage(float W, float H, float d) {
       if (gui::Button(down(140), "Back")) Show(2);
       DrawLogo(W, H, 0);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

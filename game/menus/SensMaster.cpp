@@ -77,10 +77,8 @@ void SensMaster::Sensitivity2(float levelsens) {
 }
 
 void SensMaster::Showfps() {
-  if (mode)
-    prefs::DeleteKey(kShowFps);
-  else
-    prefs::SetFloat(kShowFps, 1);
+  if (mode) prefs::DeleteKey(kShowFps);
+  else prefs::SetFloat(kShowFps, 1);
   mode = !mode;
   storedFps_ = mode;
 }

@@ -66,7 +66,8 @@ void CommandLineSession::Start(World& world) {
     return;
   }
   if (!gm || !server || !client) {
-    world.log().Error("Network play needs the GameManager, GameServer and GameClient of the landing scene; the first scene has none.");
+    world.log().Error(
+        "Network play needs the GameManager, GameServer and GameClient of the landing scene; the first scene has none.");
     phase_ = Phase::Failed;
     code_ = 1;
     return;

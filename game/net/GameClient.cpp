@@ -74,8 +74,8 @@ void GameClient::OnConnectedToServer() {
   isConnecting = false;
 }
 
-void GameClient::PlayerConnectedCallback(std::string playerID, std::string playingLevel, int32_t levelprefix,
-                                         std::string gameKey, bool isPlaying) {
+void GameClient::PlayerConnectedCallback(std::string playerID, std::string playingLevel, int32_t levelprefix, std::string gameKey,
+                                         bool isPlaying) {
   world().log().Info("Callback from server !!");
   auto* gm = Fendrel::gameManager().get();
   if (!gm) return;
@@ -152,7 +152,9 @@ void ConnectionNotice::OnGui() {
   style.textColor = Color::White();
   style.alignment = TextAnchor::MiddleCenter;
   const float w = 640, h = 60;
-  gui::System().Box(Rect((static_cast<float>(gui::ScreenWidth()) - w) * 0.5f, static_cast<float>(gui::ScreenHeight()) * 0.2f, w, h), Text, style);
+  gui::System().Box(
+      Rect((static_cast<float>(gui::ScreenWidth()) - w) * 0.5f, static_cast<float>(gui::ScreenHeight()) * 0.2f, w, h), Text,
+      style);
   g.depth = depth;
 }
 
@@ -182,7 +184,9 @@ void RegisterNetSessionTypes() {
       .Message<&GameServer::OnPlayerConnected>(net::kOnPlayerConnected)
       .Message<&GameServer::OnPlayerDisconnected>(net::kOnPlayerDisconnected)
       .Rpc<&GameServer::PingTest>(netcalls::kPingTest);
-  r.Register<ConnectionNotice>("ConnectionNotice").Field("Text", &ConnectionNotice::Text).Field("Seconds", &ConnectionNotice::Seconds);
+  r.Register<ConnectionNotice>("ConnectionNotice")
+      .Field("Text", &ConnectionNotice::Text)
+      .Field("Seconds", &ConnectionNotice::Seconds);
   r.Register<GameClient>("GameClient")
       .Field("ConnectionTimeOut", &GameClient::ConnectionTimeOut)
       .Field("isConnecting", &GameClient::isConnecting)

@@ -20,7 +20,7 @@ class GameClient : public Component {
   float ConnectionTimeOut = 10;
   bool isConnecting = false;
   std::optional<HostData> ServerSelected;  // absent: connect by address
-  float Delay = 0;                          // last measured round trip, seconds
+  float Delay = 0;                         // last measured round trip, seconds
 
   void GameSelected(const HostData& game) { ServerSelected = game; }
   void AttemptConnectToServer();

@@ -108,10 +108,8 @@ void GameManager::RestartGame() {
 }
 
 void GameManager::StartGame(std::string level) {
-  if (OfflineMode || world().system<Network>().isServer())
-    StartSinglePlayerGame(std::move(level));
-  else
-    StartMultiplayerGame();
+  if (OfflineMode || world().system<Network>().isServer()) StartSinglePlayerGame(std::move(level));
+  else StartMultiplayerGame();
 }
 
 void GameManager::StartSinglePlayerGame(std::string level) {
@@ -237,8 +235,8 @@ void GameManager::OnGui() {
   if (net.isServer()) {
     if (!netView_) return;
     gui::Label(Rect(0, 0, 800, 100),
-               fmt::format("{} - {}  Server : {} ({}) Players : ID is :{} Team : {}", playing, mode, server ? server->IPServer : "",
-                           net.connections().size() + 1, netView_->owner(), Team));
+               fmt::format("{} - {}  Server : {} ({}) Players : ID is :{} Team : {}", playing, mode,
+                           server ? server->IPServer : "", net.connections().size() + 1, netView_->owner(), Team));
   } else if (net.isClient()) {
     gui::Label(Rect(0, 0, 800, 30), fmt::format("{} - {}  Client : Your ID is :{} Team : {}", playing, mode, PlayerID, Team));
   }

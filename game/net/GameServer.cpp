@@ -48,8 +48,7 @@ void GameServer::StartServer() {
     world().log().Error("The server couldn't start: " + error);
     return;
   }
-  if (!LanOnly)
-    world().system<MasterServer>().RegisterHost(ServerName, "World " + DeviceName() + "  " + DeviceTypeWord(), "");
+  if (!LanOnly) world().system<MasterServer>().RegisterHost(ServerName, "World " + DeviceName() + "  " + DeviceTypeWord(), "");
 }
 
 void GameServer::OnServerInitialized() {

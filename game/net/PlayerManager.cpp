@@ -154,9 +154,8 @@ void PlayerManager::SpawnLocal(int spawner) {
   }
 }
 
-bool PlayerManager::InstantiatePlayerObject(const std::string& playerID, const std::string& userID,
-                                            const std::string& userName, const std::string& characterKey, int index,
-                                            const std::string& team, int spawner) {
+bool PlayerManager::InstantiatePlayerObject(const std::string& playerID, const std::string& userID, const std::string& userName,
+                                            const std::string& characterKey, int index, const std::string& team, int spawner) {
   auto* cm = Fendrel::characterManager().get();
   if (!cm) return false;
   if (index < 0 || index >= static_cast<int>(cm->CharacterPresets.size())) return false;

@@ -25,8 +25,8 @@ PlayerData* PlayersManager::Find(const std::string& id) {
   return nullptr;
 }
 
-void PlayersManager::UpdatePlayerInfo(std::string id, int score, int dead, std::string name, std::string team, std::string gameKey,
-                                      bool isconnected) {
+void PlayersManager::UpdatePlayerInfo(std::string id, int score, int dead, std::string name, std::string team,
+                                      std::string gameKey, bool isconnected) {
   if (!Find(id)) AddPlayer(id);
   PlayerData* p = Find(id);
   p->Score = score;
@@ -69,8 +69,8 @@ void PlayersManager::RpcUpdateMyInfo(std::string id, std::string name, std::stri
 }
 
 bool PlayersManager::SameReport(const PlayerData& a, const PlayerData& b) {
-  return a.ID == b.ID && a.Score == b.Score && a.Dead == b.Dead && a.Name == b.Name && a.Team == b.Team && a.GameKey == b.GameKey &&
-         a.IsConnected == b.IsConnected;
+  return a.ID == b.ID && a.Score == b.Score && a.Dead == b.Dead && a.Name == b.Name && a.Team == b.Team &&
+         a.GameKey == b.GameKey && a.IsConnected == b.IsConnected;
 }
 
 void PlayersManager::OnPlayerConnected(const int&) { resendAll_ = true; }

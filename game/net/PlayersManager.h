@@ -40,7 +40,8 @@ class PlayersManager : public Component {
                            bool isconnected);
   void RpcUpdateMyInfo(std::string id, std::string name, std::string team, bool isconnected);
   const char* CheckUpdatePlayerInfo(const std::string& id, int32_t score, int32_t dead, const std::string& name,
-                                    const std::string& team, const std::string& gameKey, bool isconnected, const MessageInfo& info);
+                                    const std::string& team, const std::string& gameKey, bool isconnected,
+                                    const MessageInfo& info);
   const char* CheckUpdateMyInfo(const std::string& id, const std::string& name, const std::string& team, bool isconnected,
                                 const MessageInfo& info);
 

@@ -92,8 +92,8 @@ bool PlayerSave::PlayersRegister(const std::string& uid) {
 // ---- records -----------------------------------------------------------------------------
 
 bool PlayerSave::Storable(const PlayerSaveData& r, const std::string& key) const {
-  const size_t bytes = r.UID.size() + r.ItemData.size() + r.EquipData.size() + r.PlayerName.size() +
-                       r.CharacterKey.size() + r.Position.size() + r.LevelName.size();
+  const size_t bytes = r.UID.size() + r.ItemData.size() + r.EquipData.size() + r.PlayerName.size() + r.CharacterKey.size() +
+                       r.Position.size() + r.LevelName.size();
   if (bytes > kMaxRecordBytes) {
     world().log().Error(fmt::format("Refused the save of {}: the record holds {} bytes, at most {} are kept.",
                                     item_text::Clip(key), bytes, kMaxRecordBytes));
@@ -244,9 +244,10 @@ void PlayerSave::ApplyPlayerData(const PlayerSaveData& r) { ApplyPlayerData(r, M
 void PlayerSave::ReceiveDataAndApply(const std::string& datatext, CharacterSystem* character) {
   std::optional<PlayerSaveData> r = GetSaveDataFromText(datatext);
   if (!r) {
-    world().log().Warning(fmt::format("Refused a saved record: it needs exactly {} parts separated by \"^\" and at most {} bytes "
-                                      "(\"{}\").",
-                                      kRecordParts, kMaxRecordBytes, item_text::Clip(datatext, 60)));
+    world().log().Warning(
+        fmt::format("Refused a saved record: it needs exactly {} parts separated by \"^\" and at most {} bytes "
+                    "(\"{}\").",
+                    kRecordParts, kMaxRecordBytes, item_text::Clip(datatext, 60)));
     return;
   }
   ApplyPlayerData(*r, character);

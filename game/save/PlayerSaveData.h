@@ -10,9 +10,9 @@
 namespace gorrim {
 
 struct PlayerSaveData {
-  std::string UID;        // identity of the player who owns the record
-  std::string ItemData;   // the inventory's item list text
-  std::string EquipData;  // the inventory's attachment text
+  std::string UID;           // identity of the player who owns the record
+  std::string ItemData;      // the inventory's item list text
+  std::string EquipData;     // the inventory's attachment text
   int32_t FPSItemIndex = 0;  // slot of the item held in the first-person view
   std::string PlayerName;
   std::string CharacterKey;

@@ -62,8 +62,8 @@ std::optional<std::string> PlayerSave::PlayerSaveDataText(const PlayerSaveData& 
   const std::string_view strings[] = {r.UID, r.PlayerName, r.ItemData, r.EquipData, r.Position, r.LevelName, r.CharacterKey};
   for (std::string_view s : strings)
     if (s.find(kRecordSeparator) != std::string_view::npos) return std::nullopt;
-  std::string text = fmt::format("{}^{}^{}^{}^{}^{}^{}^{}^{}^{}^{}", r.UID, r.PlayerName, r.ItemData, r.EquipData,
-                                 r.FPSItemIndex, r.Position, r.LevelName, r.Food, r.Water, r.Health, r.CharacterKey);
+  std::string text = fmt::format("{}^{}^{}^{}^{}^{}^{}^{}^{}^{}^{}", r.UID, r.PlayerName, r.ItemData, r.EquipData, r.FPSItemIndex,
+                                 r.Position, r.LevelName, r.Food, r.Water, r.Health, r.CharacterKey);
   if (text.size() > kMaxRecordBytes) return std::nullopt;
   return text;
 }

@@ -13,9 +13,7 @@ namespace gorrim::save_text {
 // "." whatever LC_NUMERIC says. The standard streams and strtof would follow it.
 std::string FormatFloat(float value) { return fmt::format("{:.7G}", value); }
 
-std::string FormatVector(const Vec3& v) {
-  return FormatFloat(v.x) + "," + FormatFloat(v.y) + "," + FormatFloat(v.z);
-}
+std::string FormatVector(const Vec3& v) { return FormatFloat(v.x) + "," + FormatFloat(v.y) + "," + FormatFloat(v.z); }
 
 std::string FormatQuaternion(const Quat& q) {
   return FormatFloat(q.x) + "," + FormatFloat(q.y) + "," + FormatFloat(q.z) + "," + FormatFloat(q.w);

@@ -28,10 +28,10 @@ class Gorrimswitch : public Component {
   static constexpr int kAlternatives = 6;
   static constexpr int kNormalSkins = 10;
 
-  Ref<Renderer> Marker;       // whose material colour is read; none never swaps
+  Ref<Renderer> Marker;           // whose material colour is read; none never swaps
   Color Active = Color::Clear();  // marker colour in which the zone stays idle
-  bool signal = false;        // a swapping contact happened since the last fixed step
-  std::string zonaname;       // object name of the collider that must be in the zone
+  bool signal = false;            // a swapping contact happened since the last fixed step
+  std::string zonaname;           // object name of the collider that must be in the zone
   std::string activeskin, activeskin2, activeskin3, activeskin4, activeskin5, activeskin6;
   Ref<GameObject> modelactive;  // scratch: the last alternative model looked up
   Ref<SkinnedMeshRenderer> modelactive2, modelactive3, modelactive4, modelactive5, modelactive6, modelactive7;

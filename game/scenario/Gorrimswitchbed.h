@@ -13,7 +13,7 @@ class AudioSource;
 
 class Gorrimswitchbed : public Gorrimswitch {
  public:
-  std::string soundname;          // object carrying the sound; may be empty
+  std::string soundname;         // object carrying the sound; may be empty
   Ref<AudioSource> soundmaster;  // found when created
 
   void OnCreate() override;

@@ -25,7 +25,7 @@ class SkyboxChanger : public Component {
   std::string skyboxSun;    // day sky material
   std::string skyboxNight;  // night sky material
   Ref<Light> sunLight;
-  std::string sun;          // lens flare of the sun by day
+  std::string sun;  // lens flare of the sun by day
 
   // "#RRGGBB" (every '#' removed, the first six characters read) to a colour with alpha 1;
   // empty when those six characters are missing or not hexadecimal digits.

@@ -32,7 +32,7 @@ class TvZoneFixed : public Component {
   float maxsec = 0;         // seconds the blocker stays up per cycle
   Ref<Renderer> pointer;    // marker read; filled from "Cone" when empty
   Color Active = Color::Clear();
-  Ref<OpenDraw> driver;     // optional drawer or door toggled once
+  Ref<OpenDraw> driver;  // optional drawer or door toggled once
 
   // Toggles the driver the first time only; nothing without a driver.
   void Tvdraw();

@@ -15,8 +15,7 @@ void CharacterHUD::OnCreate() {
   living = LivingStats::Find(gameObject());
 }
 
-void CharacterHUD::DrwaIcon(int pos, const TextureRef& icon, const std::string& text, float percent,
-                            const TextureRef& bar) {
+void CharacterHUD::DrwaIcon(int pos, const TextureRef& icon, const std::string& text, float percent, const TextureRef& bar) {
   const float p = static_cast<float>(pos * 180);
   const float H = static_cast<float>(gui::ScreenHeight());
   if (const Texture* t = icon.get()) gui::DrawTexture(Rect(p + 40, H - 65, 50, 50), t);
@@ -36,8 +35,7 @@ void CharacterHUD::OnGui() {
   if (GuiSkin* s = Skin.get()) gui::SetSkin(s);
   CharacterSystem* c = character.get();
   if ((net::isServer() || net::isClient()) && !(c && c->networkView() && c->networkView()->hasAuthority())) return;
-  if (c)
-    DrwaIcon(0, Icon_HP, fmt::format("{} %", c->HP), static_cast<float>(c->HP) / static_cast<float>(c->HPmax), Bar_Health);
+  if (c) DrwaIcon(0, Icon_HP, fmt::format("{} %", c->HP), static_cast<float>(c->HP) / static_cast<float>(c->HPmax), Bar_Health);
   LivingStats s;
   if (LivingStats::Read(living.get(), s)) {
     DrwaIcon(1, Icon_Food, fmt::format("{} %", s.Hungry), static_cast<float>(s.Hungry) / static_cast<float>(s.HungryMax),

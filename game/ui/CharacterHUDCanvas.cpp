@@ -42,8 +42,8 @@ void CharacterHUDCanvas::InputStep() {
   bool& locked = MouseLock::MouseLocked();
   if (input::GetKeyDown(KeyCode::E)) locked = !TogglePanelByName(kInventory);
   if (input::GetKeyDown(KeyCode::Escape)) locked = !TogglePanelByName(kInGameMenu);
-  locked = !(IsPanelOpened(kInGameMenu) || IsPanelOpened(kInventory) || IsPanelOpened(kCraft) ||
-             IsPanelOpened(kInventoryTrade) || IsPanelOpened(kSettings) || ListOpen());
+  locked = !(IsPanelOpened(kInGameMenu) || IsPanelOpened(kInventory) || IsPanelOpened(kCraft) || IsPanelOpened(kInventoryTrade) ||
+             IsPanelOpened(kSettings) || ListOpen());
 }
 
 CharacterInventory* CharacterHUDCanvas::PlayingInventory() const {

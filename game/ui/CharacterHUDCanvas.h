@@ -29,7 +29,7 @@ class CharacterHUDCanvas : public PanelsManager, public HudPanels {
   static constexpr const char* kSettings = "Settings";
 
   Ref<GUIIStockItemLoader> SecondItemLoader;  // fills "InventoryTrade"
-  Ref<GameObject> Canvas;  // root object of the HUD's retained UI
+  Ref<GameObject> Canvas;                     // root object of the HUD's retained UI
 
   // Closes "InventoryTrade" when it is open; otherwise loads `inventory` into it through
   // SecondItemLoader and opens it. Does nothing without a loader.

@@ -59,7 +59,8 @@ void DropSwapItem::OnDrop(PointerEventData& data) {
   if (sourceInventory && sourceInventory != targetInventory) {
     ItemStocker* fromBox = sourceInventory->gameObject().GetComponent<ItemStocker>();
     ItemStocker* toBox = targetInventory->gameObject().GetComponent<ItemStocker>();
-    if (fromBox && !toBox) return fromBox->TradeStock(targetInventory, source->Item->InventoryIndex, target->Item->InventoryIndex);
+    if (fromBox && !toBox)
+      return fromBox->TradeStock(targetInventory, source->Item->InventoryIndex, target->Item->InventoryIndex);
     if (toBox && !fromBox) return toBox->TradeStock(sourceInventory, target->Item->InventoryIndex, source->Item->InventoryIndex);
   }
   if (net::isServer() || net::isClient()) {

@@ -24,11 +24,11 @@ class FadeComponent : public Component {
   // windows all draw at 0 or above (the loader's canvas sits at kDepth - 1, over the fade).
   static constexpr int kDepth = -100;
 
-  TextureRef BG;          // drawn over the screen
-  TextureRef LoadingBG;   // drawn under the loader while a load is in progress (optional)
-  float Alpha = 0;        // current opacity
-  float Delay = 0.5f;     // approach rate, per second
-  Ref<GameObject> loader; // shown while a scene load is in progress
+  TextureRef BG;           // drawn over the screen
+  TextureRef LoadingBG;    // drawn under the loader while a load is in progress (optional)
+  float Alpha = 0;         // current opacity
+  float Delay = 0.5f;      // approach rate, per second
+  Ref<GameObject> loader;  // shown while a scene load is in progress
 
   // Alpha = start, target = end, Delay = delay.
   void Fade(float start, float end, float delay);

@@ -15,7 +15,9 @@ namespace gorrim {
 
 void RegisterOverlayTypes() {
   TypeRegistry& r = TypeRegistry::Global();
-  r.Register<TooltipInstance>("TooltipInstance").Field("panelsManager", &TooltipInstance::panelsManager).Field("hover", &TooltipInstance::hover);
+  r.Register<TooltipInstance>("TooltipInstance")
+      .Field("panelsManager", &TooltipInstance::panelsManager)
+      .Field("hover", &TooltipInstance::hover);
   r.Register<TooltipDetails, TooltipInstance>("TooltipDetails")
       .Field("Header", &TooltipDetails::Header)
       .Field("Content", &TooltipDetails::Content);

@@ -15,8 +15,7 @@ bool SceneFade::Loading(World& world) {
   if (world.loadPending()) return true;
   const SceneFade* self = world.findSystem<SceneFade>();
   // Real time, so a level that starts paused (time scale 0) still lets the indicator go.
-  return self && (self->framesSinceLoad_ < kHoldFrames ||
-                  world.clock().realtimeSinceStartup - self->loadedAt_ < kHoldSeconds);
+  return self && (self->framesSinceLoad_ < kHoldFrames || world.clock().realtimeSinceStartup - self->loadedAt_ < kHoldSeconds);
 }
 
 void SceneFade::OnFrameBegin() {

@@ -101,8 +101,9 @@ void UIInventory::RowTooltips(const std::vector<Rect>& names, const std::vector<
     for (size_t k = 0; k < names.size(); ++k)
       if (names[k].Contains(p)) hit = static_cast<long>(k);
   CharacterInventory* inv = inventory.get();
-  const ItemCollectorPtr record =
-      hit >= 0 && inv && rows[static_cast<size_t>(hit)] < inv->Items.size() ? inv->Items[rows[static_cast<size_t>(hit)]] : nullptr;
+  const ItemCollectorPtr record = hit >= 0 && inv && rows[static_cast<size_t>(hit)] < inv->Items.size()
+                                      ? inv->Items[rows[static_cast<size_t>(hit)]]
+                                      : nullptr;
   const Vec2 below{p.x, p.y + TooltipInstance::kBelowPointer};
   if (e.type == GuiEventType::MouseDown) {
     pressedRow_ = hit;

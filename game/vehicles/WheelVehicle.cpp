@@ -102,7 +102,8 @@ void WheelVehicle::SendPose() {
   const Vec3 position = transform().position();
   const Quat rotation = transform().rotation();
   const double now = world().time();
-  const bool moved = glm::length(position - sentPosition_) > kSamePosition || std::abs(glm::dot(rotation, sentRotation_)) < kSameRotation;
+  const bool moved =
+      glm::length(position - sentPosition_) > kSamePosition || std::abs(glm::dot(rotation, sentRotation_)) < kSameRotation;
   const double since = now - sentPoseAt_;
   if (since >= 0 && since < (moved ? kPoseInterval : kPoseKeepAlive)) return;
   sentPosition_ = position;

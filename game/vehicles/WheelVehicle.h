@@ -35,7 +35,7 @@ class WheelVehicle : public Component {
   // The simulating peer's pose of the vehicle, to everyone else.
   static constexpr RemoteCall kVehicleTransformRpc{"vehicleTransform", RpcFrom::Host, RpcDelivery::State()};
 
-  static constexpr float kInputHold = 0.25f;  // seconds an input lasts without a new one
+  static constexpr float kInputHold = 0.25f;      // seconds an input lasts without a new one
   static constexpr double kDriveInterval = 0.08;  // a remote driver's sends, at least this often
 
   float MotorTorque = 200.0f;   // newton metres per wheel at full throttle

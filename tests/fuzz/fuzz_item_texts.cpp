@@ -26,7 +26,8 @@ std::unique_ptr<ContentLibrary> ItemContent() {
   auto c = ContentLibrary::FromMemory(R"({"scenes": ["landing", "level"]})", error);
   FUZZ_CHECK(c);
   c->AddTemplateText("Flask", R"({"components": [{"type": "NetworkView"}, {"type": "ItemData", "ItemName": "Flask"}]})");
-  c->AddTemplateText("Key1", R"({"components": [{"type": "NetworkView"}, {"type": "ItemData", "ItemName": "Key", "Stack": false}]})");
+  c->AddTemplateText("Key1",
+                     R"({"components": [{"type": "NetworkView"}, {"type": "ItemData", "ItemName": "Key", "Stack": false}]})");
   c->AddTemplateText("RifleModel", R"({"components": [{"type": "ItemEquipment", "itemType": "Weapon"}]})");
   c->AddTemplateText("RifleView", R"({"components": [{"type": "FPSWeaponEquipment", "Ammo": 30}]})");
   c->AddTemplateText("Rifle", R"({"components": [{"type": "NetworkView"},

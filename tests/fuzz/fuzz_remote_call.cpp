@@ -55,7 +55,7 @@ constexpr RemoteCall kNothing{"nothing", RpcFrom::Any};
 constexpr RemoteCall kHostOnly{"hostOnly", RpcFrom::Host};
 constexpr RemoteCall kOwnerOnly{"ownerOnly", RpcFrom::Authority};
 // The names a fuzzed call may carry: every declared one, and one nobody declares.
-const std::string_view kNames[] = {kText.name.text,    kNumbers.name.text,  kPlace.name.text,    kEverything.name.text,
+const std::string_view kNames[] = {kText.name.text,    kNumbers.name.text,  kPlace.name.text,     kEverything.name.text,
                                    kNothing.name.text, kHostOnly.name.text, kOwnerOnly.name.text, "missing"};
 
 struct Session {

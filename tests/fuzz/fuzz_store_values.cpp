@@ -63,7 +63,8 @@ void WriteRows(const std::string& path, Cursor c) {
   sqlite3* db = nullptr;
   FUZZ_CHECK(sqlite3_open(path.c_str(), &db) == SQLITE_OK);
   sqlite3_exec(db,
-               "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF; CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL);"
+               "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF; CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER "
+               "NOT NULL, value NOT NULL);"
                "PRAGMA user_version=1;",
                nullptr, nullptr, nullptr);
   sqlite3_stmt* insert = nullptr;

@@ -69,7 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(again.levelPrefix == packet.levelPrefix && again.message.index() == packet.message.index());
   if (const auto* call = std::get_if<net::RpcMsg>(&packet.message))
     FUZZ_CHECK(SameCall(*call, std::get<net::RpcMsg>(again.message)));
-  else
-    FUZZ_CHECK(net::Encode(again) == once);
+  else FUZZ_CHECK(net::Encode(again) == once);
   return 0;
 }

@@ -99,9 +99,11 @@ TEST_P(HostileContent, StopsWithItsMessageAndLeavesTheFilesAlone) {
   for (const auto& [name, text] : c.files) WriteBytes(content / name, text);
   const auto before = Snapshot(content);
 
-  GameRun r = RunGame("--content '" + content.string() + "' --scene " + c.scene + " --data-dir '" + (dir.path() / "data").string() + "'");
+  GameRun r =
+      RunGame("--content '" + content.string() + "' --scene " + c.scene + " --data-dir '" + (dir.path() / "data").string() + "'");
   EXPECT_EQ(r.code, 1) << r.output;
-  for (const std::string& f : c.expected) EXPECT_NE(r.output.find(f), std::string::npos) << "missing \"" << f << "\" in:\n" << r.output;
+  for (const std::string& f : c.expected)
+    EXPECT_NE(r.output.find(f), std::string::npos) << "missing \"" << f << "\" in:\n" << r.output;
   EXPECT_EQ(r.output.find("terminate"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("Sanitizer"), std::string::npos) << r.output;
   EXPECT_EQ(Snapshot(content), before);
@@ -110,11 +112,12 @@ TEST_P(HostileContent, StopsWithItsMessageAndLeavesTheFilesAlone) {
 INSTANTIATE_TEST_SUITE_P(
     Files, HostileContent,
     ::testing::Values(
-        ContentCase{"number too large for a double",
-                    {{"scenes/start.json", R"({"objects": [{"name": "House", "children": [{"name": "Body",
+        ContentCase{
+            "number too large for a double",
+            {{"scenes/start.json", R"({"objects": [{"name": "House", "children": [{"name": "Body",
                        "components": [{"type": "DamageManager", "DeadReplaceLifeTime": 1e400}]}]}]})"}},
-                    "start",
-                    {"[error] scenes/start.json: House/Body: DamageManager.DeadReplaceLifeTime: the number 1e400 is out of range"}},
+            "start",
+            {"[error] scenes/start.json: House/Body: DamageManager.DeadReplaceLifeTime: the number 1e400 is out of range"}},
         ContentCase{"name that is not a string",
                     {{"scenes/start.json", R"({"objects": [{"name": "House", "children": [{"name": [1]}]}]})"}},
                     "start",
@@ -124,27 +127,30 @@ INSTANTIATE_TEST_SUITE_P(
                      {"templates/Loop.json", R"({"children": [{"template": "Loop"}]})"}},
                     "start",
                     {"[error] templates/Loop.json: Loop/Loop: template: the templates contain each other (Loop -> Loop)"}},
-        ContentCase{"two templates that contain each other",
-                    {{"scenes/start.json", R"({"objects": [{"name": "House", "template": "Hall"}]})"},
-                     {"templates/Hall.json", R"({"children": [{"name": "Lamp"}, {"template": "Room"}]})"},
-                     {"templates/Room.json", R"({"children": [{"template": "Hall"}]})"}},
-                    "start",
-                    {"[error] templates/Room.json: Room/Hall: template: the templates contain each other (Hall -> Room -> Hall)"}},
+        ContentCase{
+            "two templates that contain each other",
+            {{"scenes/start.json", R"({"objects": [{"name": "House", "template": "Hall"}]})"},
+             {"templates/Hall.json", R"({"children": [{"name": "Lamp"}, {"template": "Room"}]})"},
+             {"templates/Room.json", R"({"children": [{"template": "Hall"}]})"}},
+            "start",
+            {"[error] templates/Room.json: Room/Hall: template: the templates contain each other (Hall -> Room -> Hall)"}},
         ContentCase{"int field past 64 bits",
                     {{"scenes/start.json", R"({"objects": [{"name": "House", "components": [{"type": "DamageManager",
                        "HP": 18446744073709551615}]}]})"}},
                     "start",
                     {"[error] scenes/start.json: House: DamageManager.HP: integer 18446744073709551615 is out of range"}},
-        ContentCase{"float field past a float",
-                    {{"scenes/start.json", R"({"objects": [{"name": "House", "components": [{"type": "DamageManager",
+        ContentCase{
+            "float field past a float",
+            {{"scenes/start.json", R"({"objects": [{"name": "House", "components": [{"type": "DamageManager",
                        "DeadReplaceLifeTime": 1e39}]}]})"}},
-                    "start",
-                    {"[error] scenes/start.json: House: DamageManager.DeadReplaceLifeTime: number 1e+39 is out of range for a float"}},
-        ContentCase{"build-list scene without a file",
-                    {{"scenes/start.json", R"({"objects": []})"}},
-                    "ghost",
-                    {"[warning] The build list names scene 'ghost', but scenes/ghost.json is missing",
-                     "[error] Scene 'ghost' couldn't be loaded because it is not in the content (scenes/ghost.json is missing)."}},
+            "start",
+            {"[error] scenes/start.json: House: DamageManager.DeadReplaceLifeTime: number 1e+39 is out of range for a float"}},
+        ContentCase{
+            "build-list scene without a file",
+            {{"scenes/start.json", R"({"objects": []})"}},
+            "ghost",
+            {"[warning] The build list names scene 'ghost', but scenes/ghost.json is missing",
+             "[error] Scene 'ghost' couldn't be loaded because it is not in the content (scenes/ghost.json is missing)."}},
         ContentCase{"truncated scene",
                     {{"scenes/start.json", R"({"objects": [{"name": "House", "posit)"}},
                     "start",
@@ -159,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "start",
                     {"[error] templates/Junk.json: not valid JSON"}},
         ContentCase{"objects nested past the limit",
-                    {{"scenes/start.json", [] {
+                    {{"scenes/start.json",
+                      [] {
                         std::string s = R"({"objects": [)";
                         for (int i = 0; i < 80; ++i) s += R"({"name": "N", "children": [)";
                         s += R"({"name": "Leaf"})";
@@ -217,7 +224,8 @@ TEST_P(HostileStore, StopsWithItsMessageAndLeavesTheStoreAlone) {
 
   GameRun r = RunGame("--data-dir '" + dir.path().string() + "'");
   EXPECT_EQ(r.code, 3) << r.output;
-  for (const std::string& f : c.expected) EXPECT_NE(r.output.find(f), std::string::npos) << "missing \"" << f << "\" in:\n" << r.output;
+  for (const std::string& f : c.expected)
+    EXPECT_NE(r.output.find(f), std::string::npos) << "missing \"" << f << "\" in:\n" << r.output;
   EXPECT_NE(r.output.find("--fresh-store"), std::string::npos) << "the message says how to go on:\n" << r.output;
   EXPECT_EQ(r.output.find("Sanitizer"), std::string::npos) << r.output;
   if (fs::is_regular_file(db)) {
@@ -239,7 +247,8 @@ INSTANTIATE_TEST_SUITE_P(
         StoreCase{"truncated store",
                   [](const fs::path& db) { WriteBytes(db, GoodStore().substr(0, GoodStore().size() / 2)); },
                   {"cannot be used: the file is damaged"}},
-        StoreCase{"zero-filled store", [](const fs::path& db) { WriteBytes(db, std::string(GoodStore().size(), '\0')); },
+        StoreCase{"zero-filled store",
+                  [](const fs::path& db) { WriteBytes(db, std::string(GoodStore().size(), '\0')); },
                   {"cannot be used: it is not a preference store"}},
         StoreCase{"garbage store",
                   [](const fs::path& db) {
@@ -260,7 +269,9 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {"header is damaged"}},
         StoreCase{"database of another program",
-                  [](const fs::path& db) { Sql(db, "CREATE TABLE invoices(id INTEGER PRIMARY KEY, total REAL); INSERT INTO invoices VALUES(1, 9.5)"); },
+                  [](const fs::path& db) {
+                    Sql(db, "CREATE TABLE invoices(id INTEGER PRIMARY KEY, total REAL); INSERT INTO invoices VALUES(1, 9.5)");
+                  },
                   {"cannot be used: it is an SQLite database of another program"}},
         StoreCase{"store of a newer game",
                   [](const fs::path& db) {
@@ -274,26 +285,31 @@ INSTANTIATE_TEST_SUITE_P(
                     Sql(db, "INSERT INTO kv VALUES('chapter2', 9, 1)");
                   },
                   {"holds a damaged entry: the entry \"chapter2\" has an unknown type 9"}},
-        StoreCase{"store with a write cut short",
-                  [](const fs::path& db) {
-                    // A program that dies inside a transaction of a database in rollback-journal
-                    // mode, after its changes reached the file: the journal beside it is hot.
-                    pid_t pid = fork();
-                    if (pid == 0) {
-                      sqlite3* c = nullptr;
-                      sqlite3_open(db.string().c_str(), &c);
-                      sqlite3_exec(c, "PRAGMA cache_size=1; CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL);"
-                                      "PRAGMA user_version=1; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-                                      "INSERT INTO kv SELECT 'k' || i, 1, hex(randomblob(64)) FROM n;",
-                                   nullptr, nullptr, nullptr);
-                      _exit(0);
-                    }
-                    int status = 0;
-                    waitpid(pid, &status, 0);
-                    ASSERT_GT(fs::file_size(db.string() + "-journal"), 0u);
-                  },
-                  {"a write to it was cut short and its journal"}},
-        StoreCase{"folder instead of a store", [](const fs::path& db) { fs::create_directories(db); }, {"it is not a regular file"}}),
+        StoreCase{
+            "store with a write cut short",
+            [](const fs::path& db) {
+              // A program that dies inside a transaction of a database in rollback-journal
+              // mode, after its changes reached the file: the journal beside it is hot.
+              pid_t pid = fork();
+              if (pid == 0) {
+                sqlite3* c = nullptr;
+                sqlite3_open(db.string().c_str(), &c);
+                sqlite3_exec(
+                    c,
+                    "PRAGMA cache_size=1; CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL);"
+                    "PRAGMA user_version=1; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                    "2000) "
+                    "INSERT INTO kv SELECT 'k' || i, 1, hex(randomblob(64)) FROM n;",
+                    nullptr, nullptr, nullptr);
+                _exit(0);
+              }
+              int status = 0;
+              waitpid(pid, &status, 0);
+              ASSERT_GT(fs::file_size(db.string() + "-journal"), 0u);
+            },
+            {"a write to it was cut short and its journal"}},
+        StoreCase{
+            "folder instead of a store", [](const fs::path& db) { fs::create_directories(db); }, {"it is not a regular file"}}),
     [](const auto& info) {
       std::string n = info.param.what;
       for (char& c : n)

@@ -238,7 +238,8 @@ TEST_P(SaveKill, EveryReportedValueSurvivesAndTheStoreOpens) {
       RunResult r = RunGame(sc.args, dir, log, at);
       expect.Read(log);
       std::string problem;
-      if (!r.killed && r.exitCode != 0) problem = "the game ended with code " + std::to_string(r.exitCode) + " on a store left by a kill";
+      if (!r.killed && r.exitCode != 0)
+        problem = "the game ended with code " + std::to_string(r.exitCode) + " on a store left by a kill";
       if (problem.empty()) {
         std::string error;
         auto store = KeyValueStore::Open((dir / "prefs.db").string(), error);
@@ -249,12 +250,14 @@ TEST_P(SaveKill, EveryReportedValueSurvivesAndTheStoreOpens) {
       ++rounds;
       if (r.killed) ++killedRounds;
       if (!problem.empty())
-        failures.push_back("round " + std::to_string(round) + " (killed after " + std::to_string(at) + " s, log " + log.string() + "): " + problem);
+        failures.push_back("round " + std::to_string(round) + " (killed after " + std::to_string(at) + " s, log " + log.string() +
+                           "): " + problem);
     }
     // The game starts on the last store a kill left behind.
     RunResult after = RunGame({"--headless", "--frames", "2"}, dir, dir.string() + "-after.log", -1);
     std::lock_guard<std::mutex> lock(mu);
-    if (after.exitCode != 0) failures.push_back("the game does not start on " + dir.string() + " (code " + std::to_string(after.exitCode) + ")");
+    if (after.exitCode != 0)
+      failures.push_back("the game does not start on " + dir.string() + " (code " + std::to_string(after.exitCode) + ")");
   };
   std::vector<std::thread> threads;
   for (int w = 0; w < kParallel; ++w) threads.emplace_back(worker, w);

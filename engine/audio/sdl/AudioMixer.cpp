@@ -81,10 +81,8 @@ void AudioMixer::Mix(float* out, int frames) {
       out[f * 2 + 1] += (r0 + (r1 - r0) * t) * gr;
       v.cursor += step;
     }
-    if (ended)
-      it = voices_.erase(it);
-    else
-      ++it;
+    if (ended) it = voices_.erase(it);
+    else ++it;
   }
   for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }

@@ -99,8 +99,7 @@ void GuiPainter::PaintCommand(ImDrawList& dl, const GuiCommand& c) {
   ImVec2 a(r.x, r.y), b(r.xMax(), r.yMax());
   Rect textArea = r;
   switch (c.kind) {
-    case GuiCommandKind::Label:
-      break;
+    case GuiCommandKind::Label: break;
     case GuiCommandKind::Box:
     case GuiCommandKind::Button:
     case GuiCommandKind::TextField: {
@@ -127,11 +126,8 @@ void GuiPainter::PaintCommand(ImDrawList& dl, const GuiCommand& c) {
       textArea = Rect(r.x + side + 4, r.y, std::max(0.0f, r.width - side - 4), r.height);
       break;
     }
-    case GuiCommandKind::Texture:
-      PaintTexture(dl, c);
-      break;
-    case GuiCommandKind::Blur:
-      break;
+    case GuiCommandKind::Texture: PaintTexture(dl, c); break;
+    case GuiCommandKind::Blur: break;
   }
   if (!c.text.empty() && c.kind != GuiCommandKind::Texture) PaintText(dl, c, textArea);
   if (clipped) dl.PopClipRect();
@@ -147,12 +143,8 @@ void GuiPainter::PaintTexture(ImDrawList& dl, const GuiCommand& c) {
   float scale = t.width > 0 ? r.width / static_cast<float>(t.width) : 1.0f;
   float thick = std::max(1.0f, static_cast<float>(t.thickness) * scale);
   switch (t.name.empty() ? TextureShape::Rect : t.shape) {
-    case TextureShape::Rect:
-      dl.AddRectFilled(a, b, col);
-      break;
-    case TextureShape::Circle:
-      dl.AddCircleFilled(ImVec2(centre.x, centre.y), std::min(r.width, r.height) * 0.5f, col, 32);
-      break;
+    case TextureShape::Rect: dl.AddRectFilled(a, b, col); break;
+    case TextureShape::Circle: dl.AddCircleFilled(ImVec2(centre.x, centre.y), std::min(r.width, r.height) * 0.5f, col, 32); break;
     case TextureShape::Ring:
       dl.AddCircle(ImVec2(centre.x, centre.y), std::min(r.width, r.height) * 0.5f - thick * 0.5f, col, 32, thick);
       break;

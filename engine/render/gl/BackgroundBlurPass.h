@@ -12,8 +12,8 @@ namespace gorrim {
 
 class BackgroundBlurPass {
  public:
-  static constexpr int kDownscale = 4;        // the blurred copy is this many times smaller
-  static constexpr float kDarken = 0.6f;      // the blurred scene's brightness
+  static constexpr int kDownscale = 4;    // the blurred copy is this many times smaller
+  static constexpr float kDarken = 0.6f;  // the blurred scene's brightness
   static constexpr int kMaxIterations = 6;
 
   BackgroundBlurPass() = default;
@@ -31,7 +31,7 @@ class BackgroundBlurPass {
   void Resize(int width, int height);
 
   uint32_t blurProgram_ = 0, compositeProgram_ = 0, vao_ = 0;
-  uint32_t small_[2] = {0, 0};         // ping-pong textures at 1/kDownscale
+  uint32_t small_[2] = {0, 0};  // ping-pong textures at 1/kDownscale
   uint32_t fbo_[2] = {0, 0};
   int width_ = 0, height_ = 0, smallW_ = 0, smallH_ = 0;
 };

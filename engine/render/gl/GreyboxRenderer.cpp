@@ -139,8 +139,8 @@ bool GreyboxRenderer::Init(std::string& error) {
                  GL_STATIC_DRAW);
     glGenBuffers(1, &m.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)), data.indices.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
     m.indexCount = static_cast<int>(data.indices.size());
@@ -238,9 +238,8 @@ void GreyboxRenderer::DrawMeshes(World& world, RenderSystem& rs, const View& vie
   std::vector<std::pair<float, Light*>> chosen;
   for (Light* l : rs.lights()) {
     if (!l->gameObject().activeInHierarchy()) continue;
-    const float key = l->type == LightType::Directional
-                          ? -1e30f
-                          : glm::length(l->transform().position() - view.position) - l->range;
+    const float key =
+        l->type == LightType::Directional ? -1e30f : glm::length(l->transform().position() - view.position) - l->range;
     chosen.emplace_back(key, l);
   }
   std::stable_sort(chosen.begin(), chosen.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -280,12 +279,9 @@ void GreyboxRenderer::DrawMeshes(World& world, RenderSystem& rs, const View& vie
     for (Renderer* r : rs.renderers()) {
       if (!r->gameObject().activeInHierarchy()) continue;
       std::string_view meshName;
-      if (auto* m = dynamic_cast<MeshRenderer*>(r))
-        meshName = m->mesh;
-      else if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(r))
-        meshName = sk->mesh;
-      else
-        continue;
+      if (auto* m = dynamic_cast<MeshRenderer*>(r)) meshName = m->mesh;
+      else if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(r)) meshName = sk->mesh;
+      else continue;
       const Color c = r->material().color;
       if ((c.a < 0.999f) != (translucentPass == 1)) continue;
       if (c.a <= 0.0f) continue;
@@ -312,8 +308,7 @@ void GreyboxRenderer::DrawLines(RenderSystem& rs, const View& view) {
       glm::mat4 m = l->transform().localToWorldMatrix();
       for (Vec3& p : points) p = Vec3(m * glm::vec4(p, 1.0f));
     }
-    LineRibbon::Build(points, l->loop, l->startWidth, l->endWidth, l->startColor, l->endColor, view.position,
-                      lineVertices_);
+    LineRibbon::Build(points, l->loop, l->startWidth, l->endWidth, l->startColor, l->endColor, view.position, lineVertices_);
   }
   if (lineVertices_.empty()) return;
   glUseProgram(lineProgram_);

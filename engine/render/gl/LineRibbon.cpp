@@ -11,9 +11,7 @@ void LineRibbon::Build(const std::vector<Vec3>& points, bool loop, float startWi
   for (size_t i = 1; i < path.size(); ++i) total += glm::length(path[i] - path[i - 1]);
   if (!(total > 0)) return;
 
-  auto push = [&](Vec3 p, Color c) {
-    out.insert(out.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a});
-  };
+  auto push = [&](Vec3 p, Color c) { out.insert(out.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a}); };
   float walked = 0;
   for (size_t i = 1; i < path.size(); ++i) {
     Vec3 a = path[i - 1], b = path[i];

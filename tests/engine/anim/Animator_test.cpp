@@ -215,7 +215,8 @@ TEST_F(AnimatorTest, EventWithoutReceiverWarnsOnceAndEventMayDeactivateItsObject
   for (const auto& l : world.log().Lines()) warnings += l.text.find("\"Nobody\"") != std::string::npos;
   EXPECT_EQ(warnings, 1);
 
-  Animator& b = Animated(R"({"states": [{"name": "Loop", "length": 0.1, "events": [{"time": 0.5, "function": "Hide"}]}]})", "Prop");
+  Animator& b =
+      Animated(R"({"states": [{"name": "Loop", "length": 0.1, "events": [{"time": 0.5, "function": "Hide"}]}]})", "Prop");
   world.Advance(0.2f);
   EXPECT_FALSE(b.gameObject().activeSelf());
   world.Advance(0.2f);  // an inactive animator is out of the pass
@@ -231,7 +232,8 @@ TEST_F(AnimatorTest, UnknownParameterWarnsOncePerNameAndDoesNothing) {
   EXPECT_EQ(a.GetFloat("Forward"), 0.0f);
   EXPECT_EQ(a.GetInteger("Mode"), 2) << "defaults come from the controller";
   EXPECT_EQ(world.log().Count("Animator on 'Guard': parameter \"Speed\" does not exist in controller \"test\"; ignored."), 1);
-  EXPECT_EQ(world.log().Count("Animator on 'Guard': parameter \"Forward\" of controller \"test\" is a float, not a bool; ignored."), 1);
+  EXPECT_EQ(
+      world.log().Count("Animator on 'Guard': parameter \"Forward\" of controller \"test\" is a float, not a bool; ignored."), 1);
 }
 
 TEST_F(AnimatorTest, ControllerBuiltInCode) {
@@ -260,7 +262,7 @@ TEST_F(AnimatorTest, ControllerBuiltInCode) {
 
 struct BadController {
   const char* what;
-  const char* text;  // null: no file at all
+  const char* text;      // null: no file at all
   const char* expected;  // fragment of the log line
 };
 
@@ -292,24 +294,28 @@ INSTANTIATE_TEST_SUITE_P(
     Files, BadControllerTest,
     ::testing::Values(
         BadController{"missing", nullptr, "no such controller file"},
-        BadController{"not json", "{\"states\": [", "not valid JSON"},
-        BadController{"no states", "{}", "\"states\" is missing"},
-        BadController{"unknown target", R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "exitTime": 1}]})",
+        BadController{"not json", "{\"states\": [", "not valid JSON"}, BadController{"no states", "{}", "\"states\" is missing"},
+        BadController{"unknown target",
+                      R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "exitTime": 1}]})",
                       "transition \"A\" -> \"B\": unknown state \"B\""},
-        BadController{"unknown source", R"({"states": [{"name": "A"}], "transitions": [{"from": "Z", "to": "A", "exitTime": 1}]})",
+        BadController{"unknown source",
+                      R"({"states": [{"name": "A"}], "transitions": [{"from": "Z", "to": "A", "exitTime": 1}]})",
                       "unknown state \"Z\""},
         BadController{"if on a float",
                       R"({"parameters": [{"name": "f", "type": "float"}], "states": [{"name": "A"}],
                           "transitions": [{"from": "Any", "to": "A", "conditions": [{"parameter": "f", "mode": "If"}]}]})",
                       "condition If cannot test the float parameter \"f\""},
-        BadController{"unknown parameter",
-                      R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "x", "mode": "If"}]}]})",
-                      "unknown parameter \"x\""},
-        BadController{"wrong default type", R"({"parameters": [{"name": "n", "type": "int", "default": 1.5}], "states": [{"name": "A"}]})",
+        BadController{
+            "unknown parameter",
+            R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "x", "mode": "If"}]}]})",
+            "unknown parameter \"x\""},
+        BadController{"wrong default type",
+                      R"({"parameters": [{"name": "n", "type": "int", "default": 1.5}], "states": [{"name": "A"}]})",
                       "parameters[0]: \"default\" of an int parameter must be a 32-bit integer"},
         BadController{"typo in a key", R"({"states": [{"name": "A", "lenght": 2}]})", "unknown key \"lenght\""},
         BadController{"zero length", R"({"states": [{"name": "A", "length": 0}]})", "state \"A\": length must be a positive"},
-        BadController{"never-ending transition", R"({"states": [{"name": "A"}, {"name": "B"}], "transitions": [{"from": "A", "to": "B"}]})",
+        BadController{"never-ending transition",
+                      R"({"states": [{"name": "A"}, {"name": "B"}], "transitions": [{"from": "A", "to": "B"}]})",
                       "has neither conditions nor an exit time"},
         BadController{"event out of range", R"({"states": [{"name": "A", "events": [{"time": 1.5, "function": "F"}]}]})",
                       "outside 0..1"}),
@@ -339,7 +345,10 @@ struct Rifle : Component {
 };
 
 TEST_F(AnimatorTest, ShippedRifleControllerShootsAndRepeatsItsReload) {
-  TypeRegistry::Global().Register<Rifle>("TestRifle").Method<&Rifle::OnAction>("OnAction").Method<&Rifle::ReloadComplete>("ReloadComplete");
+  TypeRegistry::Global()
+      .Register<Rifle>("TestRifle")
+      .Method<&Rifle::OnAction>("OnAction")
+      .Method<&Rifle::ReloadComplete>("ReloadComplete");
   GameObject& go = world.CreateObject("Rifle");
   auto* rifle = go.AddComponent<Rifle>();
   auto* a = go.AddComponent<Animator>();

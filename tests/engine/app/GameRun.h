@@ -40,8 +40,8 @@ inline fs::path FreshDir(const std::string& name) {
 }
 
 inline std::string GameCommand(const fs::path& data, const std::string& args) {
-  return std::string("'") + GORRIM_EXE + "' --content '" + GORRIM_SOURCE_DIR + "/content' --data-dir '" + data.string() +
-         "' " + args;
+  return std::string("'") + GORRIM_EXE + "' --content '" + GORRIM_SOURCE_DIR + "/content' --data-dir '" + data.string() + "' " +
+         args;
 }
 
 // The game in a 1280 x 720 window on a virtual X display. Leak checking stays off for the

@@ -65,7 +65,8 @@ TEST(LevelsPicture, TheYardShowsTreasureBoxesAndTheStorageBox) {
   ASSERT_EQ(img.width, 1280);
   // Gold: strong red and green, little blue. Wood: a dull brown.
   const int gold = Count(img, [](int r, int g, int b) { return r > 120 && g > 80 && b < 60 && r - b > 100 && r > g; });
-  const int wood = Count(img, [](int r, int g, int b) { return r > 70 && r < 150 && g > 50 && g < 100 && b < 60 && r - g > 15 && r - b > 40; });
+  const int wood = Count(
+      img, [](int r, int g, int b) { return r > 70 && r < 150 && g > 50 && g < 100 && b < 60 && r - g > 15 && r - b > 40; });
   EXPECT_GT(gold, 40) << "treasure boxes";
   EXPECT_GT(wood, 300) << "the storage box by the spawn";
 }

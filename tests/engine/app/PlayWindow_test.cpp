@@ -33,8 +33,8 @@ bool HaveCommand(const std::string& name) { return test::RunCommand("command -v 
 // centred on x = 640; colours of the button image, its hover state and the slides.
 constexpr int kButtonLeft = 480, kButtonRight = 800, kButtonHalfHeight = 32;
 constexpr int kChapter1Y = 290, kChapter2Y = 370, kTutorialY = 450, kExitY = 530;
-const Rgb kButton{49, 47, 45};     // (0.2, 0.19, 0.18) at 0.95 over the dark background
-const Rgb kHovered{97, 89, 82};    // Button::highlightedColor
+const Rgb kButton{49, 47, 45};                               // (0.2, 0.19, 0.18) at 0.95 over the dark background
+const Rgb kHovered{97, 89, 82};                              // Button::highlightedColor
 const Rgb kSlides[] = {{13, 8, 8}, {26, 8, 8}, {38, 8, 8}};  // (0.05 | 0.1 | 0.15, 0.03, 0.03)
 
 // One of the intro's slides covers the point (a slow machine may already show the second).

@@ -92,9 +92,9 @@ class SandboxTouch : public ::testing::Test {
     fs::path dir = FreshDir("sandbox_touch");
     for (int touch = 0; touch < 2; ++touch) {
       const std::string shot = (dir / (touch ? "touch.png" : "desk.png")).string();
-      runs_[touch] = RunCommand(WindowedGameCommand(dir / (touch ? "data_touch" : "data_desk"),
-                                                    std::string("--play sandbox --frames 90 ") + (touch ? "--touch " : "") +
-                                                        "--screenshot '" + shot + "'"));
+      runs_[touch] = RunCommand(WindowedGameCommand(
+          dir / (touch ? "data_touch" : "data_desk"),
+          std::string("--play sandbox --frames 90 ") + (touch ? "--touch " : "") + "--screenshot '" + shot + "'"));
       shots_[touch] = LoadPng(shot);
     }
   }

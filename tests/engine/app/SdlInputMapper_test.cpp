@@ -36,12 +36,18 @@ TEST_F(SdlInputMapperTest, KeysMapByPositionAndRepeatsAreDropped) {
   struct Case {
     SDL_Scancode code;
     KeyCode key;
-  } cases[] = {{SDL_SCANCODE_A, KeyCode::A},           {SDL_SCANCODE_Z, KeyCode::Z},
-               {SDL_SCANCODE_1, KeyCode::Alpha1},      {SDL_SCANCODE_9, KeyCode::Alpha9},
-               {SDL_SCANCODE_0, KeyCode::Alpha0},      {SDL_SCANCODE_F12, KeyCode::F12},
-               {SDL_SCANCODE_ESCAPE, KeyCode::Escape}, {SDL_SCANCODE_LSHIFT, KeyCode::LeftShift},
-               {SDL_SCANCODE_RCTRL, KeyCode::RightControl}, {SDL_SCANCODE_LEFT, KeyCode::LeftArrow},
-               {SDL_SCANCODE_KP_ENTER, KeyCode::Return}, {SDL_SCANCODE_CAPSLOCK, KeyCode::None}};
+  } cases[] = {{SDL_SCANCODE_A, KeyCode::A},
+               {SDL_SCANCODE_Z, KeyCode::Z},
+               {SDL_SCANCODE_1, KeyCode::Alpha1},
+               {SDL_SCANCODE_9, KeyCode::Alpha9},
+               {SDL_SCANCODE_0, KeyCode::Alpha0},
+               {SDL_SCANCODE_F12, KeyCode::F12},
+               {SDL_SCANCODE_ESCAPE, KeyCode::Escape},
+               {SDL_SCANCODE_LSHIFT, KeyCode::LeftShift},
+               {SDL_SCANCODE_RCTRL, KeyCode::RightControl},
+               {SDL_SCANCODE_LEFT, KeyCode::LeftArrow},
+               {SDL_SCANCODE_KP_ENTER, KeyCode::Return},
+               {SDL_SCANCODE_CAPSLOCK, KeyCode::None}};
   for (const auto& c : cases) EXPECT_EQ(SdlInputMapper::KeyForScancode(c.code), c.key) << SDL_GetScancodeName(c.code);
 
   auto down = Map(Key(SDL_SCANCODE_E, true));

@@ -60,7 +60,7 @@ TEST_F(WindowedRun, TheSessionIsSeenFromThePlayersEyes) {
       if (std::abs(a[i] - b[i]) > tolerance) return false;
     return true;
   };
-  const Rgb playerSky{49, 77, 121};     // the first-person camera's clear colour (0.19, 0.30, 0.47)
+  const Rgb playerSky{49, 77, 121};      // the first-person camera's clear colour (0.19, 0.30, 0.47)
   const Rgb overviewSky{107, 117, 133};  // the overview camera's (0.42, 0.46, 0.52)
   for (int x : {100, 1180}) {
     EXPECT_TRUE(near(shot_.At(x, 40), playerSky, 6)) << "x " << x;
@@ -134,7 +134,8 @@ TEST_F(WindowedRun, ScreenshotAfterSecondsIsTheLastFrameAndAMissedOneFails) {
   EXPECT_NE(last.At(640, 40), last.At(640, 600)) << "the level is drawn: sky above, floor below";
 
   const std::string missed = (dir / "missed.png").string();
-  Result early = RunCommand(WindowedGameCommand(dir / "data", "--play sandbox --seconds 0.5 --frames 100000 --screenshot '" + missed + "'"));
+  Result early =
+      RunCommand(WindowedGameCommand(dir / "data", "--play sandbox --seconds 0.5 --frames 100000 --screenshot '" + missed + "'"));
   EXPECT_EQ(early.code, 1) << early.output;
   EXPECT_NE(early.output.find("was not written"), std::string::npos) << early.output;
   EXPECT_FALSE(fs::exists(missed));

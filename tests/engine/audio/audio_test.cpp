@@ -174,7 +174,8 @@ TEST_F(AudioTest, PlayOnAwakeAndMissingClipsLoggedOnce) {
   s->PlayOneShot("no_such_clip");
   EXPECT_EQ(audio().CountPlays("no_such_clip"), 0);
   int lines = 0;
-  for (const auto& l : world.log().Lines()) lines += l.text.find("Sound clip \"no_such_clip\" is not available") != std::string::npos;
+  for (const auto& l : world.log().Lines())
+    lines += l.text.find("Sound clip \"no_such_clip\" is not available") != std::string::npos;
   EXPECT_EQ(lines, 1);
 }
 
@@ -199,7 +200,8 @@ TEST(AudioClipTest, ToneDefinitionsAreValidatedWhole) {
   }
   std::string error;
   auto clip = AudioClipLibrary::Build("sweep", nlohmann::json::parse(R"({"tone": {"frequency": 200, "endFrequency": 800,
-      "duration": 0.5, "volume": 0.5, "attack": 0.1, "release": 0.1, "sampleRate": 8000}})"), "", error);
+      "duration": 0.5, "volume": 0.5, "attack": 0.1, "release": 0.1, "sampleRate": 8000}})"),
+                                      "", error);
   ASSERT_TRUE(clip) << error;
   EXPECT_FLOAT_EQ(clip->length(), 0.5f);
   ASSERT_EQ(clip->samples().size(), 4000u);
@@ -262,7 +264,9 @@ TEST(AudioClipRefTest, FieldsReadClipNamesAndListsOfThem) {
   ReadContext ctx;
   std::string error;
   std::vector<AudioClipRef> pain;
-  ASSERT_TRUE(FieldCodec<std::vector<AudioClipRef>>::Read(pain, nlohmann::json::parse(R"(["pain1", "voices/pain 2"])"), ctx, error)) << error;
+  ASSERT_TRUE(
+      FieldCodec<std::vector<AudioClipRef>>::Read(pain, nlohmann::json::parse(R"(["pain1", "voices/pain 2"])"), ctx, error))
+      << error;
   EXPECT_EQ(pain, (std::vector<AudioClipRef>{"pain1", "voices/pain 2"}));
   AudioClipRef one;
   EXPECT_TRUE(FieldCodec<AudioClipRef>::Read(one, nullptr, ctx, error));

@@ -18,7 +18,7 @@ struct Counter : Component {
 // Adds components and objects from the hooks that run while the world walks its lists.
 struct Grower : Component {
   int addOnQuit = 0, addOnDestroy = 0, addOnDisable = 0;
-  Ref<GameObject> other;        // a second object that a hook adds to or destroys
+  Ref<GameObject> other;  // a second object that a hook adds to or destroys
   bool destroyOtherOnQuit = false;
   bool loadOnDestroy = false;
   int refusedAdds = 0, madeAdds = 0;
@@ -74,7 +74,7 @@ TEST_F(HooksTest, ComponentsAddedInOnApplicationQuitAreSafeAndNotAsked) {
   for (int i = 0; i < 4; ++i) {
     GameObject& go = world.CreateObject("g" + std::to_string(i));
     auto* g = go.AddComponent<Grower>();
-    g->addOnQuit = 40;  // enough for the component list to move in memory several times
+    g->addOnQuit = 40;           // enough for the component list to move in memory several times
     go.AddComponent<Counter>();  // a component after the grower: the walk goes on past the hook
     growers.push_back(g);
   }
@@ -85,7 +85,8 @@ TEST_F(HooksTest, ComponentsAddedInOnApplicationQuitAreSafeAndNotAsked) {
   world.Step();
   world.Quit();
   for (Grower* g : growers) EXPECT_EQ(g->madeAdds, 40);
-  EXPECT_EQ(Counter::created, 1 + 4 + 4 * 40 + 4);  // the victim's, the growers' neighbours, the added ones, one per object born in a hook
+  EXPECT_EQ(Counter::created,
+            1 + 4 + 4 * 40 + 4);  // the victim's, the growers' neighbours, the added ones, one per object born in a hook
   EXPECT_TRUE(world.quitRequested());
   world.Step();  // the destroy asked for during quit happens at the end of the frame
   EXPECT_EQ(world.Find("victim"), nullptr);
@@ -103,7 +104,8 @@ TEST_F(HooksTest, AddingToAnObjectBeingDestroyedIsRefusedWithAMessage) {
   EXPECT_EQ(go.AddComponent<Counter>(), nullptr);  // already marked: nothing is created and destroyed in one breath
   world.Step();
   EXPECT_EQ(world.Find("doomed"), nullptr);
-  EXPECT_TRUE(world.log().ContainsFragment("Component HooksCounter cannot be added to \"doomed\": the object is being destroyed."));
+  EXPECT_TRUE(
+      world.log().ContainsFragment("Component HooksCounter cannot be added to \"doomed\": the object is being destroyed."));
   EXPECT_EQ(keeper.components().size(), 1u);  // another object takes one, with its hooks
   EXPECT_EQ(Counter::created, 2);             // keeper's and the object born in OnDestroy
   EXPECT_EQ(Counter::destroyed, 0);

@@ -188,8 +188,10 @@ TEST_F(InputTest, TouchLayerIsSeparateFromKeyboardNames) {
   EXPECT_FALSE(input::touch::GetButton("Inventory"));
 
   // Every control the phone layout reads exists.
-  for (const char* axis : {"Horizontal", "Vertical", "Mouse X touch", "Mouse Y touch"}) EXPECT_TRUE(in().touch().HasAxis(axis)) << axis;
-  for (const char* b : {"Jump", "Shoot", "Zoom", "Inventory", "Fire3", "Use", "Reload"}) EXPECT_TRUE(in().touch().HasButton(b)) << b;
+  for (const char* axis : {"Horizontal", "Vertical", "Mouse X touch", "Mouse Y touch"})
+    EXPECT_TRUE(in().touch().HasAxis(axis)) << axis;
+  for (const char* b : {"Jump", "Shoot", "Zoom", "Inventory", "Fire3", "Use", "Reload"})
+    EXPECT_TRUE(in().touch().HasButton(b)) << b;
 }
 
 TEST_F(InputTest, UndefinedNamesReadAsNothingAndAreLoggedOnce) {
@@ -199,7 +201,9 @@ TEST_F(InputTest, UndefinedNamesReadAsNothingAndAreLoggedOnce) {
   EXPECT_FALSE(input::touch::GetButton("Crouch"));
   EXPECT_FALSE(input::touch::GetButtonDown("Crouch"));
   EXPECT_EQ(world().log().Count("Input axis \"Strafe\" is not defined; add it to the \"input\" settings block."), 1);
-  EXPECT_EQ(world().log().Count("Touch control button \"Crouch\" is not defined; add it to \"touch\" in the \"input\" settings block."), 1);
+  EXPECT_EQ(
+      world().log().Count("Touch control button \"Crouch\" is not defined; add it to \"touch\" in the \"input\" settings block."),
+      1);
 }
 
 TEST_F(InputTest, FingersBeginMoveAndEndAcrossFrames) {
@@ -246,7 +250,8 @@ TEST_F(InputTest, SettingsBlockOverridesBindingsAndIsRefusedWhole) {
   };
   const Bad bad[] = {
       {R"({"buttons": {"Jump": ["Spacebar"]}})", "buttons.Jump: unknown key \"Spacebar\""},
-      {R"({"axes": {"Horizontal": {"positive": "D", "sensitivity": -1}}})", "axes.Horizontal: sensitivity: expected a number from 0"},
+      {R"({"axes": {"Horizontal": {"positive": "D", "sensitivity": -1}}})",
+       "axes.Horizontal: sensitivity: expected a number from 0"},
       {R"({"axes": {"Turn": {"source": "joystick"}}})", "axes.Turn: source: expected one of"},
       {R"({"buttons": {"Use": ["F"]}, "keys": {}})", "unknown key \"keys\""},
   };

@@ -13,10 +13,11 @@ namespace {
 // What one frame of input looked like, to compare two runs.
 std::string Snapshot(Input& in) {
   char buf[256];
-  std::snprintf(buf, sizeof buf, "W%d%d%d J%d%d T%d%d h%.4f tv%.3f p%.1f,%.1f mx%.3f f%d", in.GetKey(KeyCode::W), in.GetKeyDown(KeyCode::W),
-                in.GetKeyUp(KeyCode::W), in.GetButton("Jump"), in.GetButtonDown("Jump"), in.touch().GetButton("Shoot"),
-                in.touch().GetButtonDown("Shoot"), in.GetAxis("Vertical"), in.touch().GetAxis("Horizontal"), in.mousePosition().x,
-                in.mousePosition().y, in.GetAxis("Mouse X"), in.touchCount());
+  std::snprintf(buf, sizeof buf, "W%d%d%d J%d%d T%d%d h%.4f tv%.3f p%.1f,%.1f mx%.3f f%d", in.GetKey(KeyCode::W),
+                in.GetKeyDown(KeyCode::W), in.GetKeyUp(KeyCode::W), in.GetButton("Jump"), in.GetButtonDown("Jump"),
+                in.touch().GetButton("Shoot"), in.touch().GetButtonDown("Shoot"), in.GetAxis("Vertical"),
+                in.touch().GetAxis("Horizontal"), in.mousePosition().x, in.mousePosition().y, in.GetAxis("Mouse X"),
+                in.touchCount());
   return buf;
 }
 
@@ -39,7 +40,8 @@ TEST(ScriptedInputTest, TimelineEventsLandInTheFirstFrameAtOrAfterTheirTime) {
       {"time": 0.0, "touchButton": "Shoot", "action": "tap"},
       {"time": 0.05, "touchAxis": "Horizontal", "value": -0.75},
       {"time": 0.3, "mouseButton": 0, "action": "tap"}
-    ]})", error);
+    ]})",
+                                        error);
   ASSERT_TRUE(script) << error;
   World w;
   Input& in = w.system<Input>();
@@ -106,7 +108,8 @@ TEST(ScriptedInputTest, TimelineNamingControlsTheWorldLacksIsRefusedAndNothingPl
   std::string error;
   auto script = ScriptedInput::FromText(R"({"events": [
       {"time": 0, "key": "E", "action": "down"},
-      {"time": 0.5, "touchButton": "Crouch", "action": "down"}]})", error);
+      {"time": 0.5, "touchButton": "Crouch", "action": "down"}]})",
+                                        error);
   ASSERT_TRUE(script) << error;
   World w;
   EXPECT_FALSE(w.system<Input>().Play(*script, error));

@@ -43,11 +43,15 @@ struct Field {
   size_t offset, size;
 };
 
-#define GORRIM_FIELD(f) Field{#f, static_cast<size_t>(reinterpret_cast<const char*>(&ag.f) - reinterpret_cast<const char*>(&ag)), sizeof(ag.f)}
+#define GORRIM_FIELD(f) \
+  Field { #f, static_cast < size_t>(reinterpret_cast <const char*>(&ag.f) - reinterpret_cast <const char*>(&ag)), sizeof(ag.f) }
 
 TEST(DetourLayout, CrowdAgentIsTheOneTheEditsWereWrittenFor) {
-  if (sizeof(void*) != 8 || sizeof(dtPolyRef) != 4) GTEST_SKIP() << "the table below is for 64-bit builds with 32-bit polygon refs";
+  if (sizeof(void*) != 8 || sizeof(dtPolyRef) != 4)
+    GTEST_SKIP() << "the table below is for 64-bit builds with 32-bit polygon refs";
   static const dtCrowdAgent ag{};
+  // The fields in columns (laid out by hand):
+  // clang-format off
   const Field expected[] = {
       {"active", 0, 1},         {"state", 1, 1},        {"partial", 2, 1},         {"corridor", 8, 40},
       {"boundary", 48, 308},    {"topologyOptTime", 356, 4}, {"neis", 360, 48},     {"nneis", 408, 4},
@@ -57,6 +61,9 @@ TEST(DetourLayout, CrowdAgentIsTheOneTheEditsWereWrittenFor) {
       {"targetRef", 596, 4},    {"targetPos", 600, 12}, {"targetPathqRef", 612, 4}, {"targetReplan", 616, 1},
       {"targetReplanTime", 620, 4},
   };
+  // clang-format on
+  // The fields in columns (laid out by hand):
+  // clang-format off
   const Field actual[] = {
       GORRIM_FIELD(active),       GORRIM_FIELD(state),      GORRIM_FIELD(partial),        GORRIM_FIELD(corridor),
       GORRIM_FIELD(boundary),     GORRIM_FIELD(topologyOptTime), GORRIM_FIELD(neis),      GORRIM_FIELD(nneis),
@@ -66,6 +73,7 @@ TEST(DetourLayout, CrowdAgentIsTheOneTheEditsWereWrittenFor) {
       GORRIM_FIELD(targetRef),    GORRIM_FIELD(targetPos),  GORRIM_FIELD(targetPathqRef), GORRIM_FIELD(targetReplan),
       GORRIM_FIELD(targetReplanTime),
   };
+  // clang-format on
   static_assert(std::size(expected) == std::size(actual));
   for (size_t i = 0; i < std::size(expected); ++i) {
     SCOPED_TRACE(expected[i].name);

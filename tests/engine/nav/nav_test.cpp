@@ -545,8 +545,8 @@ class ColliderScene : public FakeScenes {
   ColliderScene() : FakeScenes({}) {}
   bool BuildScene(World& world, std::string_view, std::vector<GameObject*>& roots, std::string& error) override {
     const SettingsHandler* h = SettingsRegistry::Global().Find("navigation");
-    if (!h || !(*h)(world, nlohmann::json::parse(R"({"build": true, "walkableLayers": ["Default"]})"), SettingsScope::Scene,
-                    error))
+    if (!h ||
+        !(*h)(world, nlohmann::json::parse(R"({"build": true, "walkableLayers": ["Default"]})"), SettingsScope::Scene, error))
       return false;
     auto box = [&](const char* name, Vec3 at, Vec3 size, int layer) {
       GameObject& go = world.CreateObjectHeld(name);

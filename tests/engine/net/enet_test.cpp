@@ -78,7 +78,6 @@ TEST(Enet, UnreachableHostReportsFailure) {
   EXPECT_TRUE(client.log().ContainsFragment("Connection to no such host.invalid:25000 failed"));
 }
 
-
 // A host that quits while a client has not yet acknowledged what was sent to it (a busy
 // machine) still tells that client goodbye: the client reports the session ended by the
 // host, not a connection that stopped answering.

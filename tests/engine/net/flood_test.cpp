@@ -168,7 +168,8 @@ TEST(Flood, JunkDatagramsAndJunkPacketsOverEnetLeaveTheHostServing) {
   Network& jn = junk.system<Network>();
   ASSERT_TRUE(jn.Connect("127.0.0.1", port, error)) << error;
   spray(5000);
-  ASSERT_TRUE(Pump({&host, &junk}, [&] { return jn.isClient(); }, [&] { spray(10); }));
+  ASSERT_TRUE(Pump(
+      {&host, &junk}, [&] { return jn.isClient(); }, [&] { spray(10); }));
   Network& rn = real.system<Network>();
   ASSERT_TRUE(rn.Connect("127.0.0.1", port, error)) << error;
   // The junk peer's game packets: garbage after a valid header, and calls to nothing (sent
@@ -177,11 +178,15 @@ TEST(Flood, JunkDatagramsAndJunkPacketsOverEnetLeaveTheHostServing) {
     spray(10);
     World::Scope scope(junk);
     NetworkView& board = *junk.Find("Board")->GetComponent<NetworkView>();
-    for (int i = 0; i < 50; ++i) jn.SendRpc(board, Name("nobodyDeclaresThis"), static_cast<int>(RpcTarget::Server), -1, {int32_t(1)});
+    for (int i = 0; i < 50; ++i)
+      jn.SendRpc(board, Name("nobodyDeclaresThis"), static_cast<int>(RpcTarget::Server), -1, {int32_t(1)});
   };
-  ASSERT_TRUE(Pump({&host, &junk, &real}, [&] { return rn.isClient(); }, junkPackets)) << "a real client still joins";
+  ASSERT_TRUE(Pump(
+      {&host, &junk, &real}, [&] { return rn.isClient(); }, junkPackets))
+      << "a real client still joins";
   real.Find("Board")->GetComponent<NetworkView>()->RPC(kNote, RpcTarget::Server, "hello");
-  ASSERT_TRUE(Pump({&host, &junk, &real}, [&] { return BoardOf(host).notes == 1; }, junkPackets));
+  ASSERT_TRUE(Pump(
+      {&host, &junk, &real}, [&] { return BoardOf(host).notes == 1; }, junkPackets));
   EXPECT_EQ(BoardOf(host).senders, std::vector<int>{rn.localPeer()});
   // One line a second for the junk peer's refusals, however many it sends.
   EXPECT_LE(LinesAbout(host, fmt::format("from peer {}", jn.localPeer())), 12);

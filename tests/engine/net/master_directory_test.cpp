@@ -250,9 +250,24 @@ TEST(MasterProtocol, DecodersRefuseBrokenDatagramsWhole) {
       {"other version", {'G', 'M', 1, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
       {"unknown kind", {'G', 'M', 2, 99}},
       {"truncated", std::vector<uint8_t>(good.begin(), good.end() - 3)},
-      {"left over", [&] { auto b = good; b.push_back(0); return b; }()},
-      {"unknown NAT kind", [&] { auto b = good; b.back() = 3; return b; }()},
-      {"text over its limit", [&] { auto b = good; b[12] = 200; return b; }()},
+      {"left over",
+       [&] {
+         auto b = good;
+         b.push_back(0);
+         return b;
+       }()},
+      {"unknown NAT kind",
+       [&] {
+         auto b = good;
+         b.back() = 3;
+         return b;
+       }()},
+      {"text over its limit",
+       [&] {
+         auto b = good;
+         b[12] = 200;
+         return b;
+       }()},
       {"list part past its total", {'G', 'M', 2, 7, 1, 0, 1, 0, 1, 0}},
   };
   for (const Case& c : cases) {

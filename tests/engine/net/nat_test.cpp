@@ -92,7 +92,8 @@ TEST_F(NatTest, TheMasterIntroducesAClientToAHostBehindNatAndItJoinsFromTheIntro
   EXPECT_TRUE(client_.log().ContainsFragment("NAT: introduced to \"World t\" at 127.0.0.1:" + std::to_string(gamePort)));
   // The host opened the way toward the very socket the client then connected from.
   const int clientPort = host_.system<Network>().peerInfo(1).port;
-  EXPECT_TRUE(host_.log().ContainsFragment("NAT: the master server introduces a client at 127.0.0.1:" + std::to_string(clientPort)));
+  EXPECT_TRUE(
+      host_.log().ContainsFragment("NAT: the master server introduces a client at 127.0.0.1:" + std::to_string(clientPort)));
 }
 
 TEST_F(NatTest, AHostLearnsWhereTheMasterSeesItAndWhetherItsNatMapsEachDestinationApart) {
@@ -130,7 +131,8 @@ TEST_F(NatTest, AClientOfAHostWhoseNatMapsEachDestinationApartIsToldAndConnectsD
   Network& cn = client_.system<Network>();
   ASSERT_TRUE(cn.Connect(game, error)) << error;
   ASSERT_TRUE(Pump([&] { return cn.isClient(); }));
-  EXPECT_TRUE(client_.log().ContainsFragment("NAT: no introduction to \"World t\" (its NAT gives it another public port for every destination"));
+  EXPECT_TRUE(client_.log().ContainsFragment(
+      "NAT: no introduction to \"World t\" (its NAT gives it another public port for every destination"));
   EXPECT_FALSE(host_.log().ContainsFragment("NAT: the master server introduces"));
 }
 
@@ -144,7 +146,8 @@ TEST_F(NatTest, WhereNoIntroductionIsPossibleTheClientIsToldAndConnectsDirectly)
   Network& cn = client_.system<Network>();
   ASSERT_TRUE(cn.Connect(game, error)) << error;
   ASSERT_TRUE(Pump([&] { return cn.isClient(); }));
-  EXPECT_TRUE(client_.log().ContainsFragment("NAT: no introduction to \"World t\" (the master server cannot introduce this client"));
+  EXPECT_TRUE(
+      client_.log().ContainsFragment("NAT: no introduction to \"World t\" (the master server cannot introduce this client"));
   EXPECT_FALSE(host_.log().ContainsFragment("NAT: the master server introduces"));
 }
 

@@ -43,7 +43,9 @@ struct NetProbe : Component {
   void OnPlayerConnected(int peer) { connected.push_back(peer); }
   void OnPlayerDisconnected(int peer) { disconnected.push_back(peer); }
   void OnConnectedToServer() { events.push_back("connected"); }
-  void OnDisconnectedFromServer(DisconnectReason r) { events.push_back(r == DisconnectReason::Disconnected ? "disconnected" : "lost"); }
+  void OnDisconnectedFromServer(DisconnectReason r) {
+    events.push_back(r == DisconnectReason::Disconnected ? "disconnected" : "lost");
+  }
   void OnFailedToConnect(std::string error) { events.push_back("failed: " + error); }
   void OnServerInitialized() { events.push_back("server"); }
   void OnNetworkInstantiate(const MessageInfo& info) { events.push_back("created by " + std::to_string(info.sender)); }
@@ -78,13 +80,21 @@ void RegisterProbes() {
 // compile (so a misspelt name cannot become a call or message that nobody handles), and a call
 // cannot be declared in place either.
 template <class V>
-concept SendsCall = requires(V& v) { v.RPC(kSay, RpcTarget::All, "hi", 1); };
+concept SendsCall = requires(V& v) {
+  v.RPC(kSay, RpcTarget::All, "hi", 1);
+};
 template <class V>
-concept SendsCallByString = requires(V& v) { v.RPC("say", RpcTarget::All, "hi", 1); };
+concept SendsCallByString = requires(V& v) {
+  v.RPC("say", RpcTarget::All, "hi", 1);
+};
 template <class V>
-concept SendsCallDeclaredInPlace = requires(V& v) { v.RPC({"say", RpcFrom::Any}, RpcTarget::All, "hi", 1); };
+concept SendsCallDeclaredInPlace = requires(V& v) {
+  v.RPC({"say", RpcFrom::Any}, RpcTarget::All, "hi", 1);
+};
 template <class V>
-concept SendsArgsByString = requires(V& v) { v.RPCWithArgs("say", 1, ValueList{}); };
+concept SendsArgsByString = requires(V& v) {
+  v.RPCWithArgs("say", 1, ValueList{});
+};
 template <class O>
 concept SendsMessageByString = requires(O& o) {
   o.SendMessage("OnPlayerConnected", 1);
@@ -92,18 +102,26 @@ concept SendsMessageByString = requires(O& o) {
   o.BroadcastMessage("OnPlayerConnected");
 };
 template <class W>
-concept BroadcastsByString = requires(W& w) { w.BroadcastToAll("OnServerInitialized"); };
+concept BroadcastsByString = requires(W& w) {
+  w.BroadcastToAll("OnServerInitialized");
+};
 template <class O>
-concept SendsMessage = requires(O& o) { o.SendMessage(net::kOnPlayerConnected, 1); };
+concept SendsMessage = requires(O& o) {
+  o.SendMessage(net::kOnPlayerConnected, 1);
+};
 template <class B>
 concept RegistersCall = requires(B& b) {
   b.template Rpc<&NetProbe::say>(kSay);
   b.template Message<&NetProbe::OnPlayerConnected>(net::kOnPlayerConnected);
 };
 template <class B>
-concept RegistersCallByString = requires(B& b) { b.template Rpc<&NetProbe::say>("say", RpcFrom::Any); };
+concept RegistersCallByString = requires(B& b) {
+  b.template Rpc<&NetProbe::say>("say", RpcFrom::Any);
+};
 template <class B>
-concept RegistersMessageByString = requires(B& b) { b.template Message<&NetProbe::OnPlayerConnected>("OnPlayerConnected"); };
+concept RegistersMessageByString = requires(B& b) {
+  b.template Message<&NetProbe::OnPlayerConnected>("OnPlayerConnected");
+};
 static_assert(SendsCall<NetworkView> && SendsMessage<GameObject> && RegistersCall<TypeBuilder<NetProbe>>);
 static_assert(!SendsCallByString<NetworkView> && !SendsCallDeclaredInPlace<NetworkView> && !SendsArgsByString<NetworkView>);
 static_assert(!SendsMessageByString<GameObject> && !BroadcastsByString<World>);
@@ -220,8 +238,8 @@ TEST_F(NetTest, CallToAnObjectWithoutThatHandlerDoesNothing) {
 
 TEST_F(NetTest, ACallWhoseHandlerNobodyRegistersIsRefusedWhereItIsSentAndByTheHost) {
   View(C1()).RPC(kNobodyHasThis, RpcTarget::Others);
-  EXPECT_TRUE(C1().log().ContainsFragment(
-      "not sending call 'nobodyHasThis' from 'Door': no component type registers a handler for it"));
+  EXPECT_TRUE(
+      C1().log().ContainsFragment("not sending call 'nobodyHasThis' from 'Door': no component type registers a handler for it"));
   s.Step(2);
   EXPECT_FALSE(H().log().ContainsFragment("nobodyHasThis")) << "nothing reached the host";
   // A peer running other code sends it anyway: no type declares it, so it cannot be checked
@@ -289,7 +307,8 @@ TEST_F(NetTest, AuthorityIsCheckedAgainstTheTransportPeer) {
     s.Step(2);
     EXPECT_EQ(target.calls.size(), c.delivered ? 1u : 0u) << c.label;
     if (c.reason) {
-      EXPECT_TRUE(H().log().ContainsFragment(fmt::format("dropped call '{}' from peer {}", c.call->name.text, Net(*c.from).localPeer())) &&
+      EXPECT_TRUE(H().log().ContainsFragment(
+                      fmt::format("dropped call '{}' from peer {}", c.call->name.text, Net(*c.from).localPeer())) &&
                   H().log().ContainsFragment(c.reason))
           << c.label;
     }

@@ -11,7 +11,7 @@ TEST(RefusalLog, OneLineAPeerAndReasonASecondWithTheCountLeftOut) {
   Log::SetConsoleLevel(LogLevel::Off);
   RefusalLog r;
   for (int i = 0; i < 100; ++i) r.Refuse(log, 10.0 + i * 0.005, 1, "too fast", "", "Network: refused a packet from peer 1");
-  r.Refuse(log, 10.2, 2, "too fast", "", "Network: refused a packet from peer 2");  // another peer
+  r.Refuse(log, 10.2, 2, "too fast", "", "Network: refused a packet from peer 2");    // another peer
   r.Refuse(log, 10.3, 1, "bad", "note", "Network: dropped call 'note' from peer 1");  // another reason
   ASSERT_EQ(log.Lines().size(), 3u);
   EXPECT_EQ(r.suppressed(1, "too fast", ""), 99);

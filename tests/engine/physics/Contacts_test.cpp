@@ -76,7 +76,8 @@ TEST_F(ContactsTest, TriggerEnterStayExitReachBothSidesAfterTheFixedHooks) {
   r.ball->transform().SetPosition({0, 0, 0});
   OneStep();
   // Fixed hooks run, then the step, then the reports, all inside this fixed step.
-  EXPECT_EQ(journal, (std::vector<std::string>{"zone fixed", "ball fixed", "zone trigger-enter ball", "ball trigger-enter zone"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"zone fixed", "ball fixed", "zone trigger-enter ball", "ball trigger-enter zone"}));
 
   OneStep();
   EXPECT_EQ(Lines("trigger"), (std::vector<std::string>{"zone trigger-stay ball", "ball trigger-stay zone"}));
@@ -95,14 +96,14 @@ TEST_F(ContactsTest, LeavingTheWorldEndsContactsOnce) {
     std::vector<std::string> exits;
   };
   const Case cases[] = {
-      {"collider disabled", [](ContactsTest&, Rail& r) { r.ball->SetEnabled(false); },
+      {"collider disabled",
+       [](ContactsTest&, Rail& r) { r.ball->SetEnabled(false); },
        {"zone trigger-exit ball", "ball trigger-exit zone"}},
-      {"object deactivated", [](ContactsTest&, Rail& r) { r.ball->gameObject().SetActive(false); },
-       {"zone trigger-exit ball"}},
-      {"object destroyed", [](ContactsTest& t, Rail& r) { t.world->Destroy(&r.ball->gameObject()); },
-       {"zone trigger-exit ball"}},
+      {"object deactivated", [](ContactsTest&, Rail& r) { r.ball->gameObject().SetActive(false); }, {"zone trigger-exit ball"}},
+      {"object destroyed", [](ContactsTest& t, Rail& r) { t.world->Destroy(&r.ball->gameObject()); }, {"zone trigger-exit ball"}},
       {"rigid body removed, static ball no longer pairs with the static zone",
-       [](ContactsTest& t, Rail& r) { t.world->Destroy(r.body); }, {"zone trigger-exit ball", "ball trigger-exit zone"}},
+       [](ContactsTest& t, Rail& r) { t.world->Destroy(r.body); },
+       {"zone trigger-exit ball", "ball trigger-exit zone"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -116,7 +117,8 @@ TEST_F(ContactsTest, LeavingTheWorldEndsContactsOnce) {
     Steps(4);  // a destroyed object keeps its contacts until the end of the frame
     EXPECT_EQ(Lines("trigger-exit"), c.exits);
     const auto all = Lines("trigger");
-    const auto firstExit = std::find_if(all.begin(), all.end(), [](const std::string& l) { return l.find("exit") != std::string::npos; });
+    const auto firstExit =
+        std::find_if(all.begin(), all.end(), [](const std::string& l) { return l.find("exit") != std::string::npos; });
     EXPECT_EQ(all.end() - firstExit, static_cast<long>(c.exits.size()));  // nothing after the exits
   }
 }
@@ -134,7 +136,7 @@ TEST_F(ContactsTest, FallingBodyCollidesWithTheFloorAndReportsImpact) {
   Steps(100);
   EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);  // resting on the floor
   EXPECT_EQ(Lines("collision-enter"), (std::vector<std::string>{"floor collision-enter part", "part collision-enter floor",
-                                                                 "crate collision-enter floor"}));
+                                                                "crate collision-enter floor"}));
   const Collision& c = partLog.lastEnter;
   EXPECT_EQ(c.gameObject, &floor.gameObject());
   EXPECT_EQ(c.rigidbody, nullptr);
@@ -194,7 +196,8 @@ TEST_F(ContactsTest, SettingsBlockNamesLayersAndIgnoresPairsOrRefusesWhole) {
   EXPECT_EQ(p.gravity().y, -5.0f);
 
   // A scene block applies over the project's until the scene unloads.
-  ASSERT_TRUE(p.ApplySettings(nlohmann::json::parse(R"({"ignore": [[0, 1]], "gravity": [0, -1, 0]})"), SettingsScope::Scene, error));
+  ASSERT_TRUE(
+      p.ApplySettings(nlohmann::json::parse(R"({"ignore": [[0, 1]], "gravity": [0, -1, 0]})"), SettingsScope::Scene, error));
   EXPECT_TRUE(p.GetIgnoreLayerCollision(0, 1));
   EXPECT_TRUE(p.GetIgnoreLayerCollision(8, 9));
   p.OnSceneUnloading();
@@ -210,8 +213,16 @@ TEST_F(ContactsTest, BadCollidersAreLoggedOnceAndLeftOut) {
     const char* fragment;
   };
   const Case cases[] = {
-      {"negative box", [](ContactsTest& t) -> Collider& { return t.Box("Crate", {0, 0, 5}, {1, -2, 1}); }, "box size"},
-      {"zero sphere", [](ContactsTest& t) -> Collider& { return t.Sphere("Crate", {0, 0, 5}, 0.0f); }, "sphere radius"},
+      {"negative box",
+       [](ContactsTest& t) -> Collider& {
+         return t.Box("Crate", {0, 0, 5}, {1, -2, 1});
+       },
+       "box size"},
+      {"zero sphere",
+       [](ContactsTest& t) -> Collider& {
+         return t.Sphere("Crate", {0, 0, 5}, 0.0f);
+       },
+       "sphere radius"},
       {"zero capsule",
        [](ContactsTest& t) -> Collider& {
          auto* c = t.Object("Crate", {0, 0, 5}).AddComponent<CapsuleCollider>();
@@ -219,7 +230,11 @@ TEST_F(ContactsTest, BadCollidersAreLoggedOnceAndLeftOut) {
          return *c;
        },
        "capsule radius"},
-      {"NaN position", [](ContactsTest& t) -> Collider& { return t.Box("Crate", {0, NAN, 5}); }, "not finite"},
+      {"NaN position",
+       [](ContactsTest& t) -> Collider& {
+         return t.Box("Crate", {0, NAN, 5});
+       },
+       "not finite"},
       {"bad mesh indices",
        [](ContactsTest& t) -> Collider& {
          auto* m = t.Object("Crate", {0, 0, 5}).AddComponent<MeshCollider>();
@@ -237,7 +252,8 @@ TEST_F(ContactsTest, BadCollidersAreLoggedOnceAndLeftOut) {
     EXPECT_FALSE(bad.inPhysicsWorld());
     int lines = 0;
     for (const auto& l : world->log().Lines())
-      if (l.level == LogLevel::Error && l.text.find("\"Crate\"") != std::string::npos && l.text.find(c.fragment) != std::string::npos)
+      if (l.level == LogLevel::Error && l.text.find("\"Crate\"") != std::string::npos &&
+          l.text.find(c.fragment) != std::string::npos)
         ++lines;
     EXPECT_EQ(lines, 1);
     auto hit = physics().Raycast({0, 0, 0}, math::kForward, 20, {kAllLayers});

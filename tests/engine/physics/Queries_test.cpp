@@ -40,7 +40,8 @@ TEST_F(QueriesTest, RaycastFiltersByLayerAndTriggers) {
       {"triggers ignored", ~LayerMask::Bit(8), QueryTriggers::Ignore, true, r.ignored, 14.5f},
       {"triggers off globally", ~LayerMask::Bit(8), QueryTriggers::UseGlobal, false, r.ignored, 14.5f},
       {"triggers forced on", ~LayerMask::Bit(8), QueryTriggers::Collide, false, r.trigger, 9.5f},
-      {"default layers skip Ignore Raycast", kDefaultRaycastLayers & ~LayerMask::Bit(8), QueryTriggers::Ignore, true, r.far, 19.5f},
+      {"default layers skip Ignore Raycast", kDefaultRaycastLayers & ~LayerMask::Bit(8), QueryTriggers::Ignore, true, r.far,
+       19.5f},
       {"nothing on the mask", LayerMask::Bit(30), QueryTriggers::Collide, true, nullptr, 0},
   };
   for (const Case& c : cases) {

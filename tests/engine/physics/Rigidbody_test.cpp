@@ -22,8 +22,8 @@ TEST_F(RigidbodyTest, ForceModesAndGravitySwitch) {
     ForceMode mode;
     float expected;  // velocity after one step of AddForce(10) on a 2 kg body
   };
-  const Case cases[] = {{ForceMode::Force, 0.1f}, {ForceMode::Acceleration, 0.2f}, {ForceMode::Impulse, 5.0f},
-                        {ForceMode::VelocityChange, 10.0f}};
+  const Case cases[] = {
+      {ForceMode::Force, 0.1f}, {ForceMode::Acceleration, 0.2f}, {ForceMode::Impulse, 5.0f}, {ForceMode::VelocityChange, 10.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode));
     world = std::make_unique<World>();

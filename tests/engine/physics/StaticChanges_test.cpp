@@ -35,17 +35,35 @@ TEST_F(StaticChangesTest, EveryChangeOfASteppedStaticColliderTakesEffectAtTheNex
     std::optional<float> hit;
   };
   const Case cases[] = {
-      {"size", [](StaticChangesTest& t) { t.wall->SetSize({3, 1, 1}); }, 3.5f},
-      {"centre", [](StaticChangesTest& t) { t.wall->SetCenter({-1, 0, 0}); }, 3.5f},
+      {"size",
+       [](StaticChangesTest& t) {
+         t.wall->SetSize({3, 1, 1});
+       },
+       3.5f},
+      {"centre",
+       [](StaticChangesTest& t) {
+         t.wall->SetCenter({-1, 0, 0});
+       },
+       3.5f},
       {"trigger", [](StaticChangesTest& t) { t.wall->SetTrigger(true); }, std::nullopt},
-      {"own position", [](StaticChangesTest& t) { t.wall->transform().SetLocalPosition({3, 0, 0}); }, 2.5f},
-      {"parent position", [](StaticChangesTest& t) { t.parent->transform().SetPosition({-2, 0, 0}); }, 2.5f},
+      {"own position",
+       [](StaticChangesTest& t) {
+         t.wall->transform().SetLocalPosition({3, 0, 0});
+       },
+       2.5f},
+      {"parent position",
+       [](StaticChangesTest& t) {
+         t.parent->transform().SetPosition({-2, 0, 0});
+       },
+       2.5f},
       {"parent scale", [](StaticChangesTest& t) { t.parent->transform().SetLocalScale(Vec3(2.0f)); }, 9.0f},
       {"layer", [](StaticChangesTest& t) { t.wall->gameObject().SetLayer(3); }, std::nullopt},
-      {"re-parented", [](StaticChangesTest& t) {
+      {"re-parented",
+       [](StaticChangesTest& t) {
          GameObject& far = t.Object("far", {10, 0, 0});
          t.wall->transform().SetParent(&far.transform(), false);
-       }, 14.5f},
+       },
+       14.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

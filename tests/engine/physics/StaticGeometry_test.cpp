@@ -9,7 +9,9 @@ namespace {
 float SignedVolume(const std::vector<Vec3>& v, const std::vector<int32_t>& idx) {
   float vol = 0;
   for (size_t t = 0; t + 2 < idx.size(); t += 3)
-    vol += glm::dot(v[static_cast<size_t>(idx[t])], glm::cross(v[static_cast<size_t>(idx[t + 1])], v[static_cast<size_t>(idx[t + 2])])) / 6.0f;
+    vol += glm::dot(v[static_cast<size_t>(idx[t])],
+                    glm::cross(v[static_cast<size_t>(idx[t + 1])], v[static_cast<size_t>(idx[t + 2])])) /
+           6.0f;
   return vol;
 }
 
@@ -29,8 +31,16 @@ TEST_F(StaticGeometryTest, PrimitivesAreClosedAndWoundOutward) {
          b.transform().SetEulerAngles({0, 30, 10});
        },
        12.0f, 1e-3f},
-      {"mirrored box", [](PhysicsTestWorld& w) { w.Box("b", {1, 1, 1}).transform().SetLocalScale({-1, 1, 1}); }, 1.0f, 1e-3f},
-      {"sphere", [](PhysicsTestWorld& w) { w.Sphere("s", {0, 5, 0}, 1.0f); }, 4.18879f, 0.6f},
+      {"mirrored box",
+       [](PhysicsTestWorld& w) {
+         w.Box("b", {1, 1, 1}).transform().SetLocalScale({-1, 1, 1});
+       },
+       1.0f, 1e-3f},
+      {"sphere",
+       [](PhysicsTestWorld& w) {
+         w.Sphere("s", {0, 5, 0}, 1.0f);
+       },
+       4.18879f, 0.6f},
       {"capsule along x",
        [](PhysicsTestWorld& w) {
          auto* c = w.Object("c", {2, 0, 0}).AddComponent<CapsuleCollider>();
@@ -39,11 +49,13 @@ TEST_F(StaticGeometryTest, PrimitivesAreClosedAndWoundOutward) {
          c->SetDirection(0);
        },
        0.5236f + 3.1416f * 0.25f * 2.0f, 0.2f},
-      {"cube mesh, mirrored", [](PhysicsTestWorld& w) {
+      {"cube mesh, mirrored",
+       [](PhysicsTestWorld& w) {
          auto& g = w.Object("m", {0, 0, 4});
          g.AddComponent<MeshCollider>()->SetMeshName("Cube");
          g.transform().SetLocalScale({2, -2, 2});
-       }, 8.0f, 1e-3f},
+       },
+       8.0f, 1e-3f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -240,7 +240,8 @@ TEST_F(KeyValueStoreTest, KillDuringSavesNeverLosesOrTearsARound) {
       auto store = KeyValueStore::Open(path, error);
       if (!store) _exit(2);
       for (int round = store->GetInt("round") + 1;; ++round) {
-        for (int k = 0; k < kKeys; ++k) store->SetString("slot" + std::to_string(k), std::string(50, 'a') + std::to_string(round));
+        for (int k = 0; k < kKeys; ++k)
+          store->SetString("slot" + std::to_string(k), std::string(50, 'a') + std::to_string(round));
         store->SetInt("round", round);
         if (!store->Save()) _exit(3);
         if (write(fds[1], &round, sizeof round) != sizeof round) _exit(4);
@@ -319,8 +320,7 @@ const BadFile kBadFiles[] = {
        WriteBytes(p, bytes);
      },
      "damaged"},
-    {"OtherProgramsDatabase",
-     [](const std::string& p) { Sql(p, "CREATE TABLE scores(name TEXT, points INTEGER)"); },
+    {"OtherProgramsDatabase", [](const std::string& p) { Sql(p, "CREATE TABLE scores(name TEXT, points INTEGER)"); },
      "another program"},
     {"ExtraTrigger",
      [](const std::string& p) {

@@ -63,11 +63,14 @@ TEST_F(RenderStateTest, MissingOrBadMaterialFallsBackToGreyLoggedOnce) {
     const char* material;
     const char* logged;
   };
-  for (Case c : {Case{"nowhere", "Renderer on 'A_nowhere': materials/nowhere.json: no such material file; using the default grey."},
-                 Case{"broken", "Renderer on 'A_broken': materials/broken.json: colour: unknown key (expected color, shader, texture); "
-                                "using the default grey."},
-                 Case{"notjson", "Renderer on 'A_notjson': materials/notjson.json: not valid JSON; using the default grey."},
-                 Case{"../secret", "Renderer on 'A_../secret': material name \"../secret\" is not a plain asset name; using the default grey."}}) {
+  for (Case c :
+       {Case{"nowhere", "Renderer on 'A_nowhere': materials/nowhere.json: no such material file; using the default grey."},
+        Case{"broken",
+             "Renderer on 'A_broken': materials/broken.json: colour: unknown key (expected color, shader, texture); "
+             "using the default grey."},
+        Case{"notjson", "Renderer on 'A_notjson': materials/notjson.json: not valid JSON; using the default grey."},
+        Case{"../secret",
+             "Renderer on 'A_../secret': material name \"../secret\" is not a plain asset name; using the default grey."}}) {
     MeshRenderer* a = Mesh(std::string("A_") + c.material, c.material);
     MeshRenderer* b = Mesh(std::string("B_") + c.material, c.material);
     EXPECT_EQ(a->material().color, grey) << c.material;

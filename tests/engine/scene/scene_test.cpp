@@ -123,35 +123,45 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusedCase{"unknown type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
                     "scenes/bad.json: A: unknown component type \"Nope\""},
-        RefusedCase{"unknown field", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "TestDoor", "Speed": 1}]}]}]})",
-                    "scenes/bad.json: A/B: TestDoor.Speed: unknown field"},
+        RefusedCase{
+            "unknown field",
+            R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "TestDoor", "Speed": 1}]}]}]})",
+            "scenes/bad.json: A/B: TestDoor.Speed: unknown field"},
         RefusedCase{"wrong type", R"({"objects": [{"name": "A", "components": [{"type": "TestDoor", "Cooldown": "fast"}]}]})",
                     "A: TestDoor.Cooldown: expected a number"},
-        RefusedCase{"missing ref", R"({"objects": [{"name": "A", "components": [{"type": "TestDoor", "Frame": {"ref": "Ghost"}}]}]})",
+        RefusedCase{"missing ref",
+                    R"({"objects": [{"name": "A", "components": [{"type": "TestDoor", "Frame": {"ref": "Ghost"}}]}]})",
                     "A: TestDoor.Frame: reference to a missing object \"Ghost\""},
         RefusedCase{"missing template", R"({"objects": [{"name": "A", "template": "Nothing"}]})", "missing template \"Nothing\""},
         RefusedCase{"bad json", R"({"objects": [)", "scenes/bad.json: not valid JSON"},
         // Numbers are checked against the field they go to, before anything is stored.
-        RefusedCase{"too large for a double", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "TestDoor", "Cooldown": 1e400}]}]}]})",
-                    "scenes/bad.json: A/B: TestDoor.Cooldown: the number 1e400 is out of range"},
+        RefusedCase{
+            "too large for a double",
+            R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "TestDoor", "Cooldown": 1e400}]}]}]})",
+            "scenes/bad.json: A/B: TestDoor.Cooldown: the number 1e400 is out of range"},
         RefusedCase{"too large for a double in a position", R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})",
                     "scenes/bad.json: A: position[0]: the number 1e400 is out of range"},
         RefusedCase{"too large for a double in settings", R"({"settings": {"render": {"fogDensity": -1e999}}, "objects": []})",
                     "scenes/bad.json: settings.render.fogDensity: the number -1e999 is out of range"},
-        RefusedCase{"too large for an int", R"({"objects": [{"name": "A", "components": [{"type": "TestDoor", "Uses": 18446744073709551615}]}]})",
+        RefusedCase{"too large for an int",
+                    R"({"objects": [{"name": "A", "components": [{"type": "TestDoor", "Uses": 18446744073709551615}]}]})",
                     "scenes/bad.json: A: TestDoor.Uses: integer 18446744073709551615 is out of range (-2147483648..2147483647)"},
-        RefusedCase{"too large for a count", R"({"objects": [{"name": "A", "components": [{"type": "TestDoor", "Hinges": 256}]}]})",
+        RefusedCase{"too large for a count",
+                    R"({"objects": [{"name": "A", "components": [{"type": "TestDoor", "Hinges": 256}]}]})",
                     "scenes/bad.json: A: TestDoor.Hinges: integer 256 is out of range (0..255)"},
         RefusedCase{"negative count", R"({"objects": [{"name": "A", "components": [{"type": "TestDoor", "Hinges": -1}]}]})",
                     "A: TestDoor.Hinges: integer -1 is out of range (0..255)"},
-        RefusedCase{"too large for a float", R"({"objects": [{"name": "A", "components": [{"type": "TestDoor", "Cooldown": 1e39}]}]})",
+        RefusedCase{"too large for a float",
+                    R"({"objects": [{"name": "A", "components": [{"type": "TestDoor", "Cooldown": 1e39}]}]})",
                     "scenes/bad.json: A: TestDoor.Cooldown: number 1e+39 is out of range for a float"},
-        RefusedCase{"layer past 32 bits", R"({"objects": [{"name": "A", "layer": 4294967305}]})", "scenes/bad.json: A: layer: not a layer number"},
+        RefusedCase{"layer past 32 bits", R"({"objects": [{"name": "A", "layer": 4294967305}]})",
+                    "scenes/bad.json: A: layer: not a layer number"},
         RefusedCase{"name not a string", R"({"objects": [{"name": "A", "children": [{"name": [1]}]}]})",
                     "scenes/bad.json: A/children[0]: name: expected a string, got a list"},
         RefusedCase{"root name not a string", R"({"objects": [{"name": "A"}, {"name": {"x": 1}}]})",
                     "scenes/bad.json: objects[1]: name: expected a string, got an object"},
-        RefusedCase{"object not an object", R"({"objects": [7]})", "scenes/bad.json: objects[0]: an object must be a JSON object"},
+        RefusedCase{"object not an object", R"({"objects": [7]})",
+                    "scenes/bad.json: objects[0]: an object must be a JSON object"},
         RefusedCase{"template contains itself", R"({"objects": [{"name": "A", "template": "Loop"}]})",
                     "templates/Loop.json: Loop/Loop: template: the templates contain each other (Loop -> Loop)"},
         RefusedCase{"two templates contain each other", R"({"objects": [{"name": "A", "template": "Ping"}]})",
@@ -170,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Templates may name each other in fields (a dropped item and the item in the hand) and name
 // themselves: a reference is no copy, so no loop.
 TEST_F(SceneTest, TemplatesThatReferToEachOtherLoad) {
-  AddTemplate("Held", R"({"components": [{"type": "TestDoor", "Frame": {"template": "Dropped"}, "Parts": [{"template": "Held"}]}]})");
+  AddTemplate("Held",
+              R"({"components": [{"type": "TestDoor", "Frame": {"template": "Dropped"}, "Parts": [{"template": "Held"}]}]})");
   AddTemplate("Dropped", R"({"components": [{"type": "TestDoor", "Frame": {"template": "Held"}}]})");
   AddScene("refs", R"({"objects": [{"name": "Hand", "template": "Held"}, {"name": "Floor", "template": "Dropped"}]})");
   ASSERT_TRUE(world().LoadSceneNow("refs")) << log().Lines().back().text;

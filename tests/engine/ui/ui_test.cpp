@@ -331,7 +331,8 @@ TEST_F(UiTest, BadActionBindingsRefuseTheScene) {
   for (const Case& c : cases) {
     const std::string name = "bad" + std::to_string(n++);
     AddScene(name, std::string(R"({"objects": [{"name": "Menu", "components": [{"type": "MenuProbe"}]},
-      {"name": "B", "components": [{"type": "Button", "onClick": [)") + c.action + "]}]}]}");
+      {"name": "B", "components": [{"type": "Button", "onClick": [)") +
+                       c.action + "]}]}]}");
     EXPECT_FALSE(world().LoadSceneNow(name)) << c.action;
     EXPECT_TRUE(log().ContainsFragment(c.error)) << c.error;
   }

@@ -303,7 +303,8 @@ TEST(CrowdAINetworkTest, AClientShowsAWedgedCharacterAtTheHostsHeight) {
   session.Step(30);  // the copy takes the host's place from the first reports on
   for (int frame = 0; frame < 180; ++frame) {
     session.Step();
-    worst = std::max(worst, std::fabs(body(session.host())->transform().position().y - body(session.client(0))->transform().position().y));
+    worst = std::max(
+        worst, std::fabs(body(session.host())->transform().position().y - body(session.client(0))->transform().position().y));
   }
   EXPECT_GT(body(session.host())->transform().position().z, 0.5f) << "the host walked it";
   EXPECT_LT(worst, 0.05f);

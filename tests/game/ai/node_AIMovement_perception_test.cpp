@@ -10,7 +10,8 @@ class Perception : public AiWorld {
  protected:
   // A guard agent at the origin looking along +Z, with the player `d` metres in front.
   template <class F = void (*)(node_AIMovement&)>
-  node_AIMovement& GuardFacing(float d, F configure = [](node_AIMovement&) {}) {
+  node_AIMovement& GuardFacing(
+      float d, F configure = [](node_AIMovement&) {}) {
     Floor();
     BuildMesh();
     Player({0, 0, d});

@@ -107,9 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(KeyCase{{KeyCode::Alpha1}, true, "Red2"},                   // two reds: the later one
                       KeyCase{{KeyCode::Alpha2, KeyCode::Alpha1}, true, "Blue"},  // keys tested 1 to 4, not in press order
                       KeyCase{{KeyCode::Alpha1, KeyCode::Alpha2}, true, "Blue"},
-                      KeyCase{{KeyCode::Alpha4}, true, ""},                       // "Green" is not "green"
-                      KeyCase{{KeyCode::Alpha3}, true, ""},
-                      KeyCase{{KeyCode::Alpha2}, false, ""}));                    // nobody standing there
+                      KeyCase{{KeyCode::Alpha4}, true, ""},                                           // "Green" is not "green"
+                      KeyCase{{KeyCode::Alpha3}, true, ""}, KeyCase{{KeyCode::Alpha2}, false, ""}));  // nobody standing there
 
 TEST_F(Patrol, HandlerWaitsAtAConditionalWaypointUntilAKeyChooses) {
   Floor();

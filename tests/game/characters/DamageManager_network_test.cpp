@@ -107,7 +107,8 @@ TEST_F(DamageNetworkTest, HealthCallsFromAClientAreDroppedAndLogged) {
     ValueList args;
   };
   const Case cases[] = {
-      {DamageManager::kApplyDamageRpc, {Value(int32_t{60}), Value(Vec3(0, 0, 1)), Value(std::string("1")), Value(std::string(""))}},
+      {DamageManager::kApplyDamageRpc,
+       {Value(int32_t{60}), Value(Vec3(0, 0, 1)), Value(std::string("1")), Value(std::string(""))}},
       {DamageManager::kUpdateDataRpc, {Value(std::string("1")), Value(std::string("cheat")), Value(int32_t{5000})}},
       {DamageManager::kInitializeDataRpc, {Value(int32_t{5000})}},
   };

@@ -61,12 +61,9 @@ TEST_F(DamageManagerTest, TeamsDecideWhetherAHitHurtsButEveryHitPlaysAPainSound)
     int hpAfter;
   };
   const Case cases[] = {
-      {"red", "red", 30, 100},  // same team: no damage
-      {"red", "blue", 30, 70},
-      {"", "", 30, 70},         // no team hurts even a target without a team
-      {"red", "", 30, 70},
-      {"", "blue", 30, 70},
-      {"red", "blue", 0, 100},  // nothing removed, still a pain sound
+      {"red", "red", 30, 100},                                                 // same team: no damage
+      {"red", "blue", 30, 70}, {"", "", 30, 70},                               // no team hurts even a target without a team
+      {"red", "", 30, 70},     {"", "blue", 30, 70}, {"red", "blue", 0, 100},  // nothing removed, still a pain sound
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.own) + " hit by " + c.attacker);
@@ -286,9 +283,7 @@ TEST_P(DeadReplacementSuppressionTest, LeavesNoReplacement) {
       world().Destroy(&dm.gameObject());
       world().Step();
       break;
-    case Leaving::LoadNow:
-      ASSERT_TRUE(world().LoadSceneNow("next"));
-      break;
+    case Leaving::LoadNow: ASSERT_TRUE(world().LoadSceneNow("next")); break;
     case Leaving::LoadRequested: {
       GameObject& keeper = world().CreateObject("Keeper");
       world().DontDestroyOnLoad(keeper);

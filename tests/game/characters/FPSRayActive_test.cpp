@@ -29,8 +29,7 @@ class FPSRayActiveTest : public test::WorldFixture {
   }
   void TearDown() override { scope_.reset(); }
 
-  MessageProbe& Box(const std::string& name, Vec3 position, const std::string& tag = "Untagged",
-                    Transform* parent = nullptr) {
+  MessageProbe& Box(const std::string& name, Vec3 position, const std::string& tag = "Untagged", Transform* parent = nullptr) {
     GameObject& go = world().CreateObject(name, parent);
     go.transform().SetPosition(position);
     go.tag = tag;

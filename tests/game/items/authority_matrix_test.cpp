@@ -59,6 +59,8 @@ struct Row {
 
 Vec3 At(World& w, const char* name) { return w.Find(name)->transform().position(); }
 
+// One row of the matrix per call and its arguments (laid out by hand):
+// clang-format off
 std::vector<Row> Rows() {
   auto none = [](int, World&) { return ValueList{}; };
   auto str = [](int peer) { return std::to_string(peer); };
@@ -202,6 +204,7 @@ std::vector<Row> Rows() {
        {true, false, false, false}},
   };
 }
+// clang-format on
 
 // What a refused call must leave as it was: positions, hit points, food and water,
 // inventories, the roster, door and item values, and the host's buffer.
@@ -340,17 +343,17 @@ TEST(CallDelivery, PerFrameStateIsUnreliableOnItsOwnChannelAndEventsStayReliable
       if (const RpcInfo* r = t->FindRpc(call.name.hash)) found.push_back(r->delivery);
     return found;
   };
-  for (const RemoteCall* state : {&CharacterSystem::kUpdateTransformRpc, &DamageManager::kUpdateDataRpc,
-                                  &PlayerCharacter::kUpdateHeadRotationRpc, &kUpdateOtherInventory, &kDoorUpdateRpc,
-                                  &Projectile::kPositionUpdateRpc, &CharacterSystem::kMoveToPositionRpc, &WheelVehicle::kVehicleTransformRpc,
-                                  &WheelVehicle::kVehicleDriveRpc}) {
+  for (const RemoteCall* state :
+       {&CharacterSystem::kUpdateTransformRpc, &DamageManager::kUpdateDataRpc, &PlayerCharacter::kUpdateHeadRotationRpc,
+        &kUpdateOtherInventory, &kDoorUpdateRpc, &Projectile::kPositionUpdateRpc, &CharacterSystem::kMoveToPositionRpc,
+        &WheelVehicle::kVehicleTransformRpc, &WheelVehicle::kVehicleDriveRpc}) {
     ASSERT_FALSE(delivery(*state).empty()) << state->name.text;
     for (RpcDelivery d : delivery(*state)) EXPECT_EQ(d, RpcDelivery::State()) << state->name.text;
   }
-  for (const RemoteCall* event : {&DamageManager::kApplyDamageRpc, &DamageManager::kInitializeDataRpc,
-                                  &PlayerManager::kRequestSpawnRpc, &kAddItemSync, &kAccessDoorRpc,
-                                  &CharacterLiving::kHealthUpdateRpc, &netcalls::kPlayerConnectedCallback,
-                                  &CharacterSystem::kDoDamageRpc}) {
+  for (const RemoteCall* event :
+       {&DamageManager::kApplyDamageRpc, &DamageManager::kInitializeDataRpc, &PlayerManager::kRequestSpawnRpc, &kAddItemSync,
+        &kAccessDoorRpc, &CharacterLiving::kHealthUpdateRpc, &netcalls::kPlayerConnectedCallback,
+        &CharacterSystem::kDoDamageRpc}) {
     ASSERT_FALSE(delivery(*event).empty()) << event->name.text;
     for (RpcDelivery d : delivery(*event)) EXPECT_EQ(d, RpcDelivery::Event()) << event->name.text;
   }
@@ -402,7 +405,8 @@ TEST(CallDeclarations, TheNetworkingTableListsEveryDeclaredCallWithItsRules) {
     }
   }
   ASSERT_FALSE(table.empty()) << "no rows found under \"### The authority table\"";
-  const std::map<RpcFrom, std::string> fromWord = {{RpcFrom::Host, "host"}, {RpcFrom::Authority, "authority"}, {RpcFrom::Any, "any"}};
+  const std::map<RpcFrom, std::string> fromWord = {
+      {RpcFrom::Host, "host"}, {RpcFrom::Authority, "authority"}, {RpcFrom::Any, "any"}};
   for (const TypeRegistry::DeclaredCall* call : TypeRegistry::Global().Calls()) {
     SCOPED_TRACE(call->name);
     auto it = table.find(call->name);
@@ -412,7 +416,8 @@ TEST(CallDeclarations, TheNetworkingTableListsEveryDeclaredCallWithItsRules) {
     EXPECT_EQ(it->second.delivery, call->delivery == RpcDelivery::State() ? "S" : "E");
   }
   for (const auto& [name, row] : table)
-    EXPECT_NE(TypeRegistry::Global().FindCall(HashName(name)), nullptr) << "docs/networking.md lists \"" << name << "\", which no type declares";
+    EXPECT_NE(TypeRegistry::Global().FindCall(HashName(name)), nullptr)
+        << "docs/networking.md lists \"" << name << "\", which no type declares";
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, AuthorityMatrix, ::testing::ValuesIn(Rows()), [](const auto& info) {

@@ -172,22 +172,21 @@ TEST_P(ItemListTextTest, SavesAndPeersNeverHalfApply) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inventory, ItemListTextTest,
-    ::testing::Values(
-        TextCase{"|||", "|||", "the empty inventory"},
-        TextCase{"FL0,FL0,|2,3,|-1,-1,|0,0,", "FL0,|5,|-1,|0,", "entries of one stackable item merge"},
-        TextCase{"FL0,FL1,|x,1,|-1,-1,|-1,-1,", "FL1,|1,|-1,|-1,", "a count that is not a number is 0 units: lost"},
-        TextCase{"FL0,|1,|t,|s,", "FL0,|1,|0,|0,", "a tag or shortcut that is not a number is 0"},
-        TextCase{"FL9,FL0,|1,1,|-1,-1,|-1,-1,", "FL0,|1,|-1,|-1,", "unknown identifiers are skipped"},
-        TextCase{"FL0,|99999999999,|-1,|-1,", "|||", "a count beyond 32 bits is not a number"},
-        TextCase{"FL0,|-4,|-1,|-1,", "|||", "a negative count adds nothing"},
-        TextCase{"FL0,|1 ,|-1,|+2,", "FL0,|1,|-1,|2,", "spaces and a plus sign are allowed"},
-        TextCase{"FL0,|1,|-1,|2,|extra", "FL0,|1,|-1,|2,", "sections beyond the fourth are ignored"},
-        TextCase{"FL1,|20000,|-1,|-1,", nullptr, "more slots than an inventory may hold"},
-        TextCase{"FL0,FL0,|2000000000,2000000000,|-1,-1,|-1,-1,", nullptr, "a stack beyond 32 bits"},
-        TextCase{"FL0,FL1,|1,|-1,-1,|-1,-1,", nullptr, "a count list shorter than the identifiers"},
-        TextCase{"FL0,FL1,|1,1,|-1,-1,|-1,", nullptr, "a shortcut list shorter than the identifiers"},
-        TextCase{"FL0,|1,|-1,", nullptr, "three sections"}, TextCase{"", nullptr, "nothing at all"},
-        TextCase{"garbage", nullptr, "one section"}));
+    ::testing::Values(TextCase{"|||", "|||", "the empty inventory"},
+                      TextCase{"FL0,FL0,|2,3,|-1,-1,|0,0,", "FL0,|5,|-1,|0,", "entries of one stackable item merge"},
+                      TextCase{"FL0,FL1,|x,1,|-1,-1,|-1,-1,", "FL1,|1,|-1,|-1,", "a count that is not a number is 0 units: lost"},
+                      TextCase{"FL0,|1,|t,|s,", "FL0,|1,|0,|0,", "a tag or shortcut that is not a number is 0"},
+                      TextCase{"FL9,FL0,|1,1,|-1,-1,|-1,-1,", "FL0,|1,|-1,|-1,", "unknown identifiers are skipped"},
+                      TextCase{"FL0,|99999999999,|-1,|-1,", "|||", "a count beyond 32 bits is not a number"},
+                      TextCase{"FL0,|-4,|-1,|-1,", "|||", "a negative count adds nothing"},
+                      TextCase{"FL0,|1 ,|-1,|+2,", "FL0,|1,|-1,|2,", "spaces and a plus sign are allowed"},
+                      TextCase{"FL0,|1,|-1,|2,|extra", "FL0,|1,|-1,|2,", "sections beyond the fourth are ignored"},
+                      TextCase{"FL1,|20000,|-1,|-1,", nullptr, "more slots than an inventory may hold"},
+                      TextCase{"FL0,FL0,|2000000000,2000000000,|-1,-1,|-1,-1,", nullptr, "a stack beyond 32 bits"},
+                      TextCase{"FL0,FL1,|1,|-1,-1,|-1,-1,", nullptr, "a count list shorter than the identifiers"},
+                      TextCase{"FL0,FL1,|1,1,|-1,-1,|-1,", nullptr, "a shortcut list shorter than the identifiers"},
+                      TextCase{"FL0,|1,|-1,", nullptr, "three sections"}, TextCase{"", nullptr, "nothing at all"},
+                      TextCase{"garbage", nullptr, "one section"}));
 
 TEST_F(InventoryTest, EquippingUsesThePrimaryPointElseTheFirstOfItsKind) {
   struct Case {
@@ -209,8 +208,8 @@ TEST_F(InventoryTest, EquippingUsesThePrimaryPointElseTheFirstOfItsKind) {
     GameObject& model = point->transform().GetChild(0)->gameObject();
     EXPECT_EQ(inv->TDEquipment.get(), model.GetComponent<ItemEquipment>());
     EXPECT_EQ(model.transform().position(), point->transform().position());
-    EXPECT_TRUE(math::NearlyEqual(model.transform().rotation(),
-                                  math::Euler(point->transform().eulerAngles() + point->RotationOffset)));
+    EXPECT_TRUE(
+        math::NearlyEqual(model.transform().rotation(), math::Euler(point->transform().eulerAngles() + point->RotationOffset)));
 
     // The first-person view holds the firearm, whose clip comes from the slot's tag.
     ItemSticker* view = Point("Camera/View");

@@ -183,7 +183,8 @@ TEST_F(ItemsNetTest, WhatAClientUsesUpIsGoneFromTheHostsCopyAndCannotBeDroppedAf
     World::Scope scope(C());
     Inv(C(), "Guest").RemoveItemSync(Template(C(), kFlask), 2);  // drunk, both
     EXPECT_EQ(Inv(C(), "Guest").GetItemNum(Template(C(), kFlask)), 0) << "at once on the player's own peer";
-    C().Find("Guest")->GetComponent<NetworkView>()->RPC(kDropItem, RpcTarget::Server, std::string("FL0"), int32_t(1), int32_t(-1));
+    C().Find("Guest")->GetComponent<NetworkView>()->RPC(kDropItem, RpcTarget::Server, std::string("FL0"), int32_t(1),
+                                                        int32_t(-1));
   }
   s.Step(4);
   World::Scope scope(H());
@@ -243,7 +244,8 @@ TEST_F(ItemsNetTest, EquippingAnnouncesTheAttackOnlyForTheCharacterThisPeerPlays
     }
   }
   s.Step(4);
-  EXPECT_FALSE(H().log().ContainsFragment("dropped call 'updateAnimation'")) << "the client announced a character it does not play";
+  EXPECT_FALSE(H().log().ContainsFragment("dropped call 'updateAnimation'"))
+      << "the client announced a character it does not play";
   EXPECT_EQ(H().system<Network>().refusals().total(1), 0);
 }
 
@@ -252,7 +254,8 @@ TEST_F(ItemsNetTest, TheHostTurnsASpawnMarkerIntoAPlacedObjectOnEveryPeer) {
     World::Scope scope(H());
     ItemManager::Of(H())->DirectPlacingObject("FL3", "", Vec3(4, 0, 4), math::kIdentity);
   }
-  ASSERT_TRUE(s.StepUntil([&] { return CountNamed(C(), "ChairPlaced(Clone)") == 1 && CountNamed(C(), "ChairSpawn(Clone)") == 0; }));
+  ASSERT_TRUE(
+      s.StepUntil([&] { return CountNamed(C(), "ChairPlaced(Clone)") == 1 && CountNamed(C(), "ChairSpawn(Clone)") == 0; }));
   EXPECT_EQ(CountNamed(H(), "ChairSpawn(Clone)"), 0);
   ObjectPlacing* placed = H().Find("ChairPlaced(Clone)")->GetComponent<ObjectPlacing>();
   EXPECT_EQ(placed->ItemID, "FL3");

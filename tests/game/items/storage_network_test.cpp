@@ -82,7 +82,8 @@ class StorageNetTest : public ::testing::Test {
         ASSERT_TRUE(bag->AddItemByItemData(ItemManager::Of(*w)->GetItem(kKey), 1, -1, -1));
       });
     s.Step(2);
-    On(C(), [&] { Box(C()).gameObject().SendMessage(FPSRayActive::kPickup, C().Find("Guest")->GetComponent<CharacterSystem>()); });
+    On(C(),
+       [&] { Box(C()).gameObject().SendMessage(FPSRayActive::kPickup, C().Find("Guest")->GetComponent<CharacterSystem>()); });
     s.Step(3);
   }
   static CharacterInventory* Bag(World& w) { return w.Find("Guest")->GetComponent<CharacterInventory>(); }
@@ -113,7 +114,9 @@ TEST_F(StorageNetTest, TheHostLoadsTheBoxAndSendsItsContentsToTheClientThatOpens
   On(H(), [&] { EXPECT_EQ(prefs::GetString("mybox"), "FL0,FL1,|5,1,|-1,-1,|-1,-1,"); });
 
   // The host's contents cannot be replaced by a client's call.
-  On(C(), [&] { Box(C()).gameObject().GetComponent<NetworkView>()->RPC(ItemStocker::kGetStockDataRpc, RpcTarget::Others, std::string("|||")); });
+  On(C(), [&] {
+    Box(C()).gameObject().GetComponent<NetworkView>()->RPC(ItemStocker::kGetStockDataRpc, RpcTarget::Others, std::string("|||"));
+  });
   s.Step(3);
   EXPECT_EQ(Box(H()).inventory->GetItemDataText(), "FL0,FL1,|5,1,|-1,-1,|-1,-1,");
 }

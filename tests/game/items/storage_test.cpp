@@ -152,9 +152,9 @@ TEST_F(StorageTest, AMalformedBackpackTextIsRefusedWhole) {
     bool accepted;
     size_t slots;
   };
-  for (const Case& c : {Case{"FL0,FL1,|3,1,|-1,-1,", true, 2}, Case{"FL0,FL9,|3,x,|-1,-1,", true, 2},
-                        Case{"FL0,FL1,|3,1,", false, 0}, Case{"FL0,FL1,|3,|-1,-1,", false, 0},
-                        Case{"FL0,FL1,|3,1,|-1,", false, 0}, Case{"", false, 0}}) {
+  for (const Case& c :
+       {Case{"FL0,FL1,|3,1,|-1,-1,", true, 2}, Case{"FL0,FL9,|3,x,|-1,-1,", true, 2}, Case{"FL0,FL1,|3,1,", false, 0},
+        Case{"FL0,FL1,|3,|-1,-1,", false, 0}, Case{"FL0,FL1,|3,1,|-1,", false, 0}, Case{"", false, 0}}) {
     pack->Items.clear();
     EXPECT_EQ(pack->GetItem(c.text), c.accepted) << c.text;
     EXPECT_EQ(pack->Items.size(), c.slots) << c.text;

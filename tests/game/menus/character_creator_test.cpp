@@ -262,16 +262,21 @@ TEST(CharacterName, BlanksAtTheEndsGoAndWhatARecordCannotCarryIsRefused) {
   struct Case {
     const char* typed;
     const char* name;  // null: refused
-  } cases[] = {{"Tom", "Tom"},   {"  Tom ", "Tom"},    {"", nullptr},  {"   ", nullptr},
-               {"a^b", nullptr}, {"a\nb", nullptr},    {"Zoë", "Zoë"}, {"abcdefghijklmnopqrstuvwx", "abcdefghijklmnopqrstuvwx"},
-               {"abcdefghijklmnopqrstuvwxy", nullptr}, {"äöüäöüäöüäöüäöüäöüäöüäöü", "äöüäöüäöüäöüäöüäöüäöüäöü"}};
+  } cases[] = {{"Tom", "Tom"},
+               {"  Tom ", "Tom"},
+               {"", nullptr},
+               {"   ", nullptr},
+               {"a^b", nullptr},
+               {"a\nb", nullptr},
+               {"Zoë", "Zoë"},
+               {"abcdefghijklmnopqrstuvwx", "abcdefghijklmnopqrstuvwx"},
+               {"abcdefghijklmnopqrstuvwxy", nullptr},
+               {"äöüäöüäöüäöüäöüäöüäöüäöü", "äöüäöüäöüäöüäöüäöüäöüäöü"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     const std::optional<std::string> name = PlayerSave::CharacterName(c.typed);
-    if (c.name)
-      EXPECT_EQ(name, std::string(c.name));
-    else
-      EXPECT_FALSE(name);
+    if (c.name) EXPECT_EQ(name, std::string(c.name));
+    else EXPECT_FALSE(name);
   }
 }
 
@@ -322,7 +327,6 @@ TEST_F(CreatedCharacterSpawnTest, TheLevelSpawnsTheCreatedCharacterUnderItsKey) 
     Step(2);
   }
 }
-
 
 // The retained-UI lobby's character page on the repository's content, driven by pointer
 // clicks at the centres of the controls' rectangles and typed text.

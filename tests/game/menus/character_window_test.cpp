@@ -61,8 +61,10 @@ struct Tile {
   int x;  // centre
   Rgb picture;
 };
-constexpr Tile kTiles[] = {{"Policeman", 731, {53, 83, 184}},  {"Farmer", 824, {94, 154, 58}},
-                           {"Salaryman", 917, {163, 167, 179}}, {"Nu New", 1010, {192, 90, 180}},
+constexpr Tile kTiles[] = {{"Policeman", 731, {53, 83, 184}},
+                           {"Farmer", 824, {94, 154, 58}},
+                           {"Salaryman", 917, {163, 167, 179}},
+                           {"Nu New", 1010, {192, 90, 180}},
                            {"Doctor", 1103, {63, 184, 168}}};
 
 void ExpectTiles(const Image& page) {
@@ -89,17 +91,16 @@ TEST(CharacterWindow, ACreatedCharacterPlaysAndIsThereOnTheNextStart) {
   for (const char* tool : {"xvfb-run", "xdotool", "import"})
     if (!HaveCommand(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
   const fs::path out = test::FreshDir("character_window");
-  const test::Result run = test::RunCommand(
-      "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' bash '" + std::string(GORRIM_SOURCE_DIR) +
-      "/tests/game/menus/character_window.sh' '" + GORRIM_EXE + "' '" + out.string() + "'");
+  const test::Result run = test::RunCommand("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' bash '" +
+                                            std::string(GORRIM_SOURCE_DIR) + "/tests/game/menus/character_window.sh' '" +
+                                            GORRIM_EXE + "' '" + out.string() + "'");
   const std::string first = ReadFile(out / "game1.log"), second = ReadFile(out / "game2.log");
   ASSERT_EQ(run.code, 0) << run.output << first << second;
 
   // The character got a key of its own, played under it and saved its record there; the next
   // start played it again under the same key and read that record.
   std::smatch created;
-  ASSERT_TRUE(std::regex_search(first, created, std::regex(R"(Created the character Mira \(([0-9A-F-]+), preset 2\))")))
-      << first;
+  ASSERT_TRUE(std::regex_search(first, created, std::regex(R"(Created the character Mira \(([0-9A-F-]+), preset 2\))"))) << first;
   const std::string key = created[1];
   EXPECT_NE(first.find("Instantiate character : " + key), std::string::npos) << first;
   EXPECT_NE(first.find("_sandbox_" + key + "_Mira at "), std::string::npos) << "the saved record\n" << first;

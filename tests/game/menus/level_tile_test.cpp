@@ -42,7 +42,8 @@ class LevelTileTest : public test::WorldFixture {
         {"type": "PanelInstance"}], "children": [
         {"name": "Tile", "components": [{"type": "RectTransform", "sizeDelta": [200, 120]}, {"type": "Image"},
           {"type": "GUILevelPresetSelector", "Level": {"LevelName": "The Yard", "Detail": "Crates and a shed",
-             "SceneName": ")" + scene + R"(", "Icon": "yard"},
+             "SceneName": ")" +
+                          scene + R"(", "Icon": "yard"},
            "Icon": {"ref": "Canvas/Levels/Tile/Icon"}, "Name": {"ref": "Canvas/Levels/Tile/Name"},
            "Detail": {"ref": "Canvas/Levels/Tile/Detail"}}],
          "children": [

@@ -51,7 +51,8 @@ int SharpestEdge(const Image& p, int x0, int y0, int x1, int y1) {
   int best = 0;
   for (int y = y0; y < y1 - 1; ++y)
     for (int x = x0; x < x1 - 1; ++x)
-      best = std::max({best, std::abs(Luma(p.At(x, y)) - Luma(p.At(x + 1, y))), std::abs(Luma(p.At(x, y)) - Luma(p.At(x, y + 1)))});
+      best =
+          std::max({best, std::abs(Luma(p.At(x, y)) - Luma(p.At(x + 1, y))), std::abs(Luma(p.At(x, y)) - Luma(p.At(x, y + 1)))});
   return best;
 }
 
@@ -71,18 +72,18 @@ struct Region {
   int left, top, right, bottom;
 };
 constexpr Region kButtons[] = {
-    {"Sandbox", 245, 172, 495, 228},     {"Zombie Land", 515, 172, 765, 228}, {"Training", 785, 172, 1035, 228},
-    {"Play Alone", 480, 272, 800, 328},  {"Network", 480, 340, 800, 396},     {"Chapter 1", 245, 462, 495, 518},
-    {"Tutorial", 785, 462, 1035, 518},   {"Game Menu", 320, 552, 620, 608},   {"Exit", 660, 552, 960, 608},
+    {"Sandbox", 245, 172, 495, 228},    {"Zombie Land", 515, 172, 765, 228}, {"Training", 785, 172, 1035, 228},
+    {"Play Alone", 480, 272, 800, 328}, {"Network", 480, 340, 800, 396},     {"Chapter 1", 245, 462, 495, 518},
+    {"Tutorial", 785, 462, 1035, 518},  {"Game Menu", 320, 552, 620, 608},   {"Exit", 660, 552, 960, 608},
 };
 
 TEST(LobbyWindow, FromTheGamesMenuToTheLobbyAndTheSandboxAlone) {
   for (const char* tool : {"xvfb-run", "xdotool", "import"})
     if (!HaveCommand(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
   const fs::path out = test::FreshDir("lobby_window");
-  const test::Result run = test::RunCommand(
-      "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' bash '" + std::string(GORRIM_SOURCE_DIR) +
-      "/tests/game/menus/lobby_window.sh' '" + GORRIM_EXE + "' '" + out.string() + "'");
+  const test::Result run = test::RunCommand("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' bash '" +
+                                            std::string(GORRIM_SOURCE_DIR) + "/tests/game/menus/lobby_window.sh' '" + GORRIM_EXE +
+                                            "' '" + out.string() + "'");
   ASSERT_EQ(run.code, 0) << run.output << ReadFile(out / "game.log");
   const std::string log = ReadFile(out / "game.log");
   const size_t menu = log.find("mainmenu was loaded"), lobby = log.find("landing was loaded", menu);
@@ -163,7 +164,6 @@ TEST(LobbyWindow, FromTheGamesMenuToTheLobbyAndTheSandboxAlone) {
   EXPECT_GT(counter, 60) << "the frame-rate counter";
 }
 
-
 // A UDP port nothing holds now (the host's ENet socket is UDP).
 int FreeUdpPort() {
   const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
@@ -197,17 +197,25 @@ std::string LastStatusWith(const std::string& log, const std::string& fragment) 
 // each front end draws what the pictures check:
 struct FrontEnd {
   const char* name;
-  Region firstHost;  // the host list's first row
+  Region firstHost;   // the host list's first row
   Region secondHost;  // where a second row would be: empty
   Region status;      // the line under the page saying why the game ended
   const char* stop;   // how the host's run ends: TERM (it ends the session) or KILL (it is gone)
   const char* why;    // what the joiner is told
 };
 const FrontEnd kFrontEnds[] = {
-    {"panels", {"first row", 365, 120, 915, 170}, {"second row", 365, 180, 915, 230}, {"status", 140, 632, 1140, 668},
-     "KILL", "The connection to the host was lost: it stopped answering."},
-    {"pages", {"first row", 365, 50, 915, 100}, {"second row", 365, 110, 915, 160}, {"status", 140, 635, 1140, 665},
-     "TERM", "The host ended the session."},
+    {"panels",
+     {"first row", 365, 120, 915, 170},
+     {"second row", 365, 180, 915, 230},
+     {"status", 140, 632, 1140, 668},
+     "KILL",
+     "The connection to the host was lost: it stopped answering."},
+    {"pages",
+     {"first row", 365, 50, 915, 100},
+     {"second row", 365, 110, 915, 160},
+     {"status", 140, 635, 1140, 665},
+     "TERM",
+     "The host ended the session."},
 };
 
 void PrintTo(const FrontEnd& f, std::ostream* os) { *os << f.name; }
@@ -221,9 +229,10 @@ TEST_P(LobbyNetworkWindow, HostFromTheLobbyJoinFromAnotherAndComeBackWhenTheHost
   const fs::path out = test::FreshDir(std::string("lobby_network_") + front.name);
   const int port = FreeUdpPort();
   ASSERT_GT(port, 0);
-  const test::Result run = test::RunCommand("ASAN_OPTIONS=detect_leaks=0 timeout 100 bash '" + std::string(GORRIM_SOURCE_DIR) +
-                                            "/tests/game/menus/lobby_network_window.sh' '" + GORRIM_EXE + "' '" + GORRIM_MASTER_EXE +
-                                            "' '" + out.string() + "' " + front.name + " " + std::to_string(port) + " " + front.stop);
+  const test::Result run =
+      test::RunCommand("ASAN_OPTIONS=detect_leaks=0 timeout 100 bash '" + std::string(GORRIM_SOURCE_DIR) +
+                       "/tests/game/menus/lobby_network_window.sh' '" + GORRIM_EXE + "' '" + GORRIM_MASTER_EXE + "' '" +
+                       out.string() + "' " + front.name + " " + std::to_string(port) + " " + front.stop);
   const std::string host = ReadFile(out / "host.log"), join = ReadFile(out / "join.log"), master = ReadFile(out / "master.log");
   ASSERT_EQ(run.code, 0) << run.output << "\n--- host\n" << host << "\n--- join\n" << join << "\n--- master\n" << master;
 

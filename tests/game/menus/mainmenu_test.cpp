@@ -133,9 +133,9 @@ TEST_F(MainmenuTest, ThePagesLeadWhereTheirButtonsSay) {
   struct Step {
     const char* click;
     int page;
-  } road[] = {{"Network", 2},     {"Host Game", 7}, {"Master Server", 5}, {"Back", 7}, {"Local Game", 6},
-              {"Back", 7},        {"Back", 2},      {"Connect IP", 3},    {"Back", 2}, {"Find Game", 4},
-              {"Back", 2},        {"Back", 0},      {"Single Player", 1}, {"Back", 0}};
+  } road[] = {{"Network", 2}, {"Host Game", 7}, {"Master Server", 5}, {"Back", 7}, {"Local Game", 6},
+              {"Back", 7},    {"Back", 2},      {"Connect IP", 3},    {"Back", 2}, {"Find Game", 4},
+              {"Back", 2},    {"Back", 0},      {"Single Player", 1}, {"Back", 0}};
   for (const Step& s : road) {
     SCOPED_TRACE(s.click);
     Click(s.click);
@@ -224,7 +224,8 @@ TEST_F(MainmenuTest, ThePortFieldTakesOnlyAPort) {
     const char* typed;
     int port;
     bool red;
-  } cases[] = {{3, "", 25, false}, {0, "o", 25, true}, {1, "001", 25001, false}, {0, "9", 25001, false}, {5, "70000", 7000, true}};
+  } cases[] = {
+      {3, "", 25, false}, {0, "o", 25, true}, {1, "001", 25001, false}, {0, "9", 25001, false}, {5, "70000", 7000, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     Type(FieldAt(20), c.typed, c.erase);

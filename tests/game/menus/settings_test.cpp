@@ -49,7 +49,7 @@ TEST_F(SettingsTest, TheLevelReachesBothLookAxesAndOddLevelsChangeNothing) {
     float level;
     float expected;  // before the look scale; negative: the controller keeps its own
   } cases[] = {{false, 0, 0.4f}, {true, 1, 0.15f}, {true, 2, 0.25f}, {true, 3, 0.4f},
-               {true, 4, 0.5f},  {true, 5, 0.6f},  {true, 2.5f, -1},  {true, 9, -1}};
+               {true, 4, 0.5f},  {true, 5, 0.6f},  {true, 2.5f, -1}, {true, 9, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
     prefs::DeleteAll();
@@ -134,7 +134,8 @@ TEST_F(SettingsTest, ErasingAllDataLeavesAFreshStoreAfterTheConfirmation) {
   s.AskDeletePrefs();
   s.DeletePrefs();
   EXPECT_FALSE(question.activeSelf());
-  for (const char* key : {"chapter2", "firslaunch", "StartScene", "CHARACTERS", "sensdata"}) EXPECT_FALSE(prefs::HasKey(key)) << key;
+  for (const char* key : {"chapter2", "firslaunch", "StartScene", "CHARACTERS", "sensdata"})
+    EXPECT_FALSE(prefs::HasKey(key)) << key;
 }
 
 TEST_F(SettingsTest, TheFrameRateCounterConvergesToTheSteadyRate) {

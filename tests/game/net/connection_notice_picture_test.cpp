@@ -30,7 +30,7 @@ TEST(ConnectionNoticePicture, AClientWhoseHostQuitSeesWhyOnTheLandingPage) {
   test::ChildProcess client;
   ASSERT_TRUE(client.Start("/bin/sh",
                            {"-c", test::WindowedGameCommand(dir / "client", "--connect 127.0.0.1:" + std::to_string(*port) +
-                                                                                 " --frames 480 --screenshot '" + shot + "'")},
+                                                                                " --frames 480 --screenshot '" + shot + "'")},
                            dir / "client.log"));
   // The host quits as soon as the player is in.
   ASSERT_TRUE(host.WaitFor(" is connected", 20s)) << host.Output() << client.Output();

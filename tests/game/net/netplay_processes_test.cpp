@@ -120,8 +120,8 @@ class NetPlayProcesses : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   std::vector<std::string> Game(const std::string& name, std::vector<std::string> args) {
-    std::vector<std::string> all = {"--headless", "--content", content_.string(), "--data-dir",
-                                    (dir_ / ("data_" + name)).string(), "--log-level", "info"};
+    std::vector<std::string> all = {
+        "--headless", "--content", content_.string(), "--data-dir", (dir_ / ("data_" + name)).string(), "--log-level", "info"};
     all.insert(all.end(), args.begin(), args.end());
     return all;
   }
@@ -151,8 +151,9 @@ TEST_F(NetPlayProcesses, ADedicatedHostAndTwoClientsSeeEachOtherMoveAHitCountsEv
   ASSERT_TRUE(host.WaitFor("Server registered", 10s)) << host.Output();
   const std::string address = "127.0.0.1:" + std::to_string(*port);
   // Ann finds the host through the master server's list, Bea by its address.
-  ASSERT_TRUE(Run(ann, "ann", {"--join-first", "--master", masterAddress, "--name", "Ann", "--status", "0.5", "--input",
-                               (dir_ / "walk_and_shoot.json").string()}));
+  ASSERT_TRUE(Run(ann, "ann",
+                  {"--join-first", "--master", masterAddress, "--name", "Ann", "--status", "0.5", "--input",
+                   (dir_ / "walk_and_shoot.json").string()}));
   ASSERT_TRUE(ann.WaitFor("found on the master server", 15s)) << ann.Output();
   EXPECT_NE(ann.Output().find(address + ", found on the master server"), std::string::npos) << ann.Output();
   ASSERT_TRUE(ann.WaitFor("as peer 1", 15s)) << ann.Output();
@@ -163,8 +164,9 @@ TEST_F(NetPlayProcesses, ADedicatedHostAndTwoClientsSeeEachOtherMoveAHitCountsEv
   ASSERT_TRUE(annPort) << host.Output();
   EXPECT_TRUE(host.WaitFor("Player 127.0.0.1:" + std::to_string(*annPort) + " is connected", 5s)) << host.Output();
   EXPECT_TRUE(master.WaitFor("Introduced 127.0.0.1:" + std::to_string(*annPort), 5s)) << master.Output();
-  ASSERT_TRUE(Run(bea, "bea", {"--connect", address, "--name", "Bea", "--status", "0.5", "--input",
-                               (dir_ / "walk_and_shoot.json").string()}));
+  ASSERT_TRUE(
+      Run(bea, "bea",
+          {"--connect", address, "--name", "Bea", "--status", "0.5", "--input", (dir_ / "walk_and_shoot.json").string()}));
   ASSERT_TRUE(bea.WaitFor("Joined " + address + " as peer 2", 15s)) << bea.Output();
   ASSERT_TRUE(ann.WaitFor("your character has been spawn on a server side", 10s));
   ASSERT_TRUE(bea.WaitFor("your character has been spawn on a server side", 10s));
@@ -307,7 +309,8 @@ TEST_F(NetPlayProcesses, AClientOfferedNoHostNamesTheAddressAndGivesUpAfterTheCo
   ASSERT_TRUE(Run(client, "lonely", {"--connect", "127.0.0.1:" + std::to_string(port)}));
   EXPECT_EQ(client.Wait(30s), 5);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  EXPECT_NE(client.Output().find("Could not join 127.0.0.1:" + std::to_string(port) + ": no answer within 10 s."), std::string::npos)
+  EXPECT_NE(client.Output().find("Could not join 127.0.0.1:" + std::to_string(port) + ": no answer within 10 s."),
+            std::string::npos)
       << client.Output();
   EXPECT_LT(seconds, 20.0);  // the 10 s of the connection timeout, not the transport's own
 }

@@ -164,8 +164,9 @@ TEST_F(SessionTest, ALevelWithItsOwnManagersEndsWithOneControllerAndOneCharacter
     UseMemoryContent(R"({"scenes": ["landing", "sandbox", "chapter"]})");
     Setup(*content);
     std::string managers = kManagers;
-    managers.replace(managers.find(R"({"type": "GameManager"})"), 23,
-                     R"({"type": "GameManager", "IsPlaying": true, "OfflineMode": true, "PlayerID": "0", "PlayingLevel": "chapter"})");
+    managers.replace(
+        managers.find(R"({"type": "GameManager"})"), 23,
+        R"({"type": "GameManager", "IsPlaying": true, "OfflineMode": true, "PlayerID": "0", "PlayingLevel": "chapter"})");
     managers.replace(managers.find("\"GameManager\""), 13, "\"Chapter Managers\"");
     AddScene("chapter", R"({"objects": [)" + managers + R"(,
       {"name": "Ground", "position": [0, -0.5, 0], "scale": [20, 1, 20], "components": [{"type": "BoxCollider"}]},
@@ -361,8 +362,8 @@ TEST_F(NetworkSessionTest, ARequestClaimingAnotherPeersIdIsRefused) {
   Step(4);
   OnClient([] {
     auto* view = Fendrel::playerManager()->gameObject().GetComponent<NetworkView>();
-    view->RPC(PlayerManager::kRequestSpawnRpc, RpcTarget::Server, std::string("0"), std::string(), std::string("Eve"), std::string(), int32_t(0),
-              std::string(), int32_t(-1));
+    view->RPC(PlayerManager::kRequestSpawnRpc, RpcTarget::Server, std::string("0"), std::string(), std::string("Eve"),
+              std::string(), int32_t(0), std::string(), int32_t(-1));
   });
   Step(3);
   EXPECT_TRUE(host_->log().ContainsFragment("dropped call 'RequestSpawn' from peer 1 to view"));
@@ -430,8 +431,8 @@ TEST_F(NetworkSessionTest, FiftySpawnRequestsGiveAClientOneCharacterWhoseAuthori
   OnClient([] {
     auto* view = Fendrel::playerManager()->gameObject().GetComponent<NetworkView>();
     for (int i = 0; i < 50; ++i)
-      view->RPC(PlayerManager::kRequestSpawnRpc, RpcTarget::Server, std::string("1"), std::string(), std::string("Eve"), std::string(), int32_t(0),
-                std::string(), int32_t(-1));
+      view->RPC(PlayerManager::kRequestSpawnRpc, RpcTarget::Server, std::string("1"), std::string(), std::string("Eve"),
+                std::string(), int32_t(0), std::string(), int32_t(-1));
   });
   Step(4);
   std::vector<CharacterSystem*> bodies = OnHost([] { return World::Current()->FindObjectsOfType<CharacterSystem>(); });

@@ -153,7 +153,7 @@ TEST_F(PlayerSaveTest, TheAutomaticSaveIsRestoredAtTheNextStartInThatLevelOnly) 
   Play("sandbox");
   CharacterSystem* player = Player();
   ASSERT_TRUE(player);
-  ASSERT_TRUE(CharacterInventory::Of(player)->AddItemByIndex(0, 1, -1));  // a key
+  ASSERT_TRUE(CharacterInventory::Of(player)->AddItemByIndex(0, 1, -1));   // a key
   ASSERT_TRUE(CharacterInventory::Of(player)->AddItemByIndex(6, 30, -1));  // rounds
   player->transform().SetPosition(Vec3(7.25f, 1.0f, -3.5f));
   player->HP = 55;
@@ -224,8 +224,8 @@ TEST_F(PlayerSaveTest, VitalsOfARecordAreTakenUnlessAllAreSpent) {
     int32_t health, food, water;
     int32_t hp, hungry, thirst;
   } cases[] = {
-      {0, 10, 0, 0, 10, 0},       // hit points 0 with food left: stays 0
-      {0, 0, 0, 100, 100, 100},   // nothing left at all: a reset record, full vitals
+      {0, 10, 0, 0, 10, 0},      // hit points 0 with food left: stays 0
+      {0, 0, 0, 100, 100, 100},  // nothing left at all: a reset record, full vitals
       {-5, -1, 0, 100, 100, 100},
       {40, 0, 0, 40, 0, 0},
   };

@@ -193,7 +193,9 @@ TEST_F(SaveNetworkTest, AClientReachesOnlyRecordsUnderItsOwnIdentity) {
   });
   ASSERT_EQ(Get(*host_, "POS" + hostKey), "-5,1,-5");
   NetworkView* view = On(*client_, [] { return Fendrel::playerSave()->gameObject().GetComponent<NetworkView>(); });
-  auto send = [&](const RemoteCall& call, const std::string& text) { On(*client_, [&] { view->RPC(call, RpcTarget::Server, text); }); };
+  auto send = [&](const RemoteCall& call, const std::string& text) {
+    On(*client_, [&] { view->RPC(call, RpcTarget::Server, text); });
+  };
 
   // Overwriting the host's record, or a record of an identity that is not the client's.
   send(PlayerSave::kSaveToServer, hostUid + "^^|||^^0^0,0,0^sandbox^1^1^1^");
@@ -207,14 +209,16 @@ TEST_F(SaveNetworkTest, AClientReachesOnlyRecordsUnderItsOwnIdentity) {
   EXPECT_EQ(host_->system<Prefs>().store().GetInt("HEALTH" + hostKey), 100);
   EXPECT_FALSE(HasKeyWithPrefix(*host_, "POSABC-1-2"));
   // The network layer drops each before it runs (one line per kind and second).
-  EXPECT_TRUE(host_->log().ContainsFragment("dropped call 'SaveToServer' from peer 1 to view 1: the record is not under its own identity"));
+  EXPECT_TRUE(host_->log().ContainsFragment(
+      "dropped call 'SaveToServer' from peer 1 to view 1: the record is not under its own identity"));
   EXPECT_TRUE(host_->log().ContainsFragment("dropped call 'SaveToServer' from peer 1 to view 1: not one whole record"));
-  EXPECT_TRUE(
-      host_->log().ContainsFragment("dropped call 'RequestLoadFromServer' from peer 1 to view 1: the key is not under its own identity"));
+  EXPECT_TRUE(host_->log().ContainsFragment(
+      "dropped call 'RequestLoadFromServer' from peer 1 to view 1: the key is not under its own identity"));
   // Its own record, but sent past the host to the other peers.
   On(*client_, [&] { view->RPC(PlayerSave::kSaveToServer, RpcTarget::Others, clientUid + "^Bo^|||^^0^8,1,8^sandbox^5^5^5^"); });
   Step(3);
-  EXPECT_TRUE(host_->log().ContainsFragment("dropped call 'SaveToServer' from peer 1 to view 1: a record call goes to the host only"));
+  EXPECT_TRUE(
+      host_->log().ContainsFragment("dropped call 'SaveToServer' from peer 1 to view 1: a record call goes to the host only"));
   EXPECT_FALSE(HasKeyWithPrefix(*host_, "POS" + clientUid));
 
   // Its own record it may write and read back; the answer goes to it alone. Where it stands,
@@ -239,11 +243,12 @@ TEST_F(SaveNetworkTest, AClientReachesOnlyRecordsUnderItsOwnIdentity) {
   // already plays one, and a peer plays one character at a time.
   On(*client_, [&] {
     Fendrel::playerManager()->gameObject().GetComponent<NetworkView>()->RPC(
-        PlayerManager::kRequestSpawnRpc, RpcTarget::Server, std::string("1"), hostUid, std::string("Eve"), std::string(), int32_t(0), std::string(),
-        int32_t(-1));
+        PlayerManager::kRequestSpawnRpc, RpcTarget::Server, std::string("1"), hostUid, std::string("Eve"), std::string(),
+        int32_t(0), std::string(), int32_t(-1));
   });
   Step(3);
-  EXPECT_TRUE(host_->log().ContainsFragment("dropped call 'RequestSpawn' from peer 1 to view 1: the peer already has a character"));
+  EXPECT_TRUE(
+      host_->log().ContainsFragment("dropped call 'RequestSpawn' from peer 1 to view 1: the peer already has a character"));
   EXPECT_EQ(On(*host_, [] { return World::Current()->FindObjectsOfType<CharacterSystem>().size(); }), 2u);
 }
 
@@ -268,7 +273,8 @@ TEST_F(SaveNetworkTest, AClientWithTheHostsIdentityPlaysWithoutRecords) {
   EXPECT_TRUE(host_->log().Contains("Peer 1 plays without saved records."));
   On(*client_, [&] { Fendrel::playerSave()->SavePlayer(mine); });
   Step(3);
-  EXPECT_TRUE(host_->log().ContainsFragment("dropped call 'SaveToServer' from peer 1 to view 1: the record is not under its own identity"));
+  EXPECT_TRUE(host_->log().ContainsFragment(
+      "dropped call 'SaveToServer' from peer 1 to view 1: the record is not under its own identity"));
   EXPECT_FALSE(HasKeyWithPrefix(*host_, "POS" + Uid(*host_) + "_sandbox__Bo"));
   client_.reset();  // before its store's folder goes
 }

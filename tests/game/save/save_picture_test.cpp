@@ -20,9 +20,10 @@ class SavePicture : public ::testing::Test {
     const test::fs::path saved = dir / "saved", fresh = dir / "fresh";
     test::fs::create_directories(saved);
     test::fs::create_directories(fresh);
-    first_ = test::RunCommand(test::GameCommand(saved, "--headless --play sandbox --seed 3 --seconds 5 --input '" + kScripts +
-                                                           "take_the_crate.json'"));
-    const std::string second = "--play sandbox --seed 3 --frames 90 --input '" + kScripts + "open_the_inventory.json' --screenshot ";
+    first_ = test::RunCommand(
+        test::GameCommand(saved, "--headless --play sandbox --seed 3 --seconds 5 --input '" + kScripts + "take_the_crate.json'"));
+    const std::string second =
+        "--play sandbox --seed 3 --frames 90 --input '" + kScripts + "open_the_inventory.json' --screenshot ";
     restoredRun_ = test::RunCommand(test::WindowedGameCommand(saved, second + "'" + (dir / "restored.png").string() + "'"));
     freshRun_ = test::RunCommand(test::WindowedGameCommand(fresh, second + "'" + (dir / "fresh.png").string() + "'"));
     restored_ = test::LoadPng((dir / "restored.png").string());

@@ -31,7 +31,8 @@ class SceneFlow : public test::ScenarioWorld {
       {"name": "Stored", "persistent": true, "active": false},
       {"name": "Lamp", "children": [{"name": "Bulb"}]},
       {"name": "Entrance", "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]},
-                                          {"type": ")" + volume + R"("}]}]})");
+                                          {"type": ")" +
+                          volume + R"("}]}]})");
     Load("house");
   }
   std::vector<Ref<GameObject>> ActiveObjects() {
@@ -82,9 +83,12 @@ TEST_F(SceneFlow, PlayerVolumesChangeSceneOnlyForThePlayer) {
     bool clean;
     bool unlocksChapter2;
   } cases[] = {
-      {"Basement", "mainmenu", true, true},        {"EndTutorial", "mainmenu", true, false},
-      {"Koshmar", "nightmare_Loading", true, false}, {"Nightmare1", "nightmare_Loading", true, false},
-      {"Nightmares", "nightmare_Loading", true, false}, {"Trailermapingyyu", "end", false, false},
+      {"Basement", "mainmenu", true, true},
+      {"EndTutorial", "mainmenu", true, false},
+      {"Koshmar", "nightmare_Loading", true, false},
+      {"Nightmare1", "nightmare_Loading", true, false},
+      {"Nightmares", "nightmare_Loading", true, false},
+      {"Trailermapingyyu", "end", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.volume);

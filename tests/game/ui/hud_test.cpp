@@ -94,7 +94,7 @@ TEST_F(HudTest, RowsShowTheRawValueAndAFillOfTheFraction) {
   EXPECT_EQ(textures[1]->rect, Rect(100, H - 55, 100, 30));
   EXPECT_EQ(textures[2]->rect, Rect(100, H - 55, 50, 30));  // 30 of 60
   EXPECT_EQ(gui().FindText("40 %")->rect.x, 180 + 110);
-  EXPECT_EQ(textures[5]->rect.width, 50);                   // 40 of 80
+  EXPECT_EQ(textures[5]->rect.width, 50);  // 40 of 80
   EXPECT_EQ(gui().FindText("10 %")->rect.x, 360 + 110);
   // The label style change lasts: it is the default skin's own label style now.
   EXPECT_EQ(gui().defaultSkin().label.fontSize, 22);
@@ -151,7 +151,8 @@ TEST(HudNetworkTest, EachPeerDrawsTheHudOfTheCharacterItsPlayerControls) {
   for (World* w : {&s.host(), &s.client(0)}) {
     World::Scope scope(*w);
     w->system<Gui>();
-    for (const char* name : {"hp", "bar"}) w->system<GuiAssets>().AddTexture({name, 31, 31, Color::White(), TextureShape::Rect, 2});
+    for (const char* name : {"hp", "bar"})
+      w->system<GuiAssets>().AddTexture({name, 31, 31, Color::White(), TextureShape::Rect, 2});
     GameObject& go = w->CreateObject("Player");
     go.AddComponent<NetworkView>();
     go.AddComponent<CharacterSystem>();

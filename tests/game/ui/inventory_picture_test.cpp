@@ -31,7 +31,8 @@ struct Shot {
     for (int y = y0; y < y0 + h; ++y)
       for (int x = x0; x < x0 + w; ++x) {
         const auto c = At(x, y);
-        if (std::abs(c[0] - rgb[0]) <= tolerance && std::abs(c[1] - rgb[1]) <= tolerance && std::abs(c[2] - rgb[2]) <= tolerance) ++n;
+        if (std::abs(c[0] - rgb[0]) <= tolerance && std::abs(c[1] - rgb[1]) <= tolerance && std::abs(c[2] - rgb[2]) <= tolerance)
+          ++n;
       }
     return n;
   }
@@ -68,10 +69,10 @@ class InventoryPicture : public ::testing::Test {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string shot = (dir / "inventory.png").string();
-    output_ = RunCommand(std::string("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' '") + GORRIM_INVENTORY_PICTURE_EXE +
-                      "' --content '" + GORRIM_SOURCE_DIR + "/content' --data-dir '" + (dir / "data").string() +
-                      "' --play sandbox --frames 60 --screenshot '" + shot + "'",
-                  code_);
+    output_ = RunCommand(std::string("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' '") +
+                             GORRIM_INVENTORY_PICTURE_EXE + "' --content '" + GORRIM_SOURCE_DIR + "/content' --data-dir '" +
+                             (dir / "data").string() + "' --play sandbox --frames 60 --screenshot '" + shot + "'",
+                         code_);
     int n = 0;
     if (unsigned char* px = stbi_load(shot.c_str(), &shot_.width, &shot_.height, &n, 4)) {
       shot_.rgba.assign(px, px + static_cast<size_t>(shot_.width) * shot_.height * 4);
@@ -98,8 +99,8 @@ constexpr std::array<int, 3> kSlot{73, 78, 98}, kFlask{74, 144, 224}, kKey{232, 
 TEST_F(InventoryPicture, TheGridShowsEachRecordInASlotWithItsPictureNameAndCount) {
   // Grid slots 0 and 1 (68 x 68 at (31, 147) and (102, 147)); their pictures, 34 x 34, sit
   // 8 pixels below each slot's top edge, centred, the names along the bottom edge.
-  EXPECT_GT(shot_.Count(31, 147, 68, 68, kSlot, 12), 600) << "slot 0's background; at its corner: " << shot_.At(32, 148)[0]
-                                                          << "," << shot_.At(32, 148)[1] << "," << shot_.At(32, 148)[2];
+  EXPECT_GT(shot_.Count(31, 147, 68, 68, kSlot, 12), 600) << "slot 0's background; at its corner: " << shot_.At(32, 148)[0] << ","
+                                                          << shot_.At(32, 148)[1] << "," << shot_.At(32, 148)[2];
   EXPECT_GT(shot_.Count(31 + 17, 147 + 8, 34, 34, kFlask), 700) << "the flask's round picture";
   EXPECT_GT(shot_.Count(102 + 17, 147 + 8, 34, 34, kKey), 250) << "the key's ring";
   EXPECT_LT(shot_.Count(102 + 17 + 12, 147 + 8 + 12, 10, 10, kKey), 10) << "the ring is hollow";

@@ -11,10 +11,10 @@ namespace gorrim {
 namespace {
 
 using test::InventoryWindowTest;
-using test::kKey;
-using test::kFlask;
 using test::kChair;
+using test::kFlask;
 using test::kGrid;
+using test::kKey;
 
 TEST_F(InventoryWindowTest, TheGridIsRebuiltWhenTheInventoryChanges) {
   OpenInventory();
@@ -123,8 +123,7 @@ TEST_F(InventoryWindowTest, ADropOutsideAnySlotChangesNothing) {
   ASSERT_EQ(slots.size(), 2u);
   const int32_t changes = bag->UpdateCount;
   // Onto the panel's background below the grid, then onto the bare screen.
-  for (Vec2 to : {Vec2{Centre(*slots[0]).x, ui().ScreenRect(*Find("HUD/HUD Canvas/Inventory")).y + 505},
-                  Vec2{1000, 80}}) {
+  for (Vec2 to : {Vec2{Centre(*slots[0]).x, ui().ScreenRect(*Find("HUD/HUD Canvas/Inventory")).y + 505}, Vec2{1000, 80}}) {
     Drag(Centre(*slots[0]), to, [&] { EXPECT_TRUE(Icon()); });
     EXPECT_FALSE(Icon());
     EXPECT_EQ(Order(), (std::vector<std::string>{"FL1x2", "FL2x1"}));
@@ -133,9 +132,8 @@ TEST_F(InventoryWindowTest, ADropOutsideAnySlotChangesNothing) {
   }
   // Without dragOnSurfaces the icon stays in the canvas's plane whatever it passes over.
   slots[0]->GetComponent<DragItem>()->dragOnSurfaces = false;
-  Drag(Centre(*slots[0]), Centre(*slots[1]), [&] {
-    EXPECT_EQ(slots[0]->GetComponent<DragItem>()->draggingPlane(), Find("HUD/HUD Canvas"));
-  });
+  Drag(Centre(*slots[0]), Centre(*slots[1]),
+       [&] { EXPECT_EQ(slots[0]->GetComponent<DragItem>()->draggingPlane(), Find("HUD/HUD Canvas")); });
 }
 
 // The bag's free places are drawn after its records, up to its slot limit, as bare slot
@@ -335,10 +333,10 @@ TEST_P(SecondGridTest, DropsExchangeRecordsUnlessTheyComeFromAShopOrGoToAnotherT
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, SecondGridTest,
-                         ::testing::Values(TypeCase{"Stock", true, true},    // a storage slot onto the player's: exchanged
-                                           TypeCase{"Stock", false, true},   // and back
-                                           TypeCase{"Shop", true, false},    // never dragged out of a shop
-                                           TypeCase{"Shop", false, false},   // a shop slot takes no drop
+                         ::testing::Values(TypeCase{"Stock", true, true},      // a storage slot onto the player's: exchanged
+                                           TypeCase{"Stock", false, true},     // and back
+                                           TypeCase{"Shop", true, false},      // never dragged out of a shop
+                                           TypeCase{"Shop", false, false},     // a shop slot takes no drop
                                            TypeCase{"Trade", false, false}));  // nor does a slot of another type
 
 // A storage box's grid: the drag is the box's trade, so the box is stored at once.

@@ -75,9 +75,9 @@ TEST(OverlaysWindow, BlurCrosshairFrameRateFadeAndTooltipsThroughRealInput) {
     if (test::RunCommand(std::string("command -v ") + tool).code != 0)
       GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
   const fs::path out = test::FreshDir("overlays_window");
-  const test::Result run = test::RunCommand(
-      "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' bash '" + std::string(GORRIM_SOURCE_DIR) +
-      "/tests/game/ui/overlays_window.sh' '" + GORRIM_EXE + "' '" + GORRIM_PICTURE_EXE + "' '" + out.string() + "'");
+  const test::Result run = test::RunCommand("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' bash '" +
+                                            std::string(GORRIM_SOURCE_DIR) + "/tests/game/ui/overlays_window.sh' '" + GORRIM_EXE +
+                                            "' '" + GORRIM_PICTURE_EXE + "' '" + out.string() + "'");
   ASSERT_EQ(run.code, 0) << run.output << ReadFile(out / "game.log");
   auto shot = [&](const char* name) {
     Image p = test::LoadPng((out / (std::string(name) + ".png")).string());

@@ -50,8 +50,10 @@ class CartNetTest : public ::testing::Test {
       const char* player = R"([{"type": "NetworkView"}, {"type": "CharacterSystem"}, {"type": "CharacterDriver"}])";
       content->AddSceneText("level", std::string(R"({"objects": [
         {"name": "Ground", "position": [0, -0.5, 0], "scale": [60, 1, 60], "components": [{"type": "BoxCollider"}]},
-        {"name": "Hero", "position": [2, 0.9, -16], "components": )") + player + R"(},
-        {"name": "Guest", "position": [0, 0.9, -15], "components": )" + player + R"(},
+        {"name": "Hero", "position": [2, 0.9, -16], "components": )") +
+                                         player + R"(},
+        {"name": "Guest", "position": [0, 0.9, -15], "components": )" +
+                                         player + R"(},
         )" + cart + "]}");
       ASSERT_TRUE(ContentLibrary::Attach(*w, std::move(content), error)) << error;
       ASSERT_TRUE(w->LoadSceneNow("level"));

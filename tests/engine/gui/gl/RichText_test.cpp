@@ -60,8 +60,8 @@ TEST(RichText, LayoutAlignsLinesAndTheBlockByAnchor) {
     TextAnchor anchor;
     float x, y;  // corner of a 4-character, 12-pixel line
   } cases[] = {
-      {TextAnchor::UpperLeft, 100, 50},    {TextAnchor::UpperCenter, 180, 50},  {TextAnchor::UpperRight, 260, 50},
-      {TextAnchor::MiddleLeft, 100, 94},   {TextAnchor::MiddleCenter, 180, 94}, {TextAnchor::LowerRight, 260, 138},
+      {TextAnchor::UpperLeft, 100, 50},  {TextAnchor::UpperCenter, 180, 50},  {TextAnchor::UpperRight, 260, 50},
+      {TextAnchor::MiddleLeft, 100, 94}, {TextAnchor::MiddleCenter, 180, 94}, {TextAnchor::LowerRight, 260, 138},
   };
   for (const auto& c : cases) {
     auto placed = RichText::Layout(RichText::Split("abcd", Color::White(), 12, true), r, c.anchor, false, TenPerChar);
@@ -86,8 +86,8 @@ TEST(RichText, LayoutBreaksLinesAndSharesABaselineWithinALine) {
 
 TEST(RichText, WrapMovesWholeWordsAndLetsALongWordOverflow) {
   const Rect r(0, 0, 60, 100);
-  auto placed = RichText::Layout(RichText::Split("one two three abcdefghij", Color::White(), 10, true), r,
-                                 TextAnchor::UpperLeft, true, TenPerChar);
+  auto placed = RichText::Layout(RichText::Split("one two three abcdefghij", Color::White(), 10, true), r, TextAnchor::UpperLeft,
+                                 true, TenPerChar);
   std::vector<std::pair<std::string, float>> got;
   for (const auto& p : placed) got.emplace_back(p.run.text, p.y);
   std::vector<std::pair<std::string, float>> want{{"one ", 0}, {"two ", 10}, {"three ", 20}, {"abcdefghij", 30}};

@@ -34,7 +34,8 @@ class CharacterWorld : public WorldFixture {
     AddTemplate(name, R"({"components": [{"type": "AudioSource"}, {"type": "CharacterController", "height": 1.8},
         {"type": "CharacterMotor", "maxFallSpeed": 40}, {"type": "Animator", "controller": ")" +
                           std::string(type == "AnimalCharacter" ? "animal" : "character") + R"("},
-        {"type": "FPSRayActive"}, {"type": ")" + type + R"(", "SoundPain": ["pain"]})" + extra + "]}");
+        {"type": "FPSRayActive"}, {"type": ")" +
+                          type + R"(", "SoundPain": ["pain"]})" + extra + "]}");
     GameObject* tmpl = world().Template(name);
     EXPECT_TRUE(tmpl);
     return world().Instantiate(*tmpl, position);

@@ -194,7 +194,7 @@ TEST_F(CharacterNetworkTest, ASeatHoldingAnotherPeersCharacterReadsFreeHere) {
     EXPECT_TRUE(seat->Active);
   });
   session_->Step(2);
-  EXPECT_FALSE(seat->Active);  // the body's identity is the host's
+  EXPECT_FALSE(seat->Active);                                          // the body's identity is the host's
   EXPECT_EQ(Body(client()).transform().parent(), &seat->transform());  // still carried along
 
   // Once the host hands the body to this peer's player, the seat is that player's to drive.

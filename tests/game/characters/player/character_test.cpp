@@ -22,7 +22,9 @@ TEST_F(CharacterWorld, AFallFasterThanTwentyUnitsASecondKillsAPlayerAndOnlyPains
     int32_t hp;
   };
   // 30 units of fall pass 20 units per second; 3 units stay well below it.
-  const Case cases[] = {{"PlayerCharacter", 30, false, 0}, {"HumanCharacter", 30, true, 100}, {"AnimalCharacter", 30, false, 0},
+  const Case cases[] = {{"PlayerCharacter", 30, false, 0},
+                        {"HumanCharacter", 30, true, 100},
+                        {"AnimalCharacter", 30, false, 0},
                         {"PlayerCharacter", 3, true, 100}};
   int n = 0;
   for (const Case& c : cases) {
@@ -113,8 +115,8 @@ TEST_F(CharacterWorld, MoveAnimationStartsAboveFourTenthsOfAUnitPerSecond) {
     const char* type;
     const char* parameter;
   };
-  for (const Case& c : {Case{"PlayerCharacter", "LowerState"}, Case{"HumanCharacter", "LowerState"},
-                        Case{"AnimalCharacter", "StateAnimation"}}) {
+  for (const Case& c :
+       {Case{"PlayerCharacter", "LowerState"}, Case{"HumanCharacter", "LowerState"}, Case{"AnimalCharacter", "StateAnimation"}}) {
     SCOPED_TRACE(c.type);
     GameObject& go = Body(std::string("Anim") + c.type, c.type, {0, 1, 0});
     world().Step();

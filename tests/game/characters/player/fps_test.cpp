@@ -24,15 +24,11 @@ TEST(CharacterMotorSpeed, TheSprintRuleBoostsSidewaysOnceAndAlongTheViewByTheCub
     float speed;
   };
   const Case cases[] = {
-      {{0, 0, 1}, 1.0f, 5.0f},
-      {{1, 0, 0}, 1.0f, 4.0f},
-      {{-1, 0, 0}, 1.0f, 4.0f},
-      {{0, 0, -1}, 1.0f, 3.0f},
-      {{0, 0, 2}, 1.0f, 5.0f},            // only the direction counts
-      {{0, 0, 1}, 1.4f, 5.0f * 2.744f},   // forward: F x b^3
-      {{1, 0, 0}, 1.4f, 4.0f * 1.4f},     // sideways: S x b
-      {{0, 0, -1}, 1.4f, 3.0f * 2.744f},
-      {{1, 0, 1}, 1.0f, 4.4174f},         // on the ellipse between 4 and 5
+      {{0, 0, 1}, 1.0f, 5.0f},           {{1, 0, 0}, 1.0f, 4.0f},    {{-1, 0, 0}, 1.0f, 4.0f},
+      {{0, 0, -1}, 1.0f, 3.0f},          {{0, 0, 2}, 1.0f, 5.0f},     // only the direction counts
+      {{0, 0, 1}, 1.4f, 5.0f * 2.744f},                               // forward: F x b^3
+      {{1, 0, 0}, 1.4f, 4.0f * 1.4f},                                 // sideways: S x b
+      {{0, 0, -1}, 1.4f, 3.0f * 2.744f}, {{1, 0, 1}, 1.0f, 4.4174f},  // on the ellipse between 4 and 5
       {{0, 0, 0}, 1.4f, 0.0f},
   };
   for (const Case& c : cases) {

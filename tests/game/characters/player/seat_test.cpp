@@ -83,7 +83,7 @@ using FootStepTest = test::CharacterWorld;
 TEST_F(FootStepTest, OneStepSoundPerStrideWalkedOnTheGround) {
   GameObject& go = Body("Walker", "HumanCharacter", {0, 1, 0},
                         R"(, {"type": "CharacterFootStep", "footSteps": ["footstep"], "delayBetweenSteps": 2})");
-  Advance(0.5f);  // settle on the floor
+  Advance(0.5f);                               // settle on the floor
   MotorOf(go).inputMoveDirection = {0, 0, 1};  // 5 units a second
   Advance(4.0f);
   // About 19 units walked (with the start-up): a sound each time 2 more were covered.

@@ -51,7 +51,7 @@ class ExplosionTest : public test::WorldFixture {
 TEST_F(ExplosionTest, DamageFallsOffLinearlyToNothingAtTheRadius) {
   HitLog& centre = Target("Centre", {0, 0, 0});
   HitLog& half = Target("Half", {5, 0, 0});
-  HitLog& edge = Target("Edge", {0, 0, 10.1f});   // its sphere still reaches into the blast
+  HitLog& edge = Target("Edge", {0, 0, 10.1f});  // its sphere still reaches into the blast
   HitLog& beyond = Target("Beyond", {0, 0, 11});
   Step();
   Blast();

@@ -118,12 +118,11 @@ TEST_F(ItemTemplatesTest, TheLandingCatalogNumbersTheGameItemsAndStampsTheirPart
 
 TEST_F(ItemTemplatesTest, EveryTemplateCopiesAndRunsWithoutErrors) {
   const std::vector<std::string> names{
-      "Door",        "Door_Locked",    "Door_Boarded", "Drawer",          "Key1_Drop",        "Key1_FPS",
-      "Key1_Thrown", "flask",          "Flask_FPS",    "Chair_Drop",      "Chair_FPS",        "Granade_Drop",
-      "Granade_FPS", "Granade_Thrown", "Crate_Drop",   "Crate_FPS",       "Crate_Ghost",      "Crate_Spawn",
-      "Crate_Placed", "Crate_Area",    "Rifle_Drop",   "Rifle_FPS",       "Rifle_Model",      "Rifle_Muzzle",
-      "Ammo_Drop",   "Hammer_Drop",    "Hammer_FPS",   "Hammer_Model",    "Shovel_Drop",      "Shovel_FPS",
-      "Shovel_Model", "Flashlight_Drop", "FlashLight_FPS", "Flashlight_Model", "Granade_Explosion"};
+      "Door",        "Door_Locked", "Door_Boarded", "Drawer",          "Key1_Drop",      "Key1_FPS",         "Key1_Thrown",
+      "flask",       "Flask_FPS",   "Chair_Drop",   "Chair_FPS",       "Granade_Drop",   "Granade_FPS",      "Granade_Thrown",
+      "Crate_Drop",  "Crate_FPS",   "Crate_Ghost",  "Crate_Spawn",     "Crate_Placed",   "Crate_Area",       "Rifle_Drop",
+      "Rifle_FPS",   "Rifle_Model", "Rifle_Muzzle", "Ammo_Drop",       "Hammer_Drop",    "Hammer_FPS",       "Hammer_Model",
+      "Shovel_Drop", "Shovel_FPS",  "Shovel_Model", "Flashlight_Drop", "FlashLight_FPS", "Flashlight_Model", "Granade_Explosion"};
   float x = -20.0f;
   for (const std::string& name : names) {
     Place(name, {x, 0.5f, 10.0f});
@@ -132,8 +131,7 @@ TEST_F(ItemTemplatesTest, EveryTemplateCopiesAndRunsWithoutErrors) {
   Step(5);
   for (const LogLine& line : log().Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
   // The crate's spawn marker replaces itself by the placed crate on its first frame.
-  for (const std::string& name : names)
-    EXPECT_EQ(Find(name + "(Clone)") != nullptr, name != "Crate_Spawn") << name;
+  for (const std::string& name : names) EXPECT_EQ(Find(name + "(Clone)") != nullptr, name != "Crate_Spawn") << name;
 }
 
 // The box a template's drawn parts fill, in its root's own space: what a player sees of it.
@@ -171,10 +169,10 @@ Extent DrawnExtent(GameObject& root) {
 // along its two longer axes, so a rifle on the rack is a rifle-sized thing and not a metre cube.
 TEST_F(ItemTemplatesTest, EveryWorldObjectIsDrawnTheSizeOfItsCollider) {
   const std::vector<std::string> names{
-      "Key1_Drop",   "flask",        "Chair_Drop",     "Granade_Drop",   "Crate_Drop", "Rifle_Drop",
-      "Ammo_Drop",   "Hammer_Drop",  "Shovel_Drop",    "Flashlight_Drop", "Flashlight", "Hammer",
-      "KeyItem1",    "Key1_Thrown",  "Granade_Thrown", "Crate_Placed",   "Crate_Area", "Drawer",
-      "Backpack",    "Storage_Box",  "Treasure_Box",   "Character_Salary_Dead"};
+      "Key1_Drop", "flask",       "Chair_Drop",     "Granade_Drop",         "Crate_Drop", "Rifle_Drop",
+      "Ammo_Drop", "Hammer_Drop", "Shovel_Drop",    "Flashlight_Drop",      "Flashlight", "Hammer",
+      "KeyItem1",  "Key1_Thrown", "Granade_Thrown", "Crate_Placed",         "Crate_Area", "Drawer",
+      "Backpack",  "Storage_Box", "Treasure_Box",   "Character_Salary_Dead"};
   constexpr float kSlack = 0.02f;
   float x = -20.0f;
   for (const std::string& name : names) {

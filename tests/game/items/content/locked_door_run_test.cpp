@@ -65,10 +65,10 @@ TEST_F(LockedDoorRun, ThePlayerTakesKeyOneThrowsItAtTheLockAndOpensTheDoor) {
   ASSERT_TRUE(keyItem);
 
   ScriptedInput script;
-  script.TapKey(0.2, KeyCode::F);                 // take the key
-  script.Key(1.0, KeyCode::LeftControl, true);    // throw it (the throw lands at the action frame)
+  script.TapKey(0.2, KeyCode::F);               // take the key
+  script.Key(1.0, KeyCode::LeftControl, true);  // throw it (the throw lands at the action frame)
   script.Key(1.1, KeyCode::LeftControl, false);
-  script.TapKey(2.5, KeyCode::F);                 // use the door
+  script.TapKey(2.5, KeyCode::F);  // use the door
   std::string error;
   ASSERT_TRUE(world().system<Input>().Play(script, error)) << error;
 
@@ -103,8 +103,8 @@ TEST_F(LockedDoorRun, ThePlayerTakesKeyOneThrowsItAtTheLockAndOpensTheDoor) {
   ASSERT_TRUE(inventory->FPSItemView);
   EXPECT_FALSE(inventory->FPSItemView->gameObject().GetComponentInChildren<FPSItemThrow>(true))
       << "the thrown key leaves the hands with the last one in the inventory";
-  EXPECT_FALSE(Find("Key1_Thrown(Clone)"));       // gone on contact
-  EXPECT_FALSE(leaf->IsOpen);                     // unlocking alone opens nothing
+  EXPECT_FALSE(Find("Key1_Thrown(Clone)"));  // gone on contact
+  EXPECT_FALSE(leaf->IsOpen);                // unlocking alone opens nothing
 
   Advance(1.0f);  // t = 3.0: the use reached the door
   EXPECT_TRUE(leaf->IsOpen);

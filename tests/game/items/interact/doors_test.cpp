@@ -97,7 +97,7 @@ struct KeyCase {
   const char* touched;  // name of the object the key model falls on
   int fits;             // which KeyN flag the key carries
   bool unlocks;
-  bool firstKeyLine;    // "dd"
+  bool firstKeyLine;  // "dd"
 };
 
 class KeyContactTest : public DoorTest, public ::testing::WithParamInterface<KeyCase> {};

@@ -88,13 +88,12 @@ TEST_P(KeyPairTest, KeyPairChecker) {
   EXPECT_EQ(area->KeyPairChecker(c.item), c.accepted);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Areas, KeyPairTest,
-    ::testing::Values(KeyPairCase{{""}, {""}, true},               // the default accepts the default
-                      KeyPairCase{{}, {""}, true},                 // an empty list is the default
-                      KeyPairCase{{""}, {"crate"}, false},         // a key the area does not list
-                      KeyPairCase{{"crate", "box"}, {"lamp", "box"}, true},
-                      KeyPairCase{{"crate"}, {}, false}));
+INSTANTIATE_TEST_SUITE_P(Areas, KeyPairTest,
+                         ::testing::Values(KeyPairCase{{""}, {""}, true},        // the default accepts the default
+                                           KeyPairCase{{}, {""}, true},          // an empty list is the default
+                                           KeyPairCase{{""}, {"crate"}, false},  // a key the area does not list
+                                           KeyPairCase{{"crate", "box"}, {"lamp", "box"}, true},
+                                           KeyPairCase{{"crate"}, {}, false}));
 
 TEST_F(UsePointTest, TouchRemovedObjectsAndTheNoteZone) {
   // A pick-up-on-touch object goes only for the configured tag.
