@@ -31,7 +31,7 @@ void GUIItemLoader::OnUpdate() { UpdateFunction(); }
 
 void GUIItemLoader::UpdateFunction() {
   CharacterInventory* inventory = currentInventory.get();
-  if (!inventory || inventory->UpdateCount == updateTmp) return;
+  if (!inventory || (inventory == shownFor_.get() && inventory->UpdateCount == updateTmp)) return;
   updateTmp = inventory->UpdateCount;
   UpdateGUIInventory();
 }
@@ -54,6 +54,7 @@ void GUIItemLoader::UpdateGUIInventory() {
   CharacterInventory* inventory = currentInventory.get();
   if (!inventory) return;
   if (!Canvas) return;
+  shownFor_ = currentInventory;
   Clear();
   // Copied: a slot's creation hooks must not be able to change the list under the walk.
   const std::vector<ItemCollectorPtr> records = inventory->Items;

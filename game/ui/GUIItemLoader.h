@@ -19,9 +19,10 @@
 // the inventory's LimitedSlot when it is Limited, else to the end of the last row (a whole
 // row when that one is full), and never more than kMaxEmptySlots. Off, the grid shows the records only.
 //
-// Triggers: enabling the loader rebuilds; every frame, when an inventory is set and its
-// UpdateCount differs from the count last shown, the new count is stored and the grid
-// rebuilt. Slot objects never outlive a rebuild.
+// Triggers: enabling the loader rebuilds; every frame, when an inventory is set and it is not
+// the one last shown or its UpdateCount differs from the count last shown, the new count is
+// stored and the grid rebuilt (so a bag that never changed still shows its free places).
+// Slot objects never outlive a rebuild.
 #include <cstdint>
 #include <string>
 
@@ -51,7 +52,7 @@ class GUIItemLoader : public Component {
   void AddItemToRaw(const ItemCollectorPtr& item);
   // Removes every slot and starts again at the first row and column.
   void Clear();
-  // Rebuilds when the inventory's change count moved since the last rebuild it caused.
+  // Rebuilds when the inventory is another than last shown or its change count moved since.
   void UpdateFunction();
 
   void OnEnable() override;
@@ -65,6 +66,7 @@ class GUIItemLoader : public Component {
 
  protected:
   int32_t updateTmp = 0;
+  Ref<CharacterInventory> shownFor_;  // the inventory of the last rebuild
   int32_t numRaw = 0;
   int32_t numItem = 0;
 };

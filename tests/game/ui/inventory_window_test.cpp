@@ -175,6 +175,16 @@ TEST_F(InventoryWindowTest, EmptySlotsAreDrawnUpToTheLimitAndTakeADraggedRecord)
   EXPECT_TRUE(EmptySlots().empty());
 }
 
+// A bag that never changed since the character was given it still shows its free places: the
+// grid is built for the inventory it is handed, not only when that inventory's count moves.
+TEST_F(InventoryWindowTest, AnEmptyBagShowsItsFreePlaces) {
+  ASSERT_TRUE(bag->Limited);
+  ASSERT_TRUE(bag->Items.empty());
+  OpenInventory();
+  EXPECT_TRUE(GridSlots().empty());
+  EXPECT_EQ(EmptySlots().size(), static_cast<size_t>(bag->LimitedSlot));
+}
+
 // A storage box's grid with its free places: the bag's record moves into the box and back,
 // each time into an empty slot of the other side, and the box is stored after each move.
 TEST_F(InventoryWindowTest, ARecordMovesBetweenTheBagAndEmptySlotsOfAStorageBox) {
