@@ -5,6 +5,7 @@ function(gorrim_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   gorrim_target_defaults(${name})
+  gorrim_precompile(${name} HEADERS <gtest/gtest.h>)
   target_compile_definitions(${name} PRIVATE GORRIM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # SERIAL: the tests run alone (games in windows of their own, several processes each), so a
   # small machine running the rest in parallel does not starve their frames and timeouts.

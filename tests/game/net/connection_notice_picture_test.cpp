@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "tests/engine/app/GameRun.h"
-#include "tests/game/net/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 
 namespace gorrim {
 namespace {

@@ -16,7 +16,7 @@
 
 #include "engine/net/MasterProtocol.h"
 #include "engine/net/UdpSocket.h"
-#include "tests/game/net/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 
 namespace gorrim {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "engine/prefs/KeyValueStore.h"
 #include "tests/engine/prefs/TempDir.h"
-#include "tests/game/net/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 
 namespace gorrim {
 namespace {

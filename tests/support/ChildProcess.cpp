@@ -1,4 +1,4 @@
-#include "tests/game/net/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 
 #include <fcntl.h>
 #include <netinet/in.h>
