@@ -37,7 +37,12 @@ struct Arena {
   GameObject* player = nullptr;
 };
 
-Arena Build(int n, Mode mode) {
+// Agents stand on a square grid of lanes 8 m apart. Spread out, the field grows with their
+// number, so each agent has as many neighbours at 5,000 as at 1,000 and the growth of the cost
+// is the growth of the work per agent. Packed, they share a 340 m square (the lanes close up
+// past 42 x 42 agents: 4.8 m for 5,000, about three times the density), which is how the
+// benchmark measured growth before.
+Arena Build(int n, Mode mode, bool packed) {
   RegisterAllTypes();
   Layers::SetName(9, "Scene");
   Layers::SetName(10, "Player");
@@ -49,7 +54,11 @@ Arena Build(int n, Mode mode) {
   GameObject& floor = w.CreateObject("Floor");
   floor.SetLayer(9);
   floor.transform().SetPosition({0, -0.5f, 0});
-  floor.AddComponent<BoxCollider>()->SetSize({400, 1, 400});
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+  const float spacing = packed ? std::min(8.0f, 340.0f / static_cast<float>(side)) : 8.0f;
+  // Half the floor's side: the 400 m floor of the packed field, or room for the spread grid.
+  const float half = std::max(200.0f, static_cast<float>(side) * spacing * 0.5f + 30.0f);
+  floor.AddComponent<BoxCollider>()->SetSize({2 * half, 1, 2 * half});
   w.system<Physics>().SyncTransforms();
   w.system<Navigation>().BuildFromScene(LayerMask::Bit(9));
   GameObject& player = w.CreateObject("Player");
@@ -59,12 +68,9 @@ Arena Build(int n, Mode mode) {
   pbox->SetSize({0.6f, 2, 0.6f});
   pbox->SetCenter({0, 1, 0});
   a.player = &player;
-  // A square grid of lanes over the field, at most 8 m apart.
-  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
-  const float spacing = std::min(8.0f, 340.0f / static_cast<float>(side));
   for (int i = 0; i < n; ++i) {
-    float x = static_cast<float>(i % side) * spacing - 170.0f;
-    float z = static_cast<float>(i / side) * spacing - 190.0f;
+    float x = static_cast<float>(i % side) * spacing - (half - 30.0f);
+    float z = static_cast<float>(i / side) * spacing - (half - 10.0f);
     GameObject& go = w.CreateObjectHeld("Agent" + std::to_string(i));
     go.tag = "Enemy";
     go.SetLayer(11);
@@ -108,7 +114,7 @@ Arena Build(int n, Mode mode) {
     w.Activate(go);
   }
   if (mode == Mode::Crowd) w.CreateObject("Crowd").AddComponent<MassiveAIController>();
-  player.transform().SetPosition(mode == Mode::Chase || mode == Mode::Crowd ? Vec3(0, 0, 0) : Vec3(190, 0, 190));
+  player.transform().SetPosition(mode == Mode::Chase || mode == Mode::Crowd ? Vec3(0, 0, 0) : Vec3(half - 10, 0, half - 10));
   w.StepFrames(2);
   if (mode == Mode::Chase)
     for (auto* ai : w.FindObjectsOfType<node_AIMovement>()) ai->pursuePlayer(true);
@@ -118,7 +124,7 @@ Arena Build(int n, Mode mode) {
 
 void Run(benchmark::State& state, Mode mode) {
   int n = static_cast<int>(state.range(0));
-  Arena a = Build(n, mode);
+  Arena a = Build(n, mode, state.range(1) != 0);
   for (auto _ : state) a.world->Step();
   state.counters["agents"] = n;
   state.counters["per_agent_us"] =
@@ -135,10 +141,17 @@ void BM_CrowdCharactersHunting(benchmark::State& s) { Run(s, Mode::Crowd); }
 // one, and the frames of a chase grow cheaper or dearer as the crowd closes in, so sizes would
 // not compare like for like.
 constexpr int kFrames = 300;
-BENCHMARK(BM_BareNavAgents)->Arg(1)->Arg(100)->Arg(1000)->Arg(5000)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AiAgentsPatrolling)->Arg(1)->Arg(100)->Arg(1000)->Arg(5000)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AiAgentsChasing)->Arg(1)->Arg(100)->Arg(1000)->Arg(5000)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CrowdCharactersHunting)->Arg(1)->Arg(100)->Arg(1000)->Arg(5000)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+// 1, 100 and 1,000 agents stand alike spread or packed; 5,000 is measured both ways.
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"agents", "packed"});
+  for (int n : {1, 100, 1000, 5000}) b->Args({n, 0});
+  b->Args({5000, 1});
+  b->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_BareNavAgents)->Apply(Sizes);
+BENCHMARK(BM_AiAgentsPatrolling)->Apply(Sizes);
+BENCHMARK(BM_AiAgentsChasing)->Apply(Sizes);
+BENCHMARK(BM_CrowdCharactersHunting)->Apply(Sizes);
 
 }  // namespace
 }  // namespace gorrim

@@ -179,9 +179,16 @@ class World {
   template <class T>
   std::vector<T*> FindObjectsOfType() const {
     std::vector<T*> out;
+    FindObjectsOfType(out);
+    return out;
+  }
+  // The same into `out`, emptied first: a caller that keeps `out` from frame to frame
+  // allocates nothing once it has room for them all.
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& out) const {
+    out.clear();
     for (const TypedComponent& t : OfType(typeid(T), &CastTo<T>))
       if (!t.object->isTemplate_ && t.object->activeInHierarchy()) out.push_back(static_cast<T*>(t.component));
-    return out;
   }
   // Every live scene object (active or not), in creation order.
   std::vector<GameObject*> AllObjects() const;

@@ -61,6 +61,11 @@ PhysicsImpl::PhysicsImpl(World& w) : world(w) {
   config = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
+  // A moving body's broadphase bounds reach ahead of it by its own half size, so a body that
+  // walks (an agent moved by navigation every frame) is re-filed in Bullet's tree and tested
+  // for new pairs every several steps instead of on every step. Pairs only decide which bodies
+  // are tested for contact; the contacts themselves are exact.
+  broadphase->setVelocityPrediction(1.0f);
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   dynamics->setGravity(ToBt(gravity));

@@ -211,8 +211,16 @@ struct LoudProbe : Probe {};
 // change is followed by a lookup, so a list left over from before the change shows.
 TEST_F(CoreTest, LookupsByTypeFollowEveryChangeToTheScene) {
   TypeRegistry::Global().Register<LoudProbe>("LoudProbe");
-  auto found = [&] { return world.FindObjectsOfType<Probe>(); };
   using List = std::vector<Probe*>;
+  // A list kept from call to call and filled in place (as a per-frame caller does) must hold
+  // what a new one does, not what the call before left in it.
+  List kept;
+  auto found = [&] {
+    List fresh = world.FindObjectsOfType<Probe>();
+    world.FindObjectsOfType(kept);
+    EXPECT_EQ(kept, fresh);
+    return fresh;
+  };
   EXPECT_EQ(found(), List{});
   EXPECT_EQ(world.FindObjectOfType<Probe>(), nullptr);
 
