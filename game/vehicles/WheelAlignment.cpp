@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 
 namespace gorrim {
@@ -28,7 +29,24 @@ void WheelAlignment::OnUpdate() {
 
   const Quat local = math::Euler({0, wheel->steerAngle, 0}) * math::Euler({RotationValue, 0, 0});
   transform().SetRotation(placement.rotation() * local);
-  RotationValue = std::fmod(RotationValue + wheel->rpm() * 6.0f * w.deltaTime(), 360.0f);
+  // The physics turns a wheel only on a body it moves; a kinematic body is moved from outside
+  // (the host's pose on a client), so its wheels' revolutions come from that motion. Reading
+  // the body's velocity was the other way, but a body placed from outside reports none.
+  const float dt = w.deltaTime();
+  const Rigidbody* body = wheel->attachedRigidbody();
+  float rpm = wheel->rpm();
+  if (body && body->isKinematic) {
+    rpm = 0;
+    const float circumference = 2.0f * math::kPi * wheel->radius;
+    if (hasLastCentre_ && dt > 0 && circumference > 0) {
+      const Vec3 rolling = placement.rotation() * (math::AngleAxis(wheel->steerAngle, math::kUp) * math::kForward);
+      const float speed = glm::dot(centre - lastCentre_, rolling) / dt;
+      if (std::isfinite(speed)) rpm = speed / circumference * 60.0f;
+    }
+  }
+  hasLastCentre_ = math::IsFinite(centre);
+  lastCentre_ = centre;
+  RotationValue = std::fmod(RotationValue + rpm * 6.0f * dt, 360.0f);
 
   WheelHit ground;
   if (SlipTemplate && wheel->GetGroundHit(ground) && std::fabs(ground.sidewaysSlip) > kSlipLimit)

@@ -4,9 +4,11 @@
 // only. The cart is the game's own, read from the training level.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/net/LoopbackSession.h"
 #include "engine/net/Network.h"
@@ -18,6 +20,7 @@
 #include "game/characters/CharacterSystem.h"
 #include "game/characters/FPSRayActive.h"
 #include "game/characters/Seat.h"
+#include "game/vehicles/WheelAlignment.h"
 #include "game/vehicles/WheelVehicle.h"
 
 namespace gorrim {
@@ -66,6 +69,22 @@ class CartNetTest : public ::testing::Test {
   World& C() { return s.client(0); }
   static Vec3 CartAt(World& w) { return w.Find("Cart")->transform().position(); }
   static CharacterDriver& Driver(World& w, const char* who) { return *w.Find(who)->GetComponent<CharacterDriver>(); }
+  // The accumulated spin of each of the cart's four wheel models, in degrees.
+  static std::vector<float> Spins(World& w) {
+    std::vector<float> spins;
+    for (const WheelAlignment* m : w.FindObjectsOfType<WheelAlignment>()) spins.push_back(m->rotationValue());
+    EXPECT_EQ(spins.size(), 4u);
+    return spins;
+  }
+  // The mean forward spin of the wheel models since `last` (a frame turns a wheel by far less
+  // than half a turn), which becomes the current spins.
+  static float SpunSince(World& w, std::vector<float>& last) {
+    const std::vector<float> now = Spins(w);
+    float sum = 0;
+    for (size_t i = 0; i < now.size() && i < last.size(); ++i) sum += std::remainder(now[i] - last[i], 360.0f);
+    last = now;
+    return now.empty() ? 0 : sum / static_cast<float>(now.size());
+  }
   static Seat& SeatOf(World& w) { return *w.Find("Cart/Seat")->GetComponent<Seat>(); }
   // `who` uses the seat's back on its own peer, as the use key does.
   void GetIn(World& w, const char* who) {
@@ -92,7 +111,18 @@ TEST_F(CartNetTest, TheHostDrivesAndTheClientSeesTheCartMoveWithItsDriverAboard)
   GetIn(H(), "Hero");
   s.Step(3);
   EXPECT_EQ(Driver(C(), "Hero").DrivingSeat.get(), &SeatOf(C())) << "the announcement seats the host's player on the client";
-  Hold(H(), "Hero", {0, 1}, 120);
+  // The tyres roll on both peers: on the client, whose cart only follows the host's pose, by
+  // as much as on the host, whose physics turns them.
+  float hostSpin = 0, clientSpin = 0;
+  std::vector<float> lastH = Spins(H()), lastC = Spins(C());
+  for (int i = 0; i < 120; ++i) {
+    Hold(H(), "Hero", {0, 1}, 1);
+    hostSpin += SpunSince(H(), lastH);
+    clientSpin += SpunSince(C(), lastC);
+  }
+  EXPECT_GT(hostSpin, 2 * 360.0f) << "driven forward, the host's wheels roll ahead";
+  EXPECT_GT(clientSpin, hostSpin * 0.7f) << "the client's tyres spin with the cart's motion";
+  EXPECT_LT(clientSpin, hostSpin * 1.3f);
   s.Step(10);
   const Vec3 host = CartAt(H()), client = CartAt(C());
   EXPECT_GT(host.z - start.z, 3.0f) << "driven forward";
