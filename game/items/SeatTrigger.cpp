@@ -28,8 +28,7 @@ void SeatTrigger::Pickup(CharacterSystem* character) {
   if (!character || !Free()) return;
   CharacterDriver* driver = character->gameObject().GetComponent<CharacterDriver>();
   if (!driver || driver->DrivingSeat) return;
-  s->GetIn(driver);
-  driver->OnVehicle(s->VehicleID(), s->SeatID, true);
+  driver->GetIn(*s);
 }
 
 }  // namespace gorrim

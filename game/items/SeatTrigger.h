@@ -1,8 +1,8 @@
 #pragma once
 // The way into a seat: a use point on a vehicle. Looked at while the seat is free, it shows
 // `ActiveText`; used by a character on foot with a CharacterDriver while the seat is free, it
-// seats that character (Seat::GetIn) and announces it to the other peers
-// (CharacterDriver::OnVehicle). Leaving is the driver's (the use key again, OutVehicle).
+// seats that character and announces it to the other peers (CharacterDriver::GetIn). Leaving is the driver's (the use key again,
+// OutVehicle).
 #include "engine/core/Ref.h"
 #include "game/items/ObjectTrigger.h"
 

@@ -173,5 +173,32 @@ TEST_F(CartNetTest, AClientDriverDrivesTheHostsCartAndNobodyElseCan) {
   EXPECT_LT(glm::length(CartAt(H()) - stopped), 0.05f) << "left alone, the cart stops";
 }
 
+// Both players use the one seat in the same frame: the host seats its own player first and
+// refuses the client's, which takes its player out again and back where it stood, and shows
+// the host's player in the seat as everyone else does.
+TEST_F(CartNetTest, AGetInTheHostRefusesPutsTheClientsPlayerBackOnFoot) {
+  const Vec3 stood = C().Find("Guest")->transform().position();
+  GetIn(H(), "Hero");
+  GetIn(C(), "Guest");
+  EXPECT_EQ(Driver(C(), "Guest").DrivingSeat.get(), &SeatOf(C())) << "seated at once on its own peer";
+  s.Step(6);
+  EXPECT_EQ(SeatOf(H()).passenger.get(), &Driver(H(), "Hero"));
+  EXPECT_FALSE(Driver(H(), "Guest").DrivingSeat) << "the host never seats the second comer";
+  EXPECT_GT(H().system<Network>().refusals().total(1), 0);
+
+  CharacterDriver& guest = Driver(C(), "Guest");
+  EXPECT_FALSE(guest.DrivingSeat) << "the client's player is on foot again";
+  EXPECT_EQ(guest.transform().parent(), nullptr) << "and no longer rides on the seat";
+  EXPECT_LT(glm::length(guest.transform().position() - stood), 0.05f) << "where it stood before";
+  EXPECT_EQ(SeatOf(C()).passenger.get(), &Driver(C(), "Hero")) << "the seat is the host's player's here too";
+  EXPECT_EQ(Driver(C(), "Hero").transform().parent(), &SeatOf(C()).transform());
+
+  // The host's player drives off; the client's player stays behind, on foot.
+  Hold(H(), "Hero", {0, 1}, 60);
+  s.Step(5);
+  EXPECT_LT(glm::length(C().Find("Guest")->transform().position() - stood), 0.5f);
+  EXPECT_LT(glm::length(H().Find("Guest")->transform().position() - stood), 0.5f) << "and the host sees it there";
+}
+
 }  // namespace
 }  // namespace gorrim
