@@ -19,6 +19,8 @@
 #include "game/items/ItemManager.h"
 #include "game/items/ItemStocker.h"
 #include "game/net/GameManager.h"
+#include "game/ui/DropSwapItem.h"
+#include "game/ui/GUIItemCollector.h"
 #include "tests/game/items/ItemsContent.h"
 
 namespace gorrim {
@@ -172,6 +174,43 @@ TEST_F(StorageNetTest, AClientMovesRecordsIntoEmptySlotsOfTheBoxAndOfItsBag) {
                                                            ItemStocker::kEmptySlot, ItemStocker::kEmptySlot);
   });
   s.Step(4);
+  both("FL1,|1,|-1,|-1,", "FL0,|5,|-1,|-1,");
+}
+
+// The same moves as the player makes them in the trade panel on the client: a bag slot
+// dropped onto an empty place of the box's grid, then the box's slot onto an empty place of
+// the bag's. The host carries each out and every copy of the box and the bag agrees.
+TEST_F(StorageNetTest, AClientsDropsOntoEmptySlotsMoveTheRecordsOnEveryPeer) {
+  GuestHoldsAKeyAndOpensTheBox("FL0,|5,|-1,|-1,");
+  // A grid slot of `inventory` on the client, showing `record` (none: a free place).
+  auto slot = [&](CharacterInventory* inventory, ItemCollectorPtr record, const char* type) {
+    GameObject& go = C().CreateObject("Slot");
+    auto* s = go.AddComponent<GUIItemCollector>();
+    s->Item = std::move(record);
+    s->currentInventory = inventory;
+    s->Type = type;
+    go.AddComponent<DropSwapItem>();
+    return &go;
+  };
+  auto drop = [&](GameObject* from, GameObject* onto) {
+    On(C(), [&] {
+      PointerEventData data;
+      data.pointerDrag = from;
+      onto->GetComponent<DropSwapItem>()->OnDrop(data);
+    });
+    s.Step(4);
+  };
+  auto both = [&](const char* box, const char* bag) {
+    for (World* w : {&H(), &C()}) {
+      SCOPED_TRACE(w == &H() ? "host" : "client");
+      EXPECT_EQ(Box(*w).inventory->GetItemDataText(), box);
+      EXPECT_EQ(Bag(*w)->GetItemDataText(), bag);
+    }
+  };
+  CharacterInventory* box = Box(C()).inventory.get();
+  drop(slot(Bag(C()), Bag(C())->Items[0], GUIItemCollector::kInventory), slot(box, nullptr, GUIItemCollector::kStock));
+  both("FL0,FL1,|5,1,|-1,-1,|-1,-1,", "|||");
+  drop(slot(box, box->Items[0], GUIItemCollector::kStock), slot(Bag(C()), nullptr, GUIItemCollector::kInventory));
   both("FL1,|1,|-1,|-1,", "FL0,|5,|-1,|-1,");
 }
 
