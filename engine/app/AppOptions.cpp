@@ -13,6 +13,27 @@
 
 namespace gorrim {
 
+bool ParseWindowSize(std::string_view text, int& width, int& height) {
+  const size_t x = text.find_first_of("xX");
+  if (x == std::string_view::npos) return false;
+  auto number = [](std::string_view digits, int& out) {
+    if (digits.empty() || digits.size() > 5) return false;
+    int v = 0;
+    for (char c : digits) {
+      if (c < '0' || c > '9') return false;
+      v = v * 10 + (c - '0');
+    }
+    if (v < 1 || v > kMaxWindowSide) return false;
+    out = v;
+    return true;
+  };
+  int w = 0, h = 0;
+  if (!number(text.substr(0, x), w) || !number(text.substr(x + 1), h)) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
 ParseOutcome ParseAppOptions(int argc, const char* const* argv, AppOptions& out, int& exitCode) {
   CLI::App app{"Gorrim: a first-person horror and stealth game.", "gorrim"};
   AppOptions o;
@@ -38,6 +59,11 @@ ParseOutcome ParseAppOptions(int argc, const char* const* argv, AppOptions& out,
   app.add_option("--screenshot", o.screenshot,
                  "Write a PNG of frame N (--frames N; with only --seconds, the last frame; else the first) to FILE and exit; "
                  "needs a display (e.g. xvfb-run)");
+  std::string windowText;
+  auto* window = app.add_option("--window", windowText,
+                                "Window size in pixels, e.g. 800x450 or 2400x1080 (default 1280x720); the menus and the HUD "
+                                "scale to it. Headless, the screen the GUI is laid out for")
+                     ->type_name("WxH");
   std::string hostText, connectText, masterText;
   auto* host = app.add_option("--host", hostText,
                               "Host a game of the --play level (default sandbox) on PORT (default 25000; 0 picks a free one). "
@@ -77,6 +103,14 @@ ParseOutcome ParseAppOptions(int argc, const char* const* argv, AppOptions& out,
     return ParseOutcome::Exit;
   };
   std::string error;
+  if (window->count()) {
+    int w = 0, h = 0;
+    if (!ParseWindowSize(windowText, w, h))
+      return refuse("--window " + windowText + ": expected WIDTHxHEIGHT, each 1 to " + std::to_string(kMaxWindowSide) +
+                    " pixels (e.g. 800x450)");
+    o.windowWidth = w;
+    o.windowHeight = h;
+  }
   if (host->count()) {
     int port = 25000;
     if (!hostText.empty() && !net::ParsePort(hostText, 0, port, error)) return refuse("--host: " + error);

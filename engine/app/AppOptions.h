@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gorrim {
@@ -19,6 +20,9 @@ struct AppOptions {
   bool memoryStore = false;  // keep the saved data in memory only (nothing read or written on disk)
   std::string contentDir;    // empty: the default content folder
   std::string logLevel = "info";
+  // --window WxH: the window's size in pixels, and the screen a headless run lays out for;
+  // absent: 1280 x 720. The GUI and the canvases scale their layout to it.
+  std::optional<int> windowWidth, windowHeight;
   bool freshStore = false;  // start with a new store beside an unreadable one
   std::string inputFile;    // scripted input timeline replayed from the first scene on
   std::string recordFile;   // the input the run received, written as a timeline at exit
@@ -44,6 +48,12 @@ struct AppOptions {
 };
 
 enum class ParseOutcome { Run, Exit };
+
+// The largest window side --window accepts (the screen's own limit).
+inline constexpr int kMaxWindowSide = 16384;
+// Reads "WIDTHxHEIGHT" (decimal, each 1..kMaxWindowSide); false, leaving the outputs, on
+// anything else.
+bool ParseWindowSize(std::string_view text, int& width, int& height);
 
 // Parses argv. On --help / --version prints and returns Exit with code 0; on a bad argument
 // prints one line naming the problem plus the usage to stderr and returns Exit with code 2.

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/app/WindowedRunner.h"
+#include "engine/core/ScreenState.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 
@@ -60,6 +61,8 @@ std::unique_ptr<KeyValueStore> OpenStore(const AppOptions& o, World& world, bool
 
 }  // namespace
 
+static_assert(kMaxWindowSide == ScreenState::kMaxScreenSize, "--window accepts exactly the sizes the screen takes");
+
 int RunGame(const AppOptions& o, const RunHooks& hooks) {
   LogLevel level = LogLevel::Info;
   Log::ParseLevel(o.logLevel, level);
@@ -78,6 +81,8 @@ int RunGame(const AppOptions& o, const RunHooks& hooks) {
   // window and take the pointer through the same input as a scripted (headless) run.
   world.system<UiSystem>();
   world.system<Input>().ForceTouch(o.touch);
+  // The window opens at the screen's size; a headless run lays its GUI out for it as well.
+  if (o.windowWidth && o.windowHeight) world.system<ScreenState>().SetSize(*o.windowWidth, *o.windowHeight);
 
   std::string error;
   std::unique_ptr<WindowedRunner> window;

@@ -1,8 +1,10 @@
 #include "engine/gui/Gui.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Screen.h"
+#include "engine/core/ScreenState.h"
 #include "engine/gui/GuiAssets.h"
 #include "engine/input/Input.h"
 
@@ -55,6 +57,35 @@ Gui::Gui(World& world) : world_(world) {}
 Vec2 Gui::ToInputPosition(Vec2 p) { return {p.x, static_cast<float>(Screen::height()) - p.y}; }
 Vec2 Gui::FromInputPosition(Vec2 p) { return {p.x, static_cast<float>(Screen::height()) - p.y}; }
 
+float Gui::scale() const {
+  const ScreenState* s = world_.findSystem<ScreenState>();
+  const int w = s ? s->width() : ScreenState::kDefaultWidth, h = s ? s->height() : ScreenState::kDefaultHeight;
+  const float f = scaler.Factor(w, h);
+  return f > 0 && std::isfinite(f) ? f : 1.0f;
+}
+
+Vec2 Gui::virtualSize() const {
+  const ScreenState* s = world_.findSystem<ScreenState>();
+  const int w = s ? s->width() : ScreenState::kDefaultWidth, h = s ? s->height() : ScreenState::kDefaultHeight;
+  const float f = scale();
+  return {std::round(static_cast<float>(w) / f), std::round(static_cast<float>(h) / f)};
+}
+
+Vec2 Gui::ScreenToGui(Vec2 p) const {
+  const float f = inPass_ ? scale_ : scale();
+  return {p.x / f, p.y / f};
+}
+
+Rect Gui::ScreenToGui(const Rect& r) const {
+  const float f = inPass_ ? scale_ : scale();
+  return {r.x / f, r.y / f, r.width / f, r.height / f};
+}
+
+Rect Gui::GuiToScreen(const Rect& r) const {
+  const float f = inPass_ ? scale_ : scale();
+  return {r.x * f, r.y * f, r.width * f, r.height * f};
+}
+
 void Gui::OnFrameBegin() {
   lastFrame_.swap(commands_);
   commands_.clear();
@@ -63,21 +94,23 @@ void Gui::OnFrameBegin() {
 void Gui::CollectEvents(std::vector<GuiEvent>& out) const {
   const Input* in = world_.findSystem<Input>();
   if (!in) return;
-  const Vec2 pointer = FromInputPosition(in->mousePosition());
+  // Positions and motion in virtual pixels, as the controls' rectangles are.
+  const float f = scale_;
+  const Vec2 pointer = FromInputPosition(in->mousePosition()) / f;
   for (int b = 0; b < 3; ++b)
     if (in->GetMouseButtonDown(b)) out.push_back({GuiEventType::MouseDown, pointer, {}, b, KeyCode::None, {}});
   const Vec2 d = in->pointerDelta();
   if ((d.x != 0 || d.y != 0) && (in->GetMouseButton(0) || in->GetMouseButton(1)))
-    out.push_back({GuiEventType::MouseDrag, pointer, {d.x, -d.y}, 0, KeyCode::None, {}});
+    out.push_back({GuiEventType::MouseDrag, pointer, Vec2{d.x, -d.y} / f, 0, KeyCode::None, {}});
   for (int b = 0; b < 3; ++b)
     if (in->GetMouseButtonUp(b)) out.push_back({GuiEventType::MouseUp, pointer, {}, b, KeyCode::None, {}});
   // The first finger acts as the pointer on touch screens.
   if (!in->touches().empty()) {
     const Touch& t = in->touches().front();
-    const Vec2 p = FromInputPosition(t.position);
+    const Vec2 p = FromInputPosition(t.position) / f;
     if (t.phase == TouchPhase::Began) out.push_back({GuiEventType::MouseDown, p, {}, 0, KeyCode::None, {}});
     if (t.phase == TouchPhase::Moved)
-      out.push_back({GuiEventType::MouseDrag, p, {t.deltaPosition.x, -t.deltaPosition.y}, 0, KeyCode::None, {}});
+      out.push_back({GuiEventType::MouseDrag, p, Vec2{t.deltaPosition.x, -t.deltaPosition.y} / f, 0, KeyCode::None, {}});
     if (t.phase == TouchPhase::Ended) out.push_back({GuiEventType::MouseUp, p, {}, 0, KeyCode::None, {}});
   }
   const Vec2 wheel = in->mouseScrollDelta();
@@ -92,11 +125,14 @@ void Gui::CollectEvents(std::vector<GuiEvent>& out) const {
 }
 
 bool Gui::OnGui() {
+  // One scale for the whole frame: every pass must see the same layout.
+  scale_ = scale();
   std::vector<GuiEvent> events;
   events.push_back({GuiEventType::Layout, {}, {}, 0, KeyCode::None, {}});
   CollectEvents(events);
   const Input* in = world_.findSystem<Input>();
-  GuiEvent repaint{GuiEventType::Repaint, in ? FromInputPosition(in->mousePosition()) : Vec2{-1, -1}, {}, 0, KeyCode::None, {}};
+  GuiEvent repaint{
+      GuiEventType::Repaint, in ? FromInputPosition(in->mousePosition()) / scale_ : Vec2{-1, -1}, {}, 0, KeyCode::None, {}};
   events.push_back(repaint);
   passes_ = 0;
   for (const GuiEvent& e : events) {
@@ -114,7 +150,8 @@ void Gui::RunPass(const GuiEvent& e) {
   current_ = nullptr;
   color = Color::White();
   depth = 0;
-  screen_ = Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+  const Vec2 size = virtualSize();
+  screen_ = Rect(0, 0, size.x, size.y);
   groups_.clear();
   idUses_.clear();
   inPass_ = true;
@@ -152,19 +189,29 @@ void Gui::Draw(GuiCommandKind kind, const Rect& screen, std::string_view text, c
   if (inPass_ && !repainting()) return;
   GuiCommand c;
   c.kind = kind;
-  c.rect = screen;
   c.text = std::string(text);
   c.runs = style.richText ? ParseRichText(c.text, style.textColor) : std::vector<TextRun>{{c.text, style.textColor}};
   if (c.text.empty()) c.runs.clear();
   for (const TextRun& r : c.runs) c.plainText += r.text;
   c.style = style;
   c.color = color;
-  c.depth = depth;
-  if (!groups_.empty()) c.clip = groups_.back().clip;
+  Finish(c, screen);
   c.hover = hover;
   c.active = active;
   c.on = on;
   commands_.push_back(std::move(c));
+}
+
+void Gui::Finish(GuiCommand& c, const Rect& virtualRect) const {
+  const float f = inPass_ ? scale_ : scale();
+  auto scaled = [f](const Rect& r) { return Rect{r.x * f, r.y * f, r.width * f, r.height * f}; };
+  c.rect = scaled(virtualRect);
+  c.depth = depth;
+  if (!groups_.empty()) c.clip = scaled(groups_.back().clip);
+  // The text grows and shrinks with its box, so it fits the box as it does at the
+  // reference size instead of overflowing it or being clipped.
+  if (f != 1.0f) c.style.fontSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(c.style.fontSize) * f)));
+  c.scale = f;
 }
 
 void Gui::Record(GuiCommand command) {
@@ -254,10 +301,8 @@ void Gui::DrawTexture(const Rect& r, const Texture* texture) {
   if (!texture || (inPass_ && !repainting())) return;
   GuiCommand c;
   c.kind = GuiCommandKind::Texture;
-  c.rect = ToScreen(r);
   c.color = color;
-  c.depth = depth;
-  if (!groups_.empty()) c.clip = groups_.back().clip;
+  Finish(c, ToScreen(r));
   c.texture = *texture;
   commands_.push_back(std::move(c));
 }
@@ -268,8 +313,7 @@ void Gui::DrawRect(const Rect& r, Color fill) {
   c.kind = GuiCommandKind::Texture;
   c.rect = ToScreen(r);
   c.color = Color(fill.r * color.r, fill.g * color.g, fill.b * color.b, fill.a * color.a);
-  c.depth = depth;
-  if (!groups_.empty()) c.clip = groups_.back().clip;
+  Finish(c, ToScreen(r));
   c.texture.name.clear();
   commands_.push_back(std::move(c));
 }
@@ -301,7 +345,10 @@ Vec2 Gui::BeginScrollView(const Rect& r, Vec2 scroll, const Rect& viewRect) {
 
 void Gui::ClickRect(const Rect& r) {
   Input& in = world_.system<Input>();
-  in.MovePointer(ToInputPosition(r.center()));
+  // This world's screen, whether or not it is the current one.
+  const ScreenState* screen = world_.findSystem<ScreenState>();
+  const float h = static_cast<float>(screen ? screen->height() : ScreenState::kDefaultHeight);
+  in.MovePointer({r.center().x, h - r.center().y});
   in.PressPointer(0);
   in.ReleasePointer(0);
 }
@@ -321,8 +368,17 @@ std::vector<const GuiCommand*> Gui::FindAll(GuiCommandKind kind) const {
 
 namespace gui {
 Gui& System() { return World::Current()->system<Gui>(); }
-int ScreenWidth() { return Screen::width(); }
-int ScreenHeight() { return Screen::height(); }
+namespace {
+// Without a world (a tool, a test between steps) or a Gui yet: the default scaler.
+Vec2 VirtualSize() {
+  World* w = World::Current();
+  if (const Gui* g = w ? w->findSystem<Gui>() : nullptr) return g->virtualSize();
+  const float f = ScreenScaler{}.Factor(Screen::width(), Screen::height());
+  return {std::round(static_cast<float>(Screen::width()) / f), std::round(static_cast<float>(Screen::height()) / f)};
+}
+}  // namespace
+int ScreenWidth() { return static_cast<int>(VirtualSize().x); }
+int ScreenHeight() { return static_cast<int>(VirtualSize().y); }
 void DrawTextureCentred(const Texture* t) {
   if (!t) return;
   const int x = ScreenWidth() / 2 - t->width / 2;

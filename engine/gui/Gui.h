@@ -9,9 +9,15 @@
 // drawing, so each control appears once per frame in commands() whatever the events were.
 // Hooks must draw the same controls in every pass of a frame.
 //
+// Scale. The hooks lay out on a virtual screen: the screen divided by the GUI scale (`scaler`,
+// GuiScale.h), so a layout made for 1280 x 720 fills a small window or a phone's large
+// screen alike. Rectangles given to controls, gui::ScreenWidth/Height, event positions and
+// scroll offsets are virtual pixels; what is recorded is screen pixels, fonts included.
+// At 1280 x 720 the two are the same.
+//
 // Recording. Headless and windowed alike, each drawn thing becomes a GuiCommand (GuiTypes.h)
-// in screen pixels, origin upper left, with the group and scroll offsets already applied and
-// the clip rectangle of its groups. The retained UI and the touch controls record into the
+// in screen pixels, origin upper left, with the scale and the group and scroll offsets
+// already applied and the clip rectangle of its groups. The retained UI and the touch controls record into the
 // same list (Record). After World::Step, commands() is the frame's picture: the renderer
 // draws it in list order after a stable sort by depth, higher depth first (lower depth on top).
 //
@@ -25,6 +31,7 @@
 
 #include "engine/core/World.h"
 #include "engine/gui/AssetRefs.h"
+#include "engine/gui/GuiScale.h"
 #include "engine/gui/GuiTypes.h"
 #include "engine/input/KeyCode.h"
 
@@ -56,6 +63,16 @@ class Gui : public WorldSystem {
   // Makes `skin` current for the rest of this pass (null restores the default).
   void SetSkin(GuiSkin* skin) { current_ = skin; }
   GuiSkin& defaultSkin() { return default_; }
+  // How the virtual screen is fitted to the real one (read at the start of each pass).
+  ScreenScaler scaler;
+  // Screen pixels per virtual pixel on the current screen.
+  float scale() const;
+  // The virtual screen's size: the screen's over scale(), rounded to whole pixels.
+  Vec2 virtualSize() const;
+  // A screen point (origin upper left) in virtual pixels, and a virtual rectangle on screen.
+  Vec2 ScreenToGui(Vec2 screenPoint) const;
+  Rect ScreenToGui(const Rect& screenRect) const;
+  Rect GuiToScreen(const Rect& guiRect) const;
   Color color = Color::White();  // tint of everything drawn
   int depth = 0;                 // lower draws on top
 
@@ -104,11 +121,13 @@ class Gui : public WorldSystem {
   std::vector<const GuiCommand*> FindAll(GuiCommandKind kind) const;
 
   // --- tools and tests ---
-  // The Input position (origin bottom left) of a GUI point.
-  static Vec2 ToInputPosition(Vec2 guiPoint);
+  // The Input position (origin bottom left) of a screen point (origin upper left), and back.
+  // Screen pixels, not virtual ones: the retained UI and recorded commands use these.
+  static Vec2 ToInputPosition(Vec2 screenPoint);
   static Vec2 FromInputPosition(Vec2 inputPoint);
-  // Moves the pointer to the centre of r (GUI pixels) and presses and releases button 0
-  // through the Input system: down in the next frame, up in the one after.
+  // Moves the pointer to the centre of r (screen pixels, as commands() records it) and
+  // presses and releases button 0 through the Input system: down in the next frame, up in
+  // the one after.
   void ClickRect(const Rect& r);
   int passesLastFrame() const { return passes_; }
 
@@ -119,7 +138,9 @@ class Gui : public WorldSystem {
   };
   void RunPass(const GuiEvent& e);
   void CollectEvents(std::vector<GuiEvent>& out) const;
-  Rect ToScreen(const Rect& r) const;
+  Rect ToScreen(const Rect& r) const;  // group-relative to virtual screen pixels
+  // Fills in the parts every drawn command shares and scales it to the screen.
+  void Finish(GuiCommand& c, const Rect& virtualRect) const;
   const Rect& clip() const;
   bool PointerIn(const Rect& screen, Vec2 p) const;
   uint64_t ControlId(GuiCommandKind kind, const Rect& screen, std::string_view text);
@@ -135,7 +156,8 @@ class Gui : public WorldSystem {
   bool inPass_ = false;
   int passes_ = 0;
   std::vector<Group> groups_;
-  Rect screen_;
+  Rect screen_;      // the virtual screen of the running pass
+  float scale_ = 1;  // the running pass's scale()
   std::unordered_map<uint64_t, int> idUses_;
   uint64_t hot_ = 0;       // control holding the pointer since its down event
   uint64_t keyboard_ = 0;  // control with keyboard focus
@@ -162,7 +184,8 @@ inline void BeginGroup(const Rect& r) { System().BeginGroup(r); }
 inline void EndGroup() { System().EndGroup(); }
 inline Vec2 BeginScrollView(const Rect& r, Vec2 scroll, const Rect& view) { return System().BeginScrollView(r, scroll, view); }
 inline void EndScrollView() { System().EndScrollView(); }
-// The screen size in pixels (the render state's, 1280 x 720 by default).
+// The virtual screen's size (Gui::virtualSize: the screen's size over the GUI scale, so
+// 1280 x 720 on a screen of that shape).
 int ScreenWidth();
 int ScreenHeight();
 // Draws `texture` at its own pixel size centred on the screen: x = W div 2 - w div 2,

@@ -105,6 +105,9 @@ struct GuiCommand {
   bool hover = false;
   bool active = false;
   bool on = false;
+  // Screen pixels per layout pixel of the layer that drew it (the GUI scale or the canvas
+  // scale): the painter scales its fixed insets, corners and check boxes by it.
+  float scale = 1.0f;
 };
 
 // Removes rich-text tags (<color=...>, </color>, <b>, </b>, <i>, </i>, <size=..>, </size>).

@@ -15,6 +15,7 @@ struct UiDrawContext {
   Gui* gui = nullptr;
   float alpha = 1.0f;  // product of the CanvasGroup alphas above
   int depth = 0;
+  float scale = 1.0f;  // screen pixels per canvas pixel (the root canvas's scaleFactor)
 };
 
 class Graphic : public UiBehaviour {

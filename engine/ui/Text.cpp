@@ -1,5 +1,8 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/gui/Gui.h"
 
 namespace gorrim {
@@ -9,7 +12,10 @@ void Text::Draw(const Rect& screen, const UiDrawContext& ctx) const {
   c.kind = GuiCommandKind::Label;
   c.rect = screen;
   c.text = text;
-  c.style.fontSize = fontSize;
+  // Font sizes are canvas pixels like the layout, so the text keeps fitting its box.
+  c.style.fontSize =
+      ctx.scale == 1.0f ? fontSize : std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * ctx.scale)));
+  c.scale = ctx.scale;
   c.style.alignment = alignment;
   c.style.richText = richText;
   c.style.wordWrap = wordWrap;

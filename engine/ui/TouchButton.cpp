@@ -1,6 +1,7 @@
 #include "engine/ui/TouchButton.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
@@ -34,7 +35,8 @@ void TouchButton::Draw(const Rect& screen, const UiDrawContext& ctx) const {
   t.rect = screen;
   t.text = label;
   t.style.alignment = TextAnchor::MiddleCenter;
-  t.style.fontSize = 16;
+  t.style.fontSize = std::max(1, static_cast<int>(std::lround(16.0f * ctx.scale)));
+  t.scale = ctx.scale;
   t.color = Faded(Color::White(), ctx.alpha);
   t.depth = ctx.depth;
   ctx.gui->Record(std::move(t));

@@ -5,6 +5,7 @@
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiDraw.h"
+#include "engine/ui/UiSystem.h"
 
 namespace gorrim {
 
@@ -17,7 +18,10 @@ void TouchJoystick::OnPointerDown(PointerEventData& e) {
 
 void TouchJoystick::Follow(const PointerEventData& e) {
   if (e.pointerId != pointer_ || radius <= 0) return;
-  Vec2 d{(e.position.x - centre_.x) / radius, (centre_.y - e.position.y) / radius};
+  // The radius is canvas pixels; the pointer moves in screen pixels.
+  const UiSystem* ui = world().findSystem<UiSystem>();
+  const float r = radius * (ui ? ui->CanvasScale(gameObject()) : 1.0f);
+  Vec2 d{(e.position.x - centre_.x) / r, (centre_.y - e.position.y) / r};
   const float len = std::sqrt(d.x * d.x + d.y * d.y);
   if (len > 1) d = {d.x / len, d.y / len};
   Publish(d);
@@ -44,8 +48,9 @@ void TouchJoystick::Publish(Vec2 d) {
 void TouchJoystick::Draw(const Rect& screen, const UiDrawContext& ctx) const {
   ui::DrawArea(ctx, screen, areaColor);
   const Vec2 c = held() ? centre_ : screen.center();
-  ui::DrawCircle(ctx, c, radius, baseColor, baseTexture);
-  ui::DrawCircle(ctx, {c.x + deflection_.x * radius, c.y - deflection_.y * radius}, radius * 0.4f, knobColor, knobTexture);
+  const float r = radius * ctx.scale;
+  ui::DrawCircle(ctx, c, r, baseColor, baseTexture);
+  ui::DrawCircle(ctx, {c.x + deflection_.x * r, c.y - deflection_.y * r}, r * 0.4f, knobColor, knobTexture);
 }
 
 }  // namespace gorrim

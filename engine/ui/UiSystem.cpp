@@ -19,6 +19,13 @@ constexpr int kMousePointer = -1;
 
 Rect ScreenBounds() { return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
 
+// A root canvas's rectangle in its own pixels and the map from those to the screen.
+Rect CanvasBounds(float scale) {
+  const Rect s = ScreenBounds();
+  return {0, 0, s.width / scale, s.height / scale};
+}
+UiSpace CanvasSpace(float scale) { return UiSpace{{0, 0}, {0, 0}, {scale, scale}}; }
+
 bool HasCanvasAbove(const GameObject& go) {
   for (Transform* t = go.transform().parent(); t; t = t->parent())
     if (t->gameObject().GetComponent<Canvas>()) return true;
@@ -46,23 +53,58 @@ bool UiSystem::Interactable(const GameObject& go) {
   return true;
 }
 
-Rect UiSystem::ScreenRect(const GameObject& go) const {
+bool UiSystem::Resolve(const GameObject& go, Rect& local, Rect& screen, UiSpace& childSpace) const {
   std::vector<const GameObject*> chain;
   for (const Transform* t = &go.transform(); t; t = t->parent()) {
     chain.push_back(&t->gameObject());
     if (t->gameObject().GetComponent<Canvas>() && !HasCanvasAbove(t->gameObject())) break;
   }
-  if (!chain.back()->GetComponent<Canvas>()) return ScreenBounds();
-  Rect local = ScreenBounds(), screen = local;
-  UiSpace space;
+  const Canvas* root = chain.back()->GetComponent<Canvas>();
+  if (!root) {
+    local = screen = ScreenBounds();
+    childSpace = UiSpace{};
+    return false;
+  }
+  const float scale = root->scaleFactor();
+  Rect parent = CanvasBounds(scale);
+  UiSpace space = CanvasSpace(scale);
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    Rect l;
     UiSpace next;
-    Descend(**it, local, space, l, screen, next);
-    local = l;
+    Descend(**it, parent, space, local, screen, next);
+    parent = local;
     space = next;
   }
+  childSpace = space;
+  return true;
+}
+
+Rect UiSystem::ScreenRect(const GameObject& go) const {
+  Rect local, screen;
+  UiSpace space;
+  Resolve(go, local, screen, space);
   return screen;
+}
+
+Vec2 UiSystem::ScreenToLocal(const GameObject& go, Vec2 p) const {
+  Rect local, screen;
+  UiSpace space;
+  Resolve(go, local, screen, space);
+  const float fx = space.factor.x != 0 ? space.factor.x : 1, fy = space.factor.y != 0 ? space.factor.y : 1;
+  return {space.pivot.x + (p.x - space.origin.x) / fx - local.x, space.pivot.y + (p.y - space.origin.y) / fy - local.y};
+}
+
+float UiSystem::CanvasScale(const GameObject& go) const {
+  const Canvas* root = nullptr;
+  for (const Transform* t = &go.transform(); t; t = t->parent())
+    if (const Canvas* c = t->gameObject().GetComponent<Canvas>()) root = c;
+  return root ? root->scaleFactor() : 1.0f;
+}
+
+Vec2 UiSystem::LocalSize(const GameObject& go) const {
+  Rect local, screen;
+  UiSpace space;
+  Resolve(go, local, screen, space);
+  return {local.width, local.height};
 }
 
 void UiSystem::Walk(bool draw, std::vector<Target>* targets) const {
@@ -70,11 +112,14 @@ void UiSystem::Walk(bool draw, std::vector<Target>* targets) const {
   for (Canvas* c : world_.FindObjectsOfType<Canvas>())
     if (c->enabled() && !HasCanvasAbove(c->gameObject())) roots.push_back(c);
   std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  for (Canvas* c : roots) WalkObject(c->gameObject(), ScreenBounds(), UiSpace{}, 1.0f, true, true, draw, c->depth, targets);
+  for (Canvas* c : roots) {
+    const float scale = c->scaleFactor();
+    WalkObject(c->gameObject(), CanvasBounds(scale), CanvasSpace(scale), 1.0f, true, true, draw, c->depth, scale, targets);
+  }
 }
 
 void UiSystem::WalkObject(GameObject& go, const Rect& parentLocal, const UiSpace& space, float alpha, bool blocks,
-                          bool interactable, bool draw, int depth, std::vector<Target>* targets) const {
+                          bool interactable, bool draw, int depth, float scale, std::vector<Target>* targets) const {
   if (!go.activeInHierarchy()) return;
   Rect local, screen;
   UiSpace childSpace;
@@ -87,13 +132,13 @@ void UiSystem::WalkObject(GameObject& go, const Rect& parentLocal, const UiSpace
   }
   for (Graphic* g : go.GetComponents<Graphic>()) {
     if (!g->enabled()) continue;
-    if (draw) g->Draw(screen, UiDrawContext{&world_.system<Gui>(), alpha, depth});
+    if (draw) g->Draw(screen, UiDrawContext{&world_.system<Gui>(), alpha, depth, scale});
     if (targets && g->raycastTarget && blocks) targets->push_back({g, screen, interactable});
   }
   // Copied: a Draw must not change the hierarchy, but a list of our own is cheap insurance.
   const std::vector<Transform*> children = go.transform().children();
   for (Transform* ch : children)
-    WalkObject(ch->gameObject(), local, childSpace, alpha, blocks, interactable, draw, depth, targets);
+    WalkObject(ch->gameObject(), local, childSpace, alpha, blocks, interactable, draw, depth, scale, targets);
 }
 
 GameObject* UiSystem::Raycast(Vec2 p) const {

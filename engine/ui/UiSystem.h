@@ -1,6 +1,10 @@
 #pragma once
 // The retained UI of one world: draws the canvases and delivers pointer events.
 //
+// Layout: each root canvas lays out in its own pixels (Canvas scale: the screen over the
+// canvas's scaleFactor) and maps them to the screen; rectangles, hits and pointer positions
+// here are screen pixels.
+//
 // Drawing (GUI phase, before the immediate-mode GUI's passes): every active root Canvas in
 // increasing sortingOrder, each hierarchy depth first, parents before children and siblings
 // in order; each enabled Graphic records into the Gui system's command list (GuiTypes.h).
@@ -46,6 +50,18 @@ class UiSystem : public WorldSystem {
   // The object's rectangle on screen (the parent's when it has no RectTransform; the screen
   // outside any canvas).
   Rect ScreenRect(const GameObject& go) const;
+  // A screen point (pixels, origin upper left) in the coordinates that `go`'s children are
+  // laid out in (canvas pixels through the canvas scale and the RectTransform scales),
+  // relative to the upper-left corner of `go`'s rectangle: the anchoredPosition that puts a
+  // child anchored and pivoted at that corner under the point. Outside any canvas: the
+  // point itself.
+  Vec2 ScreenToLocal(const GameObject& go, Vec2 screenPoint) const;
+  // The size of `go`'s rectangle in its own layout's pixels (unscaled; the screen outside
+  // any canvas).
+  Vec2 LocalSize(const GameObject& go) const;
+  // Screen pixels per canvas pixel of the root canvas holding `go` (1 outside any canvas):
+  // what fixed pixel sizes of a control (fonts, a stick's radius) are multiplied by.
+  float CanvasScale(const GameObject& go) const;
   // The object hit by the UI ray at `p` (screen pixels, origin upper left), or null.
   GameObject* Raycast(Vec2 p) const;
 
@@ -70,7 +86,10 @@ class UiSystem : public WorldSystem {
   };
   void Walk(bool draw, std::vector<Target>* targets) const;
   void WalkObject(GameObject& go, const Rect& parentLocal, const UiSpace& space, float alpha, bool blocks, bool interactable,
-                  bool draw, int depth, std::vector<Target>* targets) const;
+                  bool draw, int depth, float scale, std::vector<Target>* targets) const;
+  // The object's local and screen rectangles and the space of its children; false (the
+  // screen) outside any canvas.
+  bool Resolve(const GameObject& go, Rect& local, Rect& screen, UiSpace& childSpace) const;
   void UpdatePointer(Pointer& p, Vec2 position, bool down, bool up, const std::vector<Target>& targets);
   void Hover(Pointer& p, GameObject* hit);
   static bool Interactable(const GameObject& go);

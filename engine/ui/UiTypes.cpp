@@ -25,7 +25,12 @@ void RegisterUiTypes() {
       .Field("anchoredPosition", &RectTransform::anchoredPosition)
       .Field("sizeDelta", &RectTransform::sizeDelta)
       .Field("scale", &RectTransform::scale);
-  r.Register<Canvas>("Canvas").Field("sortingOrder", &Canvas::sortingOrder).Field("depth", &Canvas::depth);
+  r.Register<Canvas>("Canvas")
+      .Field("sortingOrder", &Canvas::sortingOrder)
+      .Field("depth", &Canvas::depth)
+      .Field("scaleMode", &Canvas::scaleMode)
+      .Field("referenceResolution", &Canvas::referenceResolution)
+      .Field("screenMatchMode", &Canvas::screenMatchMode);
   r.Register<CanvasGroup>("CanvasGroup")
       .Field("alpha", &CanvasGroup::alpha)
       .Field("interactable", &CanvasGroup::interactable)

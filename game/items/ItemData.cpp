@@ -48,7 +48,8 @@ void ItemData::OnGui() {
   // The change is made on the shared label style on purpose: every later label of the skin
   // is centred too, as the HUD expects.
   gui.skin().label.alignment = TextAnchor::MiddleCenter;
-  gui.Label(Rect{screen.x, static_cast<float>(Screen::height()) - screen.y, kLabelWidth, kLabelHeight}, ItemName);
+  const Vec2 at = gui.ScreenToGui(Vec2{screen.x, static_cast<float>(Screen::height()) - screen.y});
+  gui.Label(Rect{at.x, at.y, kLabelWidth, kLabelHeight}, ItemName);
 }
 
 void ItemData::Pickup(CharacterSystem* character) {

@@ -36,7 +36,8 @@ void ObjectTrigger::OnGui() {
   // The label style is shared by every caption, so centring it here centres them all alike.
   GuiStyle& style = gui::skin().label;
   style.alignment = TextAnchor::MiddleCenter;
-  gui::Label(Rect(screen.x, static_cast<float>(Screen::height()) - screen.y, 200.0f, 60.0f), ActiveText, style);
+  const Vec2 at = gui::System().ScreenToGui(Vec2{screen.x, static_cast<float>(Screen::height()) - screen.y});
+  gui::Label(Rect(at.x, at.y, 200.0f, 60.0f), ActiveText, style);
 }
 
 }  // namespace gorrim

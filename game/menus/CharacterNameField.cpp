@@ -12,7 +12,8 @@ namespace gorrim {
 void CharacterNameField::OnGui() {
   Text* text = gameObject().GetComponent<Text>();
   if (!text) return;
-  const Rect area = world().system<UiSystem>().ScreenRect(gameObject());
+  // The field lies over the Text's rectangle: screen pixels from the UI, virtual ones for the GUI.
+  const Rect area = gui::System().ScreenToGui(world().system<UiSystem>().ScreenRect(gameObject()));
   GuiStyle& field = gui::skin().textField;
   const GuiStyle before = field;
   field.fontSize = fontSize;

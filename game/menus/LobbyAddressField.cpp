@@ -12,7 +12,8 @@ namespace gorrim {
 void LobbyAddressField::OnGui() {
   GameServer* server = Fendrel::gameServer().get();
   if (!server) return;
-  const Rect area = world().system<UiSystem>().ScreenRect(gameObject());
+  // Over the object's rectangle: screen pixels from the UI, virtual ones for the GUI.
+  const Rect area = gui::System().ScreenToGui(world().system<UiSystem>().ScreenRect(gameObject()));
   const float half = area.height / 2;
   if (!portShown_) {
     portText_ = std::to_string(server->Port);

@@ -31,8 +31,13 @@ void DragIconSource::OnBeginDrag(PointerEventData& data) {
   auto* rt = icon.AddComponent<RectTransform>();
   rt->anchorMin = rt->anchorMax = {0, 0};
   rt->pivot = {0.5f, 0.5f};
-  const Rect source = ui ? ui->ScreenRect(gameObject()) : Rect();
-  rt->sizeDelta = {source.width, source.height};
+  // Rectangles come in screen pixels; the icon is laid out in the canvas's own.
+  auto canvasSize = [&](const GameObject& of) {
+    if (!ui) return Vec2{0, 0};
+    const Rect r = ui->ScreenRect(of);
+    return ui->ScreenToLocal(*canvas, {r.xMax(), r.yMax()}) - ui->ScreenToLocal(*canvas, {r.x, r.y});
+  };
+  rt->sizeDelta = canvasSize(gameObject());
   auto* image = icon.AddComponent<Image>();
   image->raycastTarget = false;
   if (const Image* from = SourceImage()) {
@@ -43,8 +48,7 @@ void DragIconSource::OnBeginDrag(PointerEventData& data) {
   if (const Image* from = ItemPicture(); from && from->isActiveAndEnabled()) {
     GameObject& picture = world().CreateObject("picture", &icon.transform());
     auto* prt = picture.AddComponent<RectTransform>();
-    const Rect r = ui ? ui->ScreenRect(from->gameObject()) : Rect();
-    prt->sizeDelta = {r.width, r.height};
+    prt->sizeDelta = canvasSize(from->gameObject());
     auto* image = picture.AddComponent<Image>();
     image->raycastTarget = false;
     image->color = from->color;
@@ -69,11 +73,7 @@ void DragIconSource::SetDraggedPosition(const PointerEventData& data) {
   if (!icon || !canvas || !ui || !m_DraggingPlane) return;
   // Every canvas lies in the screen plane, so the point on the plane under the pointer is
   // the pointer itself, expressed in the canvas's rectangle.
-  const Rect c = ui->ScreenRect(*canvas);
-  const RectTransform* crt = canvas->GetComponent<RectTransform>();
-  const Vec2 s = crt ? crt->scale : Vec2{1, 1};
-  if (auto* rt = icon->GetComponent<RectTransform>())
-    rt->anchoredPosition = {(data.position.x - c.x) / (s.x != 0 ? s.x : 1), (data.position.y - c.y) / (s.y != 0 ? s.y : 1)};
+  if (auto* rt = icon->GetComponent<RectTransform>()) rt->anchoredPosition = ui->ScreenToLocal(*canvas, data.position);
 }
 
 void DragIconSource::OnEndDrag(PointerEventData&) { RemoveIcon(); }

@@ -55,7 +55,7 @@ void FadeComponent::OnGui() {
   Gui& g = gui::System();
   g.depth = kDepth;
   if (alpha > 0.01f) {
-    const Rect screen(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    const Rect screen(0, 0, static_cast<float>(gui::ScreenWidth()), static_cast<float>(gui::ScreenHeight()));
     g.color = Color(1, 1, 1, alpha);
     g.DrawTexture(screen, bg);
     if (loading) g.DrawTexture(screen, LoadingBG.get());

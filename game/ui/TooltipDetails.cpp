@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/characters/MouseLock.h"
 #include "game/items/ItemData.h"
 #include "game/ui/TooltipUsing.h"
@@ -98,7 +99,10 @@ void TooltipDetails::FitToText() {
   const int lines = std::max(1, EstimateLines(content->text, width, content->fontSize));
   const float lineHeight = std::ceil(kLineSpacing * static_cast<float>(content->fontSize));
   const float height = top + static_cast<float>(lines) * lineHeight + bottom;
-  card->sizeDelta.y = std::min(height, static_cast<float>(Screen::height()));
+  float room = static_cast<float>(Screen::height());
+  if (const UiSystem* ui = world().findSystem<UiSystem>(); ui && transform().parent())
+    room = ui->LocalSize(transform().parent()->gameObject()).y;
+  card->sizeDelta.y = std::min(height, room);
 }
 
 }  // namespace gorrim

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/characters/MouseLock.h"
 #include "game/ui/PanelsManager.h"
 
@@ -32,7 +33,13 @@ void TooltipInstance::Place(const ItemCollectorPtr& itemCol, Vec2 pos) {
     // right and bottom edges, so a slot at the edge still shows a whole menu.
     rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
     const float w = rt->sizeDelta.x, h = rt->sizeDelta.y;
-    const float maxX = static_cast<float>(Screen::width()) - w, maxY = static_cast<float>(Screen::height()) - h;
+    Vec2 room{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    if (const UiSystem* ui = world().findSystem<UiSystem>(); ui && transform().parent()) {
+      const GameObject& canvas = transform().parent()->gameObject();
+      pos = ui->ScreenToLocal(canvas, pos);
+      room = ui->LocalSize(canvas);
+    }
+    const float maxX = room.x - w, maxY = room.y - h;
     rt->anchoredPosition = {std::clamp(pos.x, 0.0f, std::max(maxX, 0.0f)), std::clamp(pos.y, 0.0f, std::max(maxY, 0.0f))};
   }
   gameObject().SetActive(true);

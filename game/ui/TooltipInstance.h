@@ -6,8 +6,8 @@
 // Tooltips show only while the cursor is free (MouseLock::MouseLocked false) and hide on the
 // first frame it is captured again (a panel closed, the game resumed).
 //
-// Screen positions are GUI pixels, origin upper left, y down: "18 pixels below the pointer"
-// is the pointer's y + 18.
+// Positions are screen pixels, origin upper left, y down: "18 pixels below the pointer" is
+// the pointer's y + 18. The panel is placed in its canvas's own pixels (the canvas scale).
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"

@@ -93,9 +93,12 @@ void UIInventory::RowTooltips(const std::vector<Rect>& names, const std::vector<
   const GuiEvent& e = gui::event();
   const bool pointerEvent = e.type == GuiEventType::MouseDown || e.type == GuiEventType::MouseUp;
   if (!pointerEvent && e.type != GuiEventType::Repaint) return;
-  const Vec2 p = pointerEvent ? e.mousePosition : TooltipInstance::PointerPosition();
+  // The rows are GUI (virtual) pixels; the retained UI and the tooltips are screen pixels.
+  const Gui& g = gui::System();
+  const Vec2 p = pointerEvent ? e.mousePosition : g.ScreenToGui(TooltipInstance::PointerPosition());
+  const Vec2 onScreen = p * g.scale();
   const UiSystem* ui = world().findSystem<UiSystem>();
-  const bool underControl = ui && ui->Raycast(p);
+  const bool underControl = ui && ui->Raycast(onScreen);
   long hit = -1;
   if (!underControl)
     for (size_t k = 0; k < names.size(); ++k)
@@ -104,7 +107,7 @@ void UIInventory::RowTooltips(const std::vector<Rect>& names, const std::vector<
   const ItemCollectorPtr record = hit >= 0 && inv && rows[static_cast<size_t>(hit)] < inv->Items.size()
                                       ? inv->Items[rows[static_cast<size_t>(hit)]]
                                       : nullptr;
-  const Vec2 below{p.x, p.y + TooltipInstance::kBelowPointer};
+  const Vec2 below{onScreen.x, onScreen.y + TooltipInstance::kBelowPointer};
   if (e.type == GuiEventType::MouseDown) {
     pressedRow_ = hit;
   } else if (e.type == GuiEventType::MouseUp) {

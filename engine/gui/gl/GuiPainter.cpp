@@ -18,6 +18,9 @@ constexpr const char* kFontPaths[] = {
 };
 // Rasterised once at this size; other sizes scale it (sharper downwards than upwards).
 constexpr float kFontBakeSize = 32.0f;
+// Smaller rasterisations for text scaled down to fit a small screen: a 32-pixel glyph shrunk
+// to a third smears its strokes, one baked near the size drawn stays crisp.
+constexpr float kSmallBakeSizes[] = {10.0f, 14.0f, 20.0f};
 
 ImU32 ToImColor(const Color& c) {
   auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -44,7 +47,10 @@ bool GuiPainter::Init(std::string& error) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) continue;
     font_ = io.Fonts->AddFontFromFileTTF(path, kFontBakeSize);
-    if (font_) break;
+    if (!font_) continue;
+    for (float size : kSmallBakeSizes)
+      if (ImFont* f = io.Fonts->AddFontFromFileTTF(path, size)) smallFonts_.push_back(f);
+    break;
   }
   if (!font_) font_ = io.Fonts->AddFontDefault();
   if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
@@ -98,6 +104,8 @@ void GuiPainter::PaintCommand(ImDrawList& dl, const GuiCommand& c) {
   if (clipped) dl.PushClipRect(ImVec2(c.clip.x, c.clip.y), ImVec2(c.clip.xMax(), c.clip.yMax()), true);
   ImVec2 a(r.x, r.y), b(r.xMax(), r.yMax());
   Rect textArea = r;
+  // Insets, corners and the check box are laid out at the reference size: scaled with the rest.
+  const float k = c.scale > 0 ? c.scale : 1.0f;
   switch (c.kind) {
     case GuiCommandKind::Label: break;
     case GuiCommandKind::Box:
@@ -109,21 +117,22 @@ void GuiPainter::PaintCommand(ImDrawList& dl, const GuiCommand& c) {
         float lift = c.active ? 0.25f : 0.12f;
         fill = {std::min(1.0f, fill.r + lift), std::min(1.0f, fill.g + lift), std::min(1.0f, fill.b + lift), fill.a};
       }
-      if (fill.a > 0) dl.AddRectFilled(a, b, ToImColor(Tint(fill, c.color)), 3.0f);
-      if (c.kind == GuiCommandKind::TextField && c.active) dl.AddRect(a, b, ToImColor(Tint({1, 1, 1, 0.8f}, c.color)), 3.0f);
-      textArea = Rect(r.x + 4, r.y + 2, std::max(0.0f, r.width - 8), std::max(0.0f, r.height - 4));
+      if (fill.a > 0) dl.AddRectFilled(a, b, ToImColor(Tint(fill, c.color)), 3.0f * k);
+      if (c.kind == GuiCommandKind::TextField && c.active)
+        dl.AddRect(a, b, ToImColor(Tint({1, 1, 1, 0.8f}, c.color)), 3.0f * k, 0, std::max(1.0f, k));
+      textArea = Rect(r.x + 4 * k, r.y + 2 * k, std::max(0.0f, r.width - 8 * k), std::max(0.0f, r.height - 4 * k));
       break;
     }
     case GuiCommandKind::Toggle: {
-      float side = std::min(r.height, 16.0f);
+      float side = std::min(r.height, 16.0f * k);
       ImVec2 ba(r.x, r.y + (r.height - side) * 0.5f), bb(ba.x + side, ba.y + side);
       Color fill = c.style.background.a > 0 ? c.style.background : Color(0.25f, 0.25f, 0.28f, 0.9f);
-      dl.AddRectFilled(ba, bb, ToImColor(Tint(fill, c.color)), 2.0f);
+      dl.AddRectFilled(ba, bb, ToImColor(Tint(fill, c.color)), 2.0f * k);
       if (c.on) {
         float m = side * 0.25f;
         dl.AddRectFilled(ImVec2(ba.x + m, ba.y + m), ImVec2(bb.x - m, bb.y - m), ToImColor(Tint(c.style.textColor, c.color)));
       }
-      textArea = Rect(r.x + side + 4, r.y, std::max(0.0f, r.width - side - 4), r.height);
+      textArea = Rect(r.x + side + 4 * k, r.y, std::max(0.0f, r.width - side - 4 * k), r.height);
       break;
     }
     case GuiCommandKind::Texture: PaintTexture(dl, c); break;
@@ -158,8 +167,19 @@ void GuiPainter::PaintTexture(ImDrawList& dl, const GuiCommand& c) {
 
 void GuiPainter::PaintText(ImDrawList& dl, const GuiCommand& c, const Rect& area) {
   float size = c.style.fontSize > 0 ? static_cast<float>(c.style.fontSize) : 12.0f;
-  auto runs = RichText::Split(c.text, Tint(c.style.textColor, c.color), size, c.style.richText);
+  // <size=N> tags are reference pixels like the layout: split at the unscaled size, then
+  // scale every run alike.
+  const float k = c.scale > 0 ? c.scale : 1.0f;
+  auto runs = RichText::Split(c.text, Tint(c.style.textColor, c.color), size / k, c.style.richText);
+  for (StyledRun& run : runs) run.size *= k;
+  // Text at the reference size or larger keeps the one large rasterisation it always had.
   ImFont* font = font_;
+  if (k < 1.0f)
+    for (ImFont* f : smallFonts_)
+      if (f->FontSize >= size * 0.95f) {
+        font = f;
+        break;
+      }
   auto measure = [font](std::string_view text, float px) {
     return font->CalcTextSizeA(px, FLT_MAX, 0.0f, text.data(), text.data() + text.size()).x;
   };
@@ -167,7 +187,7 @@ void GuiPainter::PaintText(ImDrawList& dl, const GuiCommand& c, const Rect& area
     const std::string& t = p.run.text;
     ImU32 col = ToImColor(p.run.color);
     dl.AddText(font, p.run.size, ImVec2(p.x, p.y), col, t.data(), t.data() + t.size());
-    if (p.run.bold) dl.AddText(font, p.run.size, ImVec2(p.x + 1, p.y), col, t.data(), t.data() + t.size());
+    if (p.run.bold) dl.AddText(font, p.run.size, ImVec2(p.x + std::max(1.0f, c.scale), p.y), col, t.data(), t.data() + t.size());
   }
 }
 

@@ -42,6 +42,7 @@ class GuiPainter {
   void PaintTexture(ImDrawList& dl, const GuiCommand& c);
 
   ImFont* font_ = nullptr;
+  std::vector<ImFont*> smallFonts_;  // smaller rasterisations, ascending, for text scaled down
   bool ready_ = false;
 };
 

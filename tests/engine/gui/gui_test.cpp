@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ScreenState.h"
 #include "engine/gui/Gui.h"
 #include "engine/gui/GuiAssets.h"
 #include "engine/input/Input.h"
@@ -28,7 +31,7 @@ class GuiTest : public test::WorldFixture {
   }
   Gui& gui() { return world().system<Gui>(); }
   Input& input() { return world().system<Input>(); }
-  // Pointer down at `down` (GUI pixels) in one frame, up at `up` in the next.
+  // Pointer down at `down` (screen pixels) in one frame, up at `up` in the next.
   void PressAndRelease(Vec2 down, Vec2 up) {
     input().MovePointer(Gui::ToInputPosition(down));
     input().PressPointer();
@@ -250,6 +253,78 @@ TEST_F(GuiTest, AssetFieldsRefuseNamesThatLeaveTheirFolder) {
   std::string error;
   EXPECT_TRUE(FieldCodec<GuiSkinRef>::Read(s, Json(nullptr), ctx, error));
   EXPECT_TRUE(s.empty());
+}
+
+struct ScaleCase {
+  int width, height;
+  ScreenMatchMode mode;
+  float factor;
+};
+
+// The factor for the shapes the game meets: the reference itself, a small window, a wide
+// phone, a 4:3 window (where the two modes part) and a portrait screen.
+TEST(ScreenScalerTest, FitsTheReferenceByHeightOrByTheSmallerRatio) {
+  const ScaleCase cases[] = {
+      {1280, 720, ScreenMatchMode::SmallerRatio, 1.0f},        {1280, 720, ScreenMatchMode::MatchHeight, 1.0f},
+      {800, 450, ScreenMatchMode::SmallerRatio, 0.625f},       {2400, 1080, ScreenMatchMode::SmallerRatio, 1.5f},
+      {2400, 1080, ScreenMatchMode::MatchHeight, 1.5f},        {1024, 768, ScreenMatchMode::SmallerRatio, 0.8f},
+      {1024, 768, ScreenMatchMode::MatchHeight, 768.0f / 720}, {720, 1280, ScreenMatchMode::SmallerRatio, 0.5625f},
+  };
+  for (const ScaleCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    EXPECT_FLOAT_EQ((ScreenScaler{{1280, 720}, c.mode}.Factor(c.width, c.height)), c.factor);
+  }
+  // A reference with no area (a bad scene value) or an empty screen scales nothing.
+  EXPECT_EQ((ScreenScaler{{0, 720}, ScreenMatchMode::SmallerRatio}.Factor(800, 450)), 1.0f);
+  EXPECT_EQ((ScreenScaler{{1280, NAN}, ScreenMatchMode::MatchHeight}.Factor(800, 450)), 1.0f);
+  EXPECT_EQ(ScreenScaler{}.Factor(0, 450), 1.0f);
+}
+
+struct ScreenCase {
+  int width, height;
+  float scale;
+  Vec2 virtualSize;
+};
+
+// A layout made for 1280 x 720 on a small window and on a large phone screen: the hooks see
+// the virtual screen, the commands land scaled on the real one, fonts and group clips
+// included, and a click where the button is drawn is a click on it.
+TEST_F(GuiTest, TheLayoutIsScaledToTheScreenAndClicksLandWhereItIsDrawn) {
+  const ScreenCase cases[] = {{800, 450, 0.625f, {1280, 720}}, {2400, 1080, 1.5f, {1600, 720}}};
+  for (const ScreenCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    ASSERT_TRUE(world().system<ScreenState>().SetSize(c.width, c.height));
+    int clicks = 0;
+    Vec2 seen{0, 0}, pointer{0, 0};
+    probe->draw = [&] {
+      seen = {static_cast<float>(gui::ScreenWidth()), static_cast<float>(gui::ScreenHeight())};
+      pointer = gui::event().mousePosition;
+      gui::BeginGroup(Rect(960, 560, 320, 160));  // the lower-right corner of the layout
+      clicks += gui::Button(Rect(40, 40, 200, 50), "Play") ? 1 : 0;
+      gui::EndGroup();
+    };
+    Step();
+    World::Scope scope(world());  // the pointer's y flips over this world's screen
+    EXPECT_EQ(seen, c.virtualSize);
+    ASSERT_NE(gui().FindText("Play"), nullptr);
+    const GuiCommand play = *gui().FindText("Play");
+    const float s = c.scale;
+    EXPECT_EQ(play.rect, Rect(1000 * s, 600 * s, 200 * s, 50 * s));
+    EXPECT_EQ(play.clip, Rect(960 * s, 560 * s, 320 * s, 160 * s));
+    EXPECT_EQ(play.style.fontSize, static_cast<int>(std::lround(12 * s)));
+    EXPECT_FLOAT_EQ(play.scale, s);
+    EXPECT_LE(play.rect.xMax(), static_cast<float>(c.width));
+    EXPECT_LE(play.rect.yMax(), static_cast<float>(c.height));
+
+    // A press at the button's unscaled place misses it; the pointer reads in layout pixels.
+    PressAndRelease({1100, 625}, {1100, 625});
+    EXPECT_EQ(clicks, 0);
+    gui().ClickRect(play.rect);
+    Step(3);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_NEAR(pointer.x, 1100, 0.01f);
+    EXPECT_NEAR(pointer.y, 625, 0.01f);
+  }
 }
 
 TEST_F(GuiTest, CentredTextureTruncatesOddSizes) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ScreenState.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SlideShow.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TouchButton.h"
 #include "engine/ui/TouchJoystick.h"
@@ -336,6 +338,53 @@ TEST_F(UiTest, BadActionBindingsRefuseTheScene) {
     EXPECT_FALSE(world().LoadSceneNow(name)) << c.action;
     EXPECT_TRUE(log().ContainsFragment(c.error)) << c.error;
   }
+}
+
+// A canvas laid out for 1280 x 720 in an 800 x 450 window: rectangles, fonts and a stick's
+// reach shrink by 0.625, the pointer finds what is drawn, and ScreenToLocal maps back. A
+// ConstantPixelSize canvas keeps its pixels.
+TEST_F(UiTest, ACanvasScalesItsLayoutToTheScreenAndThePointerFollows) {
+  ASSERT_TRUE(world().system<ScreenState>().SetSize(800, 450));
+  GameObject& play = Box("Play", {1000, 600, 200, 50});
+  auto* label = play.AddComponent<Text>();
+  label->text = "Play";
+  label->fontSize = 20;
+  Probe(play, kUiClick);
+  GameObject& stick = Box("Stick", {0, 0, 400, 400});
+  stick.AddComponent<TouchJoystick>()->radius = 80;
+  GameObject& fixed = world().CreateObject("Fixed");
+  fixed.AddComponent<Canvas>()->scaleMode = CanvasScaleMode::ConstantPixelSize;
+  Box("Badge", {700, 0, 100, 100}, &fixed);
+  Step();
+  World::Scope scope(world());
+  UiSystem& ui = world().system<UiSystem>();
+  EXPECT_EQ(ui.ScreenRect(play), Rect(625, 375, 125, 31.25f));
+  EXPECT_EQ(ui.ScreenRect(*world().Find("Fixed/Badge")), Rect(700, 0, 100, 100));
+  const Vec2 local = ui.ScreenToLocal(*canvas, {625, 375});
+  EXPECT_FLOAT_EQ(local.x, 1000);
+  EXPECT_FLOAT_EQ(local.y, 600);
+  EXPECT_EQ(ui.LocalSize(*canvas), Vec2(1280, 720));
+  const GuiCommand* text = world().system<Gui>().FindText("Play");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->style.fontSize, 13);  // 20 x 0.625, rounded
+  EXPECT_EQ(text->rect, Rect(625, 375, 125, 31.25f));
+
+  // Nothing at the unscaled place; a click on the drawn button reaches it.
+  MoveTo({1100, 400});
+  EXPECT_EQ(ui.Raycast({1100, 400}), nullptr);
+  MoveTo({687, 390});
+  input().PressPointer();
+  Step();
+  input().ReleasePointer();
+  Step();
+  EXPECT_THAT(events, ElementsAre("Play:click"));
+
+  // The stick's 80-pixel reach is 50 screen pixels here: 25 to the right is half way.
+  input().BeginTouch(1, Gui::ToInputPosition({100, 100}));
+  Step();
+  input().MoveTouch(1, Gui::ToInputPosition({125, 100}));
+  Step(2);
+  EXPECT_NEAR(input::touch::GetAxis("Horizontal"), 0.5f, 1e-3);
 }
 
 TEST_F(UiTest, TouchJoystickAndButtonFeedTheTouchLayer) {

@@ -164,6 +164,91 @@ TEST(LobbyWindow, FromTheGamesMenuToTheLobbyAndTheSandboxAlone) {
   EXPECT_GT(counter, 60) << "the frame-rate counter";
 }
 
+// The lobby in a small window and on a large phone-shaped screen: laid out for 1280 x 720,
+// it is scaled by the smaller of the two ratios and centred, so the title, the level buttons
+// and the host list are all inside the window, apart as at the reference size, labelled, and
+// the clicks of lobby_scaled_window.sh land on the buttons drawn there.
+struct ScaledWindow {
+  const char* name;
+  int width, height;
+  bool pages;  // the page lobby is checked too (its level bar keeps to the left edge)
+};
+const ScaledWindow kScaledWindows[] = {{"small", 800, 450, true}, {"phone", 2400, 1080, false}};
+
+void PrintTo(const ScaledWindow& w, std::ostream* os) { *os << w.name; }
+
+class LobbyScaledWindow : public ::testing::TestWithParam<ScaledWindow> {};
+
+TEST_P(LobbyScaledWindow, TheLobbyFitsTheWindowAndItsButtonsTakeClicksWhereTheyAreDrawn) {
+  for (const char* tool : {"xvfb-run", "xdotool", "import"})
+    if (!HaveCommand(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
+  const ScaledWindow& w = GetParam();
+  const fs::path out = test::FreshDir(std::string("lobby_scaled_") + w.name);
+  const std::string size = std::to_string(w.width) + " " + std::to_string(w.height);
+  const test::Result run =
+      test::RunCommand("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 " + std::to_string(w.width) + "x" +
+                       std::to_string(w.height) + "x24' bash '" + std::string(GORRIM_SOURCE_DIR) +
+                       "/tests/game/menus/lobby_scaled_window.sh' '" + GORRIM_EXE + "' '" + out.string() + "' " + size);
+  const std::string log = ReadFile(out / "game.log");
+  ASSERT_EQ(run.code, 0) << run.output << log;
+  EXPECT_NE(log.find("Window: " + std::to_string(w.width) + "x" + std::to_string(w.height)), std::string::npos) << log;
+
+  const float s = std::min(static_cast<float>(w.width) / 1280, static_cast<float>(w.height) / 720);
+  const float ox = (static_cast<float>(w.width) / s - 1280) / 2, oy = (static_cast<float>(w.height) / s - 720) / 2;
+  auto X = [&](int x) { return static_cast<int>((static_cast<float>(x) + ox) * s); };
+  auto Y = [&](int y) { return static_cast<int>((static_cast<float>(y) + oy) * s); };
+  auto area = [&](int left, int top, int right, int bottom) { return static_cast<int>((right - left) * (bottom - top) * s * s); };
+  // A region of the reference layout: its inner corners in the colour, its label light, all
+  // of it inside the window.
+  auto expectButton = [&](const Image& p, const Region& r, const Rgb& colour, int labelPixels) {
+    SCOPED_TRACE(r.what);
+    ASSERT_GE(X(r.left), 0);
+    ASSERT_GE(Y(r.top), 0);
+    ASSERT_LT(X(r.right), p.width);
+    ASSERT_LT(Y(r.bottom), p.height);
+    EXPECT_LE(ColourDistance(p.At(X(r.left) + 4, Y(r.top) + 4), colour), 8);
+    EXPECT_LE(ColourDistance(p.At(X(r.right) - 4, Y(r.bottom) - 4), colour), 8);
+    EXPECT_GT(LightPixels(p, X(r.left), Y(r.top), X(r.right), Y(r.bottom)), labelPixels * s * s) << "label";
+  };
+
+  const Image page = test::LoadPng((out / "lobby.png").string());
+  ASSERT_EQ(page.width, w.width);
+  ASSERT_EQ(page.height, w.height);
+  EXPECT_GT(LightPixels(page, X(540), Y(30), X(740), Y(100)), area(540, 30, 740, 100) / 40) << "the LOBBY title";
+  EXPECT_EQ(LightPixels(page, X(540), Y(0), X(740), Y(20)), 0) << "the title starts inside the window";
+  for (const Region& r : kButtons) expectButton(page, r, kButton, 120);
+  // Neighbouring buttons stay apart: the background shows between them.
+  EXPECT_LE(ColourDistance(page.At(X(505), Y(200)), kBackground), 6) << "between Sandbox and Zombie Land";
+  EXPECT_LE(ColourDistance(page.At(X(640), Y(334)), kBackground), 6) << "between Play Alone and Network";
+  EXPECT_LE(ColourDistance(page.At(X(640), Y(580)), kBackground), 6) << "between Game Menu and Exit";
+  EXPECT_LE(ColourDistance(page.At(X(640), Y(233)), kSelected), 12) << "Zombie Land selected";
+
+  // The host list reached by two clicks: its box under the title, Back and Refresh under it.
+  const Image hosts = test::LoadPng((out / "hosts.png").string());
+  ASSERT_EQ(hosts.width, w.width);
+  EXPECT_GT(LightPixels(hosts, X(540), Y(30), X(740), Y(100)), area(540, 30, 740, 100) / 40) << "the title above the list";
+  expectButton(hosts, {"the list", 360, 115, 920, 535}, Rgb{30, 31, 37}, 0);
+  expectButton(hosts, {"Back", 362, 549, 577, 601}, kButton, 40);
+  expectButton(hosts, {"Refresh", 701, 549, 918, 601}, kButton, 40);
+
+  if (!w.pages) return;
+  // The page lobby after three more clicks: its four buttons apart and labelled, the level
+  // bar along the top with Sandbox selected.
+  const Image pages = test::LoadPng((out / "pages.png").string());
+  ASSERT_EQ(pages.width, w.width);
+  for (const Region& r : {Region{"Single Player", 510, 380, 770, 430}, Region{"Network", 510, 440, 770, 490},
+                          Region{"Exit", 510, 500, 770, 550}, Region{"Full Lobby", 510, 560, 770, 610}})
+    expectButton(pages, r, kButton, 30);  // short labels in a small font: anti-aliased, few full-white pixels
+  EXPECT_LE(ColourDistance(pages.At(X(640), Y(435)), kBackground), 6) << "between Single Player and Network";
+  EXPECT_LE(ColourDistance(pages.At(X(640), Y(228)), Rgb{122, 30, 30}), 12) << "the logo";
+  EXPECT_LE(ColourDistance(pages.At(X(175), Y(30)), Rgb{33, 33, 40}), 8) << "Sandbox, selected";
+  EXPECT_LE(ColourDistance(pages.At(X(15), Y(30)), kButton), 8) << "Zombie Land";
+  EXPECT_LE(ColourDistance(pages.At(X(335), Y(30)), kButton), 8) << "Death Match";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LobbyScaledWindow, ::testing::ValuesIn(kScaledWindows),
+                         [](const ::testing::TestParamInfo<ScaledWindow>& i) { return std::string(i.param.name); });
+
 // A UDP port nothing holds now (the host's ENet socket is UDP).
 int FreeUdpPort() {
   const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);

@@ -128,6 +128,8 @@ TEST_F(HudTest, TheHitMarkShowsStrictlyBeforeHitTimePlusDuration) {
 
 TEST_F(HudTest, TheMarkIsCentredByTruncatingHalves) {
   world().system<ScreenState>().SetSize(801, 601);
+  // Laid out for this very size, so GUI and screen pixels are one and the halves are exact.
+  gui().scaler.referenceResolution = {801, 601};
   world().CreateObject("Gun").AddComponent<Crosshair>()->CrosshairImg = "mark";
   MouseLock::MouseLocked() = true;
   Step();
