@@ -20,36 +20,16 @@
 #include "game/net/GameManager.h"
 #include "game/net/GameServer.h"
 #include "game/net/PlayerManager.h"
+#include "tests/support/LoopbackWorlds.h"
 
 namespace gorrim {
 namespace {
 
-class CrowdHeightsTest : public ::testing::Test {
+class CrowdHeightsTest : public test::LoopbackWorlds {
  protected:
   void SetUp() override {
-    RegisterAllTypes();
-    host_ = MakeWorld("host");
-    client_ = MakeWorld("client1");
-  }
-  std::unique_ptr<World> MakeWorld(const char* name) {
-    WorldSettings s;
-    s.name = name;
-    auto w = std::make_unique<World>(s);
-    std::string error;
-    auto lib = ContentLibrary::FromDirectory(ContentLibrary::DefaultRoot(), error);
-    EXPECT_TRUE(lib) << error;
-    EXPECT_TRUE(ContentLibrary::Attach(*w, std::move(lib), error)) << error;
-    w->system<Network>().UseLoopback(hub_);
-    World::Scope scope(*w);
-    EXPECT_TRUE(w->LoadSceneNow("landing"));
-    w->Step();
-    return w;
-  }
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) {
-      host_->Step();
-      client_->Step();
-    }
+    host_ = MakeWorld("host", RepositoryContent());
+    client_ = MakeWorld("client1", RepositoryContent());
   }
   // The zombies of a world by view id.
   static std::map<int, AICharacterController*> Zombies(World& w) {
@@ -58,8 +38,6 @@ class CrowdHeightsTest : public ::testing::Test {
       if (const NetworkView* v = z->gameObject().GetComponent<NetworkView>()) out[v->viewID()] = z;
     return out;
   }
-  net::LoopbackHub hub_;
-  std::unique_ptr<World> host_, client_;
 };
 
 TEST_F(CrowdHeightsTest, AClientShowsTheZombiesAtTheHostsHeightWhileTheyChase) {

@@ -15,6 +15,7 @@
 #include "game/net/GameServer.h"
 #include "game/net/PlayerManager.h"
 #include "game/net/PlayersManager.h"
+#include "tests/support/LoopbackWorlds.h"
 #include "tests/support/WorldFixture.h"
 
 namespace gorrim {
@@ -253,25 +254,17 @@ TEST(RosterTest, UpdatesFindTheFirstEntryAndReportsNeverCreate) {
 
 // ---- networked session over the loopback --------------------------------------------------
 
-class NetworkSessionTest : public ::testing::Test {
+class NetworkSessionTest : public test::LoopbackWorlds {
  protected:
   void SetUp() override {
-    RegisterAllTypes();
-    host_ = MakeWorld("host");
-    client_ = MakeWorld("client1");
+    host_ = MakeWorld("host", SessionContent());
+    client_ = MakeWorld("client1", SessionContent());
   }
-  std::unique_ptr<World> MakeWorld(const char* name) {
-    WorldSettings s;
-    s.name = name;
-    auto w = std::make_unique<World>(s);
+  static std::unique_ptr<ContentLibrary> SessionContent() {
     std::string error;
     auto lib = ContentLibrary::FromMemory(R"({"scenes": ["landing", "sandbox"]})", error);
     SessionTest_Setup(*lib);
-    EXPECT_TRUE(ContentLibrary::Attach(*w, std::move(lib), error)) << error;
-    w->system<Network>().UseLoopback(hub_);
-    EXPECT_TRUE(w->LoadSceneNow("landing"));
-    w->Step();
-    return w;
+    return lib;
   }
   static void SessionTest_Setup(ContentLibrary& c) {
     c.AddSceneText("landing", std::string(R"({"objects": [)") + kManagers + "]}");
@@ -279,12 +272,6 @@ class NetworkSessionTest : public ::testing::Test {
       {"name": "Ground", "position": [0, -0.5, 0], "scale": [20, 1, 20], "components": [{"type": "BoxCollider"}]},
       {"name": "Spawn", "position": [3, 4, 3], "components": [{"type": "PlayerSpawner"}]}]})");
     c.AddTemplateText("Character_Salary", R"({"components": [{"type": "NetworkView"}, {"type": "CharacterSystem"}]})");
-  }
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) {
-      host_->Step();
-      client_->Step();
-    }
   }
   template <class F>
   auto OnHost(F f) {
@@ -305,8 +292,6 @@ class NetworkSessionTest : public ::testing::Test {
     });
     Step(4);
   }
-  net::LoopbackHub hub_;
-  std::unique_ptr<World> host_, client_;
 };
 
 TEST_F(NetworkSessionTest, HostStartsThroughTheNetworkedLoadAndAClientJoinsAndSpawns) {

@@ -23,48 +23,19 @@
 #include "game/net/PlayerManager.h"
 #include "game/save/PlayerSave.h"
 #include "tests/engine/prefs/TempDir.h"
+#include "tests/support/LoopbackWorlds.h"
 
 namespace gorrim {
 namespace {
 
-class SaveNetworkTest : public ::testing::Test {
+class SaveNetworkTest : public test::LoopbackWorlds {
  protected:
   void SetUp() override {
-    RegisterAllTypes();
-    host_ = MakeWorld("host");
-    client_ = MakeWorld("client1", clientStore());
+    host_ = MakeWorld("host", RepositoryContent());
+    client_ = MakeWorld("client1", RepositoryContent(), clientStore());
   }
   // The client keeps its store in a file: a later run of it is the same installation.
   std::string clientStore() const { return dir_.File("client.db"); }
-  std::unique_ptr<World> MakeWorld(const char* name, const std::string& storePath = "") {
-    WorldSettings s;
-    s.name = name;
-    auto w = std::make_unique<World>(s);
-    std::string error;
-    auto lib = ContentLibrary::FromDirectory(ContentLibrary::DefaultRoot(), error);
-    EXPECT_TRUE(lib) << error;
-    EXPECT_TRUE(ContentLibrary::Attach(*w, std::move(lib), error)) << error;
-    if (!storePath.empty()) {
-      auto store = KeyValueStore::Open(storePath, error);
-      EXPECT_TRUE(store) << error;
-      w->system<Prefs>().Attach(std::move(store));
-    }
-    w->system<Network>().UseLoopback(hub_);
-    EXPECT_TRUE(w->LoadSceneNow("landing"));
-    w->Step();
-    return w;
-  }
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) {
-      host_->Step();
-      client_->Step();
-    }
-  }
-  template <class F>
-  auto On(World& w, F f) {
-    World::Scope s(w);
-    return f();
-  }
   void HostTheSandbox() {
     On(*host_, [] {
       Fendrel::gameServer()->LanOnly = true;
@@ -110,8 +81,6 @@ class SaveNetworkTest : public ::testing::Test {
   static std::string Get(World& w, const std::string& key) { return w.system<Prefs>().store().GetString(key); }
 
   test::TempDir dir_;
-  net::LoopbackHub hub_;
-  std::unique_ptr<World> host_, client_;
 };
 
 TEST_F(SaveNetworkTest, TheClientsRecordIsKeptByTheHostAndComesBackAtTheNextJoin) {
@@ -159,7 +128,7 @@ TEST_F(SaveNetworkTest, TheClientsRecordIsKeptByTheHostAndComesBackAtTheNextJoin
   // The client quits and later starts again on the same installation.
   Leave();
   client_.reset();
-  client_ = MakeWorld("client1", clientStore());
+  client_ = MakeWorld("client1", RepositoryContent(), clientStore());
   ASSERT_EQ(Uid(*client_), uid);
   Join();
   mine = Playing(*client_);
@@ -263,7 +232,7 @@ TEST_F(SaveNetworkTest, AClientWithTheHostsIdentityPlaysWithoutRecords) {
     store->SetString("UID", Uid(*host_));
     ASSERT_TRUE(store->Save());
   }
-  client_ = MakeWorld("client1", shared.File("prefs.db"));
+  client_ = MakeWorld("client1", RepositoryContent(), shared.File("prefs.db"));
   ASSERT_EQ(Uid(*client_), Uid(*host_));
   HostTheSandbox();
   Join();
