@@ -20,16 +20,7 @@ log=$out/game.log
 [ "$mode" = second ] && log=$out/second.log
 mkdir -p "$out/data"
 
-shot() { import -window root "$out/$1.png"; }
-wait_log() {  # text, seconds
-  local i
-  for ((i = 0; i < $2 * 10; ++i)); do
-    grep -qF -- "$1" "$log" && return 0
-    sleep 0.1
-  done
-  echo "timed out after $2 s waiting for the log line: $1"
-  return 1
-}
+. "$(dirname "${BASH_SOURCE[0]}")/../../support/window.sh"
 
 if [ "$mode" = second ]; then
   XDG_DATA_HOME=$out/data "$exe" --headless --frames 5 > "$out/game.log" 2>&1 || exit 1
@@ -39,8 +30,7 @@ pid=$!
 trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null' EXIT
 
 wait_log "mainmenu was loaded" 30 || exit 1
-win=$(xdotool search --sync --name '^Gorrim$' | head -1)
-[ -n "$win" ] || { echo "no window named Gorrim"; exit 1; }
+find_window
 sleep 1
 if [ "$mode" = second ]; then
   shot second_intro

@@ -20,16 +20,7 @@ out=$2
 log=$out/game.log
 mkdir -p "$out/data"
 
-shot() { import -window root "$out/$1.png"; }
-wait_log() {  # text, seconds, [count]
-  local i n=${3:-1}
-  for ((i = 0; i < $2 * 10; ++i)); do
-    [ "$(grep -cF -- "$1" "$log")" -ge "$n" ] && return 0
-    sleep 0.1
-  done
-  echo "timed out after $2 s waiting for the log line: $1"
-  return 1
-}
+. "$(dirname "${BASH_SOURCE[0]}")/../../support/window.sh"
 click() { xdotool mousemove --window "$win" "$1" "$2"; sleep 0.25; xdotool click 1; sleep 0.5; }
 
 XDG_DATA_HOME=$out/data "$exe" --headless --frames 5 > "$out/first.log" 2>&1 || exit 1
@@ -38,8 +29,7 @@ pid=$!
 trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null' EXIT
 
 wait_log "mainmenu was loaded" 30 || exit 1
-win=$(xdotool search --sync --name '^Gorrim$' | head -1)
-[ -n "$win" ] || { echo "no window named Gorrim"; exit 1; }
+find_window
 sleep 1
 click 1130 660  # the intro's skip button, bottom right
 xdotool mousemove --window "$win" 100 100

@@ -21,32 +21,20 @@ log=$out/game.log
 data=$out/data
 mkdir -p "$data"
 
-shot() { import -window root "$out/$1.png"; }
-wait_log() {  # file, text, seconds
-  local i
-  for ((i = 0; i < $3 * 10; ++i)); do
-    grep -qF -- "$2" "$1" && return 0
-    sleep 0.1
-  done
-  echo "timed out after $3 s waiting for the log line: $2"
-  return 1
-}
-window() { xdotool search --sync --name '^Gorrim$' | head -1; }
+. "$(dirname "${BASH_SOURCE[0]}")/../../support/window.sh"
 click() { xdotool mousemove --window "$win" "$1" "$2"; sleep 0.4; xdotool click 1; sleep 0.8; }
 key() { xdotool key "$1"; sleep 1.2; }  # a loaded machine draws a few frames a second
 
 "$exe" --data-dir "$data" --play sandbox > "$log" 2>&1 &
 pid=$!
 trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null' EXIT
-wait_log "$log" "Instantiate character" 30 || exit 1
-win=$(window)
-[ -n "$win" ] || { echo "no window named Gorrim"; exit 1; }
+wait_log "Instantiate character" 30 || exit 1
+find_window
 xdotool mousemove --window "$win" 640 360  # the keyboard follows the pointer into the window
 sleep 2
 shot play
 # The first key press after the start can go before the window has the keyboard (a loaded
 # display server): press E until the inventory panel (its left edge, x 20..400) shows.
-luma() { convert "$1" -crop 1x1+"$2"+"$3" -colorspace Gray -format '%[fx:int(255*p{0,0})]' info:; }
 for try in 1 2 3; do
   key e
   shot inventory
@@ -75,8 +63,8 @@ trap - EXIT
 "$picture" --data-dir "$out/picture-data" --play sandbox > "$out/picture.log" 2>&1 &
 pid=$!
 trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null' EXIT
-wait_log "$out/picture.log" "The picture run opens the inventory" 40 || exit 1
-win=$(window)
+wait_file_log "$out/picture.log" "The picture run opens the inventory" 40 || exit 1
+win=$(game_window)
 sleep 1.5
 xdotool mousemove --window "$win" 65 181   # the first slot (three flasks)
 sleep 1.2

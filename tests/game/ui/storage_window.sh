@@ -16,8 +16,7 @@ out=$2
 log=$out/game.log
 mkdir -p "$out"
 
-shot() { import -window root "$out/$1.png"; }
-luma() { convert "$1" -crop 1x1+"$2"+"$3" -colorspace Gray -format '%[fx:int(255*p{0,0})]' info:; }
+. "$(dirname "${BASH_SOURCE[0]}")/../../support/window.sh"
 drag() {  # from x y, to x y: pressed, moved in steps, released
   xdotool mousemove --window "$win" "$1" "$2"
   sleep 0.4
@@ -42,8 +41,7 @@ start() {  # metres ahead, log: the picture run with the box that far ahead
     sleep 0.1
   done
   grep -qF "The picture run puts a storage box ahead" "$2" || { echo "the picture run placed no box"; exit 1; }
-  win=$(xdotool search --sync --name '^Gorrim$' | head -1)
-  [ -n "$win" ] || { echo "no window named Gorrim"; exit 1; }
+  find_window
   xdotool mousemove --window "$win" 640 360  # the keyboard follows the pointer into the window
   sleep 2
 }

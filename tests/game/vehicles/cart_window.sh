@@ -17,16 +17,7 @@ out=$2
 log=$out/game.log
 mkdir -p "$out/data"
 
-shot() { import -window root "$out/$1.png"; }
-wait_log() {  # text, seconds
-  local i
-  for ((i = 0; i < $2 * 10; ++i)); do
-    grep -qF -- "$1" "$log" && return 0
-    sleep 0.1
-  done
-  echo "timed out after $2 s waiting for the log line: $1"
-  return 1
-}
+. "$(dirname "${BASH_SOURCE[0]}")/../../support/window.sh"
 # The number of lines of the log that contain the text.
 count() { grep -cF -- "$1" "$log"; }
 wait_more() {  # text, count before, seconds
@@ -50,8 +41,7 @@ next_position() {
 pid=$!
 trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null' EXIT
 wait_log "Instantiate character" 30 || exit 1
-win=$(xdotool search --sync --name '^Gorrim$' | head -1)
-[ -n "$win" ] || { echo "no window named Gorrim"; exit 1; }
+find_window
 xdotool mousemove --window "$win" 640 360  # the keyboard follows the pointer into the window
 sleep 2
 shot start

@@ -1,0 +1,31 @@
+# Shared lines of the window scripts (sourced, not run): the game in a window of the X display
+# the script runs on (xvfb-run), found and driven with xdotool, pictures taken by ImageMagick.
+# The script sets `out` (the folder of its pictures) and `log` (the game's log) first.
+
+# shot NAME: a picture of the whole display, $out/NAME.png.
+shot() { import -window root "$out/$1.png"; }
+
+# wait_file_log FILE TEXT SECONDS [COUNT]: waits until COUNT lines (default 1) of FILE hold TEXT.
+wait_file_log() {
+  local i c n=${4:-1}
+  for ((i = 0; i < $3 * 10; ++i)); do
+    c=$(grep -cF -- "$2" "$1" 2>/dev/null)
+    [ "${c:-0}" -ge "$n" ] && return 0
+    sleep 0.1
+  done
+  echo "timed out after $3 s waiting for the log line: $2"
+  return 1
+}
+# wait_log TEXT SECONDS [COUNT]: the same on the game's log, $log.
+wait_log() { wait_file_log "$log" "$@"; }
+
+# game_window: the id of the game's window (named Gorrim), waiting for it to show.
+game_window() { xdotool search --sync --name '^Gorrim$' | head -1; }
+# find_window: the game's window into $win; the script stops when there is none.
+find_window() {
+  win=$(game_window)
+  [ -n "$win" ] || { echo "no window named Gorrim"; exit 1; }
+}
+
+# luma FILE X Y: the brightness (0..255) of one pixel of a picture.
+luma() { convert "$1" -crop 1x1+"$2"+"$3" -colorspace Gray -format '%[fx:int(255*p{0,0})]' info:; }
