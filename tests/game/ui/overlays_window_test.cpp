@@ -14,13 +14,16 @@
 #include <string>
 
 #include "tests/engine/app/GameRun.h"
+#include "tests/support/Pixels.h"
 
 namespace gorrim {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Box;
+using test::Count;
 using test::Image;
-using Rgb = std::array<int, 3>;
+using test::Rgb;
 
 int Distance(const Rgb& a, const Rgb& b) {
   int d = 0;
@@ -35,10 +38,6 @@ std::string ReadFile(const fs::path& p) {
   return text.str();
 }
 
-struct Box {
-  int x0, y0, x1, y1;
-};
-
 // The largest brightness step between neighbouring pixels: a sharp edge gives a big one.
 int SharpestEdge(const Image& p, const Box& b) {
   auto luma = [&](int x, int y) {
@@ -52,13 +51,6 @@ int SharpestEdge(const Image& p, const Box& b) {
   return best;
 }
 
-template <class Pred>
-int Count(const Image& p, const Box& b, Pred pred) {
-  int n = 0;
-  for (int y = b.y0; y < b.y1; ++y)
-    for (int x = b.x0; x < b.x1; ++x) n += pred(p.At(x, y));
-  return n;
-}
 bool Yellow(const Rgb& c) { return c[0] > 200 && c[1] > 200 && c[2] < 140; }
 bool Amber(const Rgb& c) { return c[0] > 200 && c[1] > 120 && c[1] < 190 && c[2] < 90; }
 bool Light(const Rgb& c) { return std::min({c[0], c[1], c[2]}) >= 170; }

@@ -13,25 +13,17 @@
 #include <string>
 
 #include "tests/engine/app/GameRun.h"
+#include "tests/support/Pixels.h"
 
 namespace gorrim {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Box;
+using test::Count;
 using test::Image;
-using Rgb = std::array<int, 3>;
+using test::Rgb;
 
-struct Box {
-  int x0, y0, x1, y1;
-};
-
-template <class Pred>
-int Count(const Image& p, const Box& b, Pred pred) {
-  int n = 0;
-  for (int y = b.y0; y < b.y1; ++y)
-    for (int x = b.x0; x < b.x1; ++x) n += pred(p.At(x, y));
-  return n;
-}
 bool FlaskBlue(const Rgb& c) { return c[2] > 180 && c[0] < 120; }
 bool White(const Rgb& c) { return std::min({c[0], c[1], c[2]}) > 225; }
 bool KeyGold(const Rgb& c) { return c[0] > 200 && c[1] > 150 && c[2] < 90; }

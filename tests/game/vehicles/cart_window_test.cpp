@@ -15,32 +15,22 @@
 #include <vector>
 
 #include "tests/engine/app/GameRun.h"
+#include "tests/support/Pixels.h"
 
 namespace gorrim {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Box;
+using test::Count;
 using test::Image;
+using test::Rgb;
 
-struct Box {
-  int x0, y0, x1, y1;
-};
-
-template <class Pred>
-int Count(const Image& p, const Box& b, Pred pred) {
-  int n = 0;
-  for (int y = b.y0; y < b.y1; ++y)
-    for (int x = b.x0; x < b.x1; ++x) {
-      auto c = p.At(x, y);
-      n += pred(c[0], c[1], c[2]);
-    }
-  return n;
-}
 // The seat's green back (material cart_seat, #3F8F4A, shaded).
-bool SeatGreen(int r, int g, int b) { return g > 90 && g > r + 30 && g > b + 20; }
+bool SeatGreen(const Rgb& c) { return c[1] > 90 && c[1] > c[0] + 30 && c[1] > c[2] + 20; }
 // The range's targets (target_red).
-bool TargetRed(int r, int g, int b) { return r > 100 && r > 2 * g && r > 2 * b; }
-bool CaptionWhite(int r, int g, int b) { return r > 200 && g > 200 && b > 200; }
+bool TargetRed(const Rgb& c) { return c[0] > 100 && c[0] > 2 * c[1] && c[0] > 2 * c[2]; }
+bool CaptionWhite(const Rgb& c) { return c[0] > 200 && c[1] > 200 && c[2] > 200; }
 
 // Above the shortcut bar, around the crosshair (1280 x 720).
 constexpr Box kAhead{440, 200, 840, 520};
