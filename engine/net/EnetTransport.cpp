@@ -147,6 +147,7 @@ bool EnetTransport::Connect(const std::string& address, int port, std::string& e
   }
   SetNumber(p, 0);
   peers_[0] = p;
+  lastPeer_ = -1;
   return true;
 }
 
@@ -164,13 +165,21 @@ void EnetTransport::SendBundle(ENetPeer* p, int channel, bool reliable, Bundle& 
 }
 
 void EnetTransport::Send(int peer, std::span<const uint8_t> bytes, bool reliable, int channel) {
-  auto it = peers_.find(peer);
-  if (it == peers_.end() || !host_ || bytes.empty()) return;
-  if (!listening_ && !connected_) return;
+  if (!host_ || bytes.empty() || (!listening_ && !connected_)) return;
+  // The host writes a client's messages one after another (its share of the frame's state,
+  // then the next client's), so the last peer's entries are remembered instead of looked up
+  // in two maps per message. Both maps' entries stay where they are until erased (Forget).
+  if (peer != lastPeer_) {
+    auto it = peers_.find(peer);
+    if (it == peers_.end()) return;
+    lastPeer_ = peer;
+    lastEnet_ = it->second;
+    lastBundles_ = &outgoing_[peer];
+  }
   channel = std::clamp(channel, 0, kChannels - 1);
-  Bundle& b = outgoing_[peer][static_cast<size_t>(channel * 2 + (reliable ? 1 : 0))];
+  Bundle& b = (*lastBundles_)[static_cast<size_t>(channel * 2 + (reliable ? 1 : 0))];
   const size_t cap = reliable ? kReliableBundle : kUnreliableBundle;
-  if (!b.bytes.empty() && b.bytes.size() + bytes.size() + 5 > cap) SendBundle(it->second, channel, reliable, b);
+  if (!b.bytes.empty() && b.bytes.size() + bytes.size() + 5 > cap) SendBundle(lastEnet_, channel, reliable, b);
   PutLength(b.bytes, bytes.size());
   b.bytes.insert(b.bytes.end(), bytes.begin(), bytes.end());
   ++stats_.messagesSent;
@@ -198,6 +207,7 @@ void EnetTransport::Flush() {
 
 void EnetTransport::Forget(ENetPeer* p) {
   int n = NumberOf(p);
+  lastPeer_ = -1;
   if (n >= 0) {
     peers_.erase(n);
     outgoing_.erase(n);
@@ -308,6 +318,7 @@ void EnetTransport::Shutdown(int timeoutMs) {
   if (!host_) return;
   if (timeoutMs > 0) FlushAll();
   outgoing_.clear();
+  lastPeer_ = -1;
   std::vector<ENetPeer*> leaving;
   leaving.reserve(peers_.size());
   for (auto& [n, p] : peers_) {

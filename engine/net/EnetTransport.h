@@ -75,6 +75,10 @@ class EnetTransport final : public Transport {
   std::string target_;  // "address:port" of the host being joined
   std::map<int, _ENetPeer*> peers_;
   std::map<int, Bundles> outgoing_;
+  // The entries of the peer last sent to (-1: none): see Send.
+  int lastPeer_ = -1;
+  _ENetPeer* lastEnet_ = nullptr;
+  Bundles* lastBundles_ = nullptr;
   int nextPeer_ = 1;
   std::deque<TransportEvent> pending_;
   TransportStats stats_;

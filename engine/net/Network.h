@@ -369,9 +369,14 @@ class Network : public WorldSystem {
   std::unordered_map<int, PeerInterest> interest_;
   uint64_t stateSeq_ = 0;
   double statesSentAt_ = -1;
-  // Per source slot, this frame: where it is (x y z, x y z, ...) and whether its group sends.
-  std::vector<float> statePositions_;
-  std::vector<uint8_t> stateSends_;
+  // One live source this frame: where it is and its newest seq (0 when its group does not
+  // send), packed so that each client's pass reads one flat array.
+  struct FrameSource {
+    float x, y, z;
+    uint32_t index;  // into stateSources_
+    uint64_t seq;
+  };
+  std::vector<FrameSource> frameSources_;
   uint64_t stateFrame_ = 0;
   std::vector<float> nearScratch_;
   std::vector<size_t> farScratch_;

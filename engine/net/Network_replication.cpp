@@ -88,8 +88,11 @@ void Network::ClearStates() {
   }
 }
 
-// Cost per frame: for each client one pass over the sources' positions and seqs (a few
-// instructions each, over flat arrays) and one selection of the nearest; the messages
+// Cost per frame: one pass over the sources to gather this frame's positions and newest
+// seqs into one flat array, then for each client one pass over that array (a compare of
+// two seqs for a source with nothing new, a distance for one with something) and, every
+// fourth frame, one selection of the nearest. The state itself was encoded once, when it
+// was queued: a client's share is a copy of those bytes into its packet. The messages
 // written to a client are bounded by its near set and its far budget, whatever the number
 // of players.
 void Network::SendStates() {
@@ -100,30 +103,27 @@ void Network::SendStates() {
   constexpr double kNever = -std::numeric_limits<double>::infinity();
   constexpr float kNowhere = std::numeric_limits<float>::infinity();
 
-  // This frame's positions; the sources of identities gone are freed.
+  // This frame's live sources, where they are and what they hold; the sources of identities
+  // gone are freed.
   const size_t n = stateSources_.size();
-  statePositions_.resize(n * 3);
-  stateSends_.resize(n);
-  size_t live = 0;
+  frameSources_.clear();
   for (size_t i = 0; i < n; ++i) {
     StateSource& s = stateSources_[i];
-    NetworkView* v = s.viewID ? s.view.get() : nullptr;
-    if (s.viewID && (!v || FindView(s.viewID) != v)) {
+    if (!s.viewID) continue;
+    NetworkView* v = s.view.get();
+    if (!v || FindView(s.viewID) != v) {
       for (size_t c : s.calls) stateCalls_[c] = StateCall{};
       stateSourceOf_.erase(s.viewID);
       s = StateSource{};
+      continue;
     }
-    stateSends_[i] = s.viewID && sendingEnabled(v->group);
-    const Vec3 p = s.viewID ? v->gameObject().transform().position() : Vec3(0.0f);
-    statePositions_[i * 3] = p.x, statePositions_[i * 3 + 1] = p.y, statePositions_[i * 3 + 2] = p.z;
-    live += s.viewID != 0;
+    const Vec3 p = v->gameObject().transform().position();
+    // A source whose group does not send still counts among the nearest (it is there), but
+    // is never sent: its seq reads as nothing new.
+    frameSources_.push_back({p.x, p.y, p.z, static_cast<uint32_t>(i), sendingEnabled(v->group) ? s.seq : 0});
   }
   ++stateFrame_;
-  auto distance2 = [&](size_t i, Vec3 at) {
-    const float dx = statePositions_[i * 3] - at.x, dy = statePositions_[i * 3 + 1] - at.y,
-                dz = statePositions_[i * 3 + 2] - at.z;
-    return dx * dx + dy * dy + dz * dz;
-  };
+  const size_t live = frameSources_.size();
 
   const size_t nearViews = static_cast<size_t>(std::max(0, interest.nearViews));
   for (int peer : peers_) {
@@ -132,29 +132,35 @@ void Network::SendStates() {
     pi.seenSource.resize(n, 0);
     pi.sentAt.resize(n, kNever);
     pi.farTokens = std::min(pi.farTokens + dt * interest.farPerSecond, std::max(1.0, interest.farPerSecond * 0.25));
+    const uint64_t* seenSource = pi.seenSource.data();
 
     // Near: no further than the nearViews-th nearest source. Without a viewpoint, or with
     // no more sources than that, everything is near. The limit moves slowly (characters
     // walk a few centimetres a frame), so each client's is found again every fourth frame,
     // the clients taking turns.
     const NetworkView* viewpoint = pi.viewpoint.get();
-    Vec3 at(0.0f);
+    float ax = 0, ay = 0, az = 0;
     if (!viewpoint || live <= nearViews) {
       pi.nearLimit = kNowhere;
     } else {
-      at = viewpoint->gameObject().transform().position();
+      const Vec3 at = viewpoint->gameObject().transform().position();
+      ax = at.x, ay = at.y, az = at.z;
       if (pi.nearLimit == kNowhere || (stateFrame_ + static_cast<uint64_t>(peer)) % 4 == 0) {
-        nearScratch_.clear();
-        for (size_t i = 0; i < n; ++i)
-          if (stateSources_[i].seq) nearScratch_.push_back(distance2(i, at));
         if (nearViews == 0) {
           pi.nearLimit = -1.0f;
         } else {
+          nearScratch_.resize(live);
+          for (size_t j = 0; j < live; ++j) {
+            const FrameSource& f = frameSources_[j];
+            const float dx = f.x - ax, dy = f.y - ay, dz = f.z - az;
+            nearScratch_[j] = dx * dx + dy * dy + dz * dz;
+          }
           std::nth_element(nearScratch_.begin(), nearScratch_.begin() + static_cast<long>(nearViews - 1), nearScratch_.end());
           pi.nearLimit = nearScratch_[nearViews - 1];
         }
       }
     }
+    const float nearLimit = pi.nearLimit;
 
     auto send = [&](size_t index) {
       StateSource& s = stateSources_[index];
@@ -172,13 +178,15 @@ void Network::SendStates() {
     };
 
     farScratch_.clear();
-    for (size_t i = 0; i < n; ++i) {
-      if (stateSources_[i].seq <= pi.seenSource[i] || !stateSends_[i]) continue;
-      if (pi.nearLimit == kNowhere || distance2(i, at) <= pi.nearLimit) send(i);
-      else if (now - pi.sentAt[i] >= interest.farInterval) farScratch_.push_back(i);
+    for (const FrameSource& f : frameSources_) {
+      if (f.seq <= seenSource[f.index]) continue;  // nothing new for this client (the common case)
+      const float dx = f.x - ax, dy = f.y - ay, dz = f.z - az;
+      if (nearLimit == kNowhere || dx * dx + dy * dy + dz * dz <= nearLimit) send(f.index);
+      else if (now - pi.sentAt[f.index] >= interest.farInterval) farScratch_.push_back(f.index);
     }
     // The far ones the budget allows, the longest waiting first; the rest wait for a later
     // frame with their newest state.
+    if (farScratch_.empty() || pi.farTokens < 1.0) continue;
     auto later = [&](size_t a, size_t b) { return pi.sentAt[a] > pi.sentAt[b]; };
     std::make_heap(farScratch_.begin(), farScratch_.end(), later);
     while (!farScratch_.empty() && pi.farTokens >= 1.0) {

@@ -1,5 +1,7 @@
 #include "game/net/PlayersManager.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
@@ -99,18 +101,44 @@ void PlayersManager::OnUpdate() {
   resendAll_ = false;
   if (auto* gm = Fendrel::gameManager().get()) UpdateMyInfo("0", gm->UserName, gm->Team, true);
   for (PlayerData& p : PlayerList) p.IsConnected = p.ID == "0";
+  // Each entry is matched to the connected peer its id names, and entry "0" to every peer:
+  // an entry of a connected peer is connected when its key is the host's, and a peer with
+  // an entry of another key is let go, the peers in connection order. One pass over the
+  // entries with a binary search each, instead of comparing every entry's id with every
+  // peer's (33 x 32 string compares a frame in a full session).
   const std::string& hostKey = Fendrel::GameKeyVersion();
-  for (int peer : net.connections()) {
-    const std::string peerId = std::to_string(peer);
-    for (PlayerData& p : PlayerList) {
-      if (p.ID != peerId && p.ID != "0") continue;
-      p.IsConnected = true;
-      if (p.GameKey != hostKey) {
-        net.CloseConnection(peer, true);
-        p.IsConnected = false;
-      }
+  const std::vector<int> peers = net.connections();
+  if (peers.empty()) return;
+  byNumber_.clear();
+  for (size_t i = 0; i < peers.size(); ++i) byNumber_.push_back({peers[i], i});
+  std::sort(byNumber_.begin(), byNumber_.end());
+  letGo_.assign(peers.size(), 0);
+  for (PlayerData& p : PlayerList) {
+    const bool keyOk = p.GameKey == hostKey;
+    if (p.ID == "0") {
+      p.IsConnected = keyOk;
+      if (!keyOk) letGo_.assign(peers.size(), 1);
+      continue;
     }
+    const int number = PeerNumberOf(p.ID);
+    auto it = std::lower_bound(byNumber_.begin(), byNumber_.end(), std::pair<int, size_t>{number, 0});
+    if (number < 0 || it == byNumber_.end() || it->first != number) continue;
+    p.IsConnected = keyOk;
+    if (!keyOk) letGo_[it->second] = 1;
   }
+  for (size_t i = 0; i < peers.size(); ++i)
+    if (letGo_[i]) net.CloseConnection(peers[i], true);
+}
+
+int PlayersManager::PeerNumberOf(const std::string& id) {
+  // Exactly the decimal text of a peer number: digits, no sign, no leading zero.
+  if (id.empty() || id.size() > 9 || (id[0] == '0' && id.size() > 1)) return -1;
+  int n = 0;
+  for (char c : id) {
+    if (c < '0' || c > '9') return -1;
+    n = n * 10 + (c - '0');
+  }
+  return n;
 }
 
 }  // namespace gorrim

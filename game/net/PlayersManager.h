@@ -49,6 +49,12 @@ class PlayersManager : public Component {
   static bool SameReport(const PlayerData& a, const PlayerData& b);
   std::vector<PlayerData> sent_;  // host: each entry as last sent to the clients
   bool resendAll_ = true;
+  // The host's roster check, reused every frame: connected peers by number (with their place
+  // in connection order), and which of them to let go.
+  std::vector<std::pair<int, size_t>> byNumber_;
+  std::vector<uint8_t> letGo_;
+  // The peer number an entry's id names, or -1 when the id is not a peer number's text.
+  static int PeerNumberOf(const std::string& id);
   Ref<NetworkView> netView_;
 };
 

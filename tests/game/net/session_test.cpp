@@ -338,6 +338,52 @@ TEST_F(NetworkSessionTest, HostStartsThroughTheNetworkedLoadAndAClientJoinsAndSp
   EXPECT_EQ(line->plainText, "True - Online  Client : Your ID is :1 Team : ");
 }
 
+// The host's roster check: an entry is connected when its id is a connected peer's number
+// written exactly, and a peer with an entry of another version key is let go.
+TEST_F(NetworkSessionTest, TheHostsRosterCheckMatchesEntriesToPeersByExactIdAndLetsAWrongKeyGo) {
+  HostTheSandbox();
+  OnClient([] {
+    Fendrel::gameManager()->CreateGame("", false);
+    Fendrel::gameManager()->OfflineMode = false;
+    Fendrel::gameManager()->StartGame("");
+  });
+  Step(12);
+  ASSERT_EQ(client_->activeSceneName(), "sandbox");
+  auto connected = [&](const char* id) { return OnHost([id] { return Fendrel::playersManager()->Find(id)->IsConnected; }); };
+  OnHost([] {
+    auto* roster = Fendrel::playersManager().get();
+    roster->UpdatePlayerInfo("01", 0, 0, "", "", "old_build", true);               // not peer 1's text: no effect on it
+    roster->UpdatePlayerInfo("7", 0, 0, "", "", Fendrel::GameKeyVersion(), true);  // no such peer
+  });
+  Step(2);
+  EXPECT_TRUE(connected("0"));
+  EXPECT_TRUE(connected("1"));
+  EXPECT_FALSE(connected("01"));
+  EXPECT_FALSE(connected("7"));
+  EXPECT_EQ(OnHost([] { return World::Current()->system<Network>().connections(); }), std::vector<int>{1});
+
+  OnHost([] { Fendrel::playersManager()->Find("1")->GameKey = "old_build"; });
+  Step(3);
+  EXPECT_FALSE(connected("1"));
+  EXPECT_TRUE(OnHost([] { return World::Current()->system<Network>().connections().empty(); }));
+  EXPECT_TRUE(client_->log().Contains("Disconnected from server!"));
+}
+
+TEST_F(NetworkSessionTest, AHostEntryOfAnotherKeyLetsEveryPeerGo) {
+  HostTheSandbox();
+  OnClient([] {
+    Fendrel::gameManager()->CreateGame("", false);
+    Fendrel::gameManager()->OfflineMode = false;
+    Fendrel::gameManager()->StartGame("");
+  });
+  Step(12);
+  ASSERT_EQ(client_->activeSceneName(), "sandbox");
+  OnHost([] { Fendrel::playersManager()->Find("0")->GameKey = "old_build"; });
+  Step(3);
+  EXPECT_TRUE(OnHost([] { return World::Current()->system<Network>().connections().empty(); }));
+  EXPECT_TRUE(client_->log().Contains("Disconnected from server!"));
+}
+
 TEST_F(NetworkSessionTest, ARequestClaimingAnotherPeersIdIsRefused) {
   HostTheSandbox();
   OnClient([] {
