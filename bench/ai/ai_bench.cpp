@@ -29,7 +29,7 @@
 namespace gorrim {
 namespace {
 
-enum class Mode { Bare, Patrol, Chase, Crowd };
+enum class Mode { Bare, Patrol, Chase, ChaseWalking, Crowd };
 
 struct Arena {
   std::unique_ptr<World> world;
@@ -110,13 +110,15 @@ Arena Build(int n, Mode mode, bool packed) {
     ai->detectionSettings.myEyes = &eyes;
     ai->detectionSettings.alertOtherAgents = false;
     // Patrolling agents never notice the player (out of range); chasing ones all hunt it.
-    ai->detectionSettings.normalVisionDistance = mode == Mode::Chase ? 1000.0f : 1.0f;
+    ai->detectionSettings.normalVisionDistance = mode == Mode::Patrol ? 1.0f : 1000.0f;
     w.Activate(go);
   }
   if (mode == Mode::Crowd) w.CreateObject("Crowd").AddComponent<MassiveAIController>();
-  player.transform().SetPosition(mode == Mode::Chase || mode == Mode::Crowd ? Vec3(0, 0, 0) : Vec3(half - 10, 0, half - 10));
+  player.transform().SetPosition(mode == Mode::Patrol || mode == Mode::Bare
+                                     ? Vec3(half - 10, 0, half - 10)
+                                     : Vec3(mode == Mode::ChaseWalking ? 4.0f : 0.0f, 0, 0));
   w.StepFrames(2);
-  if (mode == Mode::Chase)
+  if (mode == Mode::Chase || mode == Mode::ChaseWalking)
     for (auto* ai : w.FindObjectsOfType<node_AIMovement>()) ai->pursuePlayer(true);
   w.StepFrames(2);
   return a;
@@ -125,7 +127,16 @@ Arena Build(int n, Mode mode, bool packed) {
 void Run(benchmark::State& state, Mode mode) {
   int n = static_cast<int>(state.range(0));
   Arena a = Build(n, mode, state.range(1) != 0);
-  for (auto _ : state) a.world->Step();
+  // The walking player goes round a circle of 4 m at 1.5 m/s: every chaser's destination
+  // moves a few centimetres between two of its requests.
+  float angle = 0;
+  for (auto _ : state) {
+    if (mode == Mode::ChaseWalking) {
+      angle += 1.5f / 4.0f / 60.0f;
+      a.player->transform().SetPosition({4 * std::cos(angle), 0, 4 * std::sin(angle)});
+    }
+    a.world->Step();
+  }
   state.counters["agents"] = n;
   state.counters["per_agent_us"] =
       benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -134,6 +145,7 @@ void Run(benchmark::State& state, Mode mode) {
 void BM_BareNavAgents(benchmark::State& s) { Run(s, Mode::Bare); }
 void BM_AiAgentsPatrolling(benchmark::State& s) { Run(s, Mode::Patrol); }
 void BM_AiAgentsChasing(benchmark::State& s) { Run(s, Mode::Chase); }
+void BM_AiAgentsChasingWalkingPlayer(benchmark::State& s) { Run(s, Mode::ChaseWalking); }
 void BM_CrowdCharactersHunting(benchmark::State& s) { Run(s, Mode::Crowd); }
 
 // Every case measures the same stretch of play: the first 300 frames (5 s of game time) after
@@ -151,6 +163,12 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_BareNavAgents)->Apply(Sizes);
 BENCHMARK(BM_AiAgentsPatrolling)->Apply(Sizes);
 BENCHMARK(BM_AiAgentsChasing)->Apply(Sizes);
+BENCHMARK(BM_AiAgentsChasingWalkingPlayer)
+    ->ArgNames({"agents", "packed"})
+    ->Args({1000, 0})
+    ->Args({5000, 0})
+    ->Iterations(kFrames)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CrowdCharactersHunting)->Apply(Sizes);
 
 }  // namespace

@@ -39,7 +39,9 @@ class NavMeshAgent : public Component {
   // agent is not on the mesh or `target` is not near the mesh. A target that cannot be
   // reached gives a Partial path that ends as close to it as the mesh allows.
   // Asked again for the destination it already walks to along a complete path, the agent
-  // keeps that path (a search from a point on it would find the same way).
+  // keeps that path (a search from a point on it would find the same way). A destination
+  // that moved less than a metre from where the path was searched for, and still lies on the
+  // polygon the path ends on, keeps the path too and moves its end.
   bool SetDestination(const Vec3& target);
   // Where the current path ends: the requested point moved onto the mesh (for a partial path,
   // the reachable point closest to it). The agent's position when it has no path.
@@ -80,6 +82,7 @@ class NavMeshAgent : public Component {
   NavMeshPathStatus status_ = NavMeshPathStatus::Invalid;
   int pathAreaMask_ = -1;   // the areas the current path was planned over
   Vec3 requested_{0.0f};    // destination as asked
+  Vec3 searched_{0.0f};     // destination the current path was searched for
   Vec3 target_{0.0f};       // destination on the mesh
   Vec3 simPos_{0.0f};       // position on the mesh (no baseOffset)
   Vec3 written_{0.0f};      // last position written to the Transform

@@ -25,6 +25,15 @@ constexpr int kMaxCapacity = 1 << 16;
 // An outside move of the Transform shorter than this slides the agent over the mesh; a longer
 // one is a teleport and re-places it.
 constexpr float kSlideLimit = 2.0f;
+// A destination that drifts less than this from where its path was searched for, within the
+// polygon the path ends on, moves the path's end instead of searching again.
+constexpr float kEndDrift = 1.0f;
+
+// Destinations are looked for more widely than path ends: a chased player may stand on a
+// table or a step next to the walkable floor.
+Vec3 DestinationExtents(const detail::DetourMesh& dm, const NavMeshAgent& a) {
+  return Vec3(3.0f, std::max(dm.settings.agentHeight, a.height), 3.0f);
+}
 
 Vec3 V(const float* p) { return Vec3(p[0], p[1], p[2]); }
 
@@ -421,9 +430,9 @@ void Navigation::Placed(NavMeshAgent& a, const Vec3& onMesh) {
   if (a.wantsDestination_) RequestPath(a, a.requested_);
 }
 
-bool Navigation::KeepsPath(const NavMeshAgent& a, const Vec3& target) const {
+bool Navigation::FollowsWholePath(const NavMeshAgent& a) const {
   if (!a.hasPath_ || !a.wantsDestination_ || a.status_ != NavMeshPathStatus::Complete || a.crowdIndex_ < 0 || !crowd_ ||
-      target != a.requested_ || a.areaMask != a.pathAreaMask_)
+      a.areaMask != a.pathAreaMask_)
     return false;
   const dtCrowdAgent* ag = crowd_->crowd->getAgent(a.crowdIndex_);
   if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->targetReplan) return false;
@@ -432,11 +441,35 @@ bool Navigation::KeepsPath(const NavMeshAgent& a, const Vec3& target) const {
   return ag->corridor.getLastPoly() == (rest.left() > 0 ? rest.handed : ag->targetRef);
 }
 
+bool Navigation::KeepsPath(const NavMeshAgent& a, const Vec3& target) const {
+  return target == a.requested_ && FollowsWholePath(a);
+}
+
+bool Navigation::MovesPathEnd(NavMeshAgent& a, const Vec3& target) {
+  if (!math::IsFinite(target) || math::Distance(target, a.searched_) > kEndDrift || !FollowsWholePath(a)) return false;
+  detail::DetourMesh& dm = mesh_->detour();
+  dtQueryFilter filter = detail::FilterFor(a.areaMask);
+  Vec3 end;
+  const dtPolyRef endRef = detail::NearestPoly(dm, target, DestinationExtents(dm, a), filter, end);
+  if (!endRef || endRef != crowd_->crowd->getAgent(a.crowdIndex_)->targetRef) return false;
+  detail::MovePathEnd(*crowd_->crowd, a.crowdIndex_, crowd_->ahead[static_cast<size_t>(a.crowdIndex_)], &end.x, crowd_->scratch,
+                      *dm.query);
+  a.requested_ = target;
+  a.target_ = end;
+  a.pathVersion_++;
+  return true;
+}
+
 bool Navigation::RequestPath(NavMeshAgent& a, const Vec3& target) {
   // Asked again for the destination it already walks to along a complete path: a search from
   // a point on a shortest path finds the rest of that path, so the agent keeps it (a chase
   // re-aims ten times a second at a quarry that often stands still).
   if (KeepsPath(a, target)) return true;
+  // A destination that moved a step within the polygon the path ends on: a search would find
+  // the same polygons, so only the end moves (a walking quarry no longer costs every chaser a
+  // search ten times a second). Each step is measured from where the path was searched for,
+  // so a path is never kept for a destination more than a metre from its search.
+  if (MovesPathEnd(a, target)) return true;
   a.requested_ = target;
   a.wantsDestination_ = true;
   a.hasPath_ = false;
@@ -462,11 +495,8 @@ bool Navigation::RequestPath(NavMeshAgent& a, const Vec3& target) {
   detail::DetourMesh& dm = mesh_->detour();
   const dtCrowdAgent* ag = crowd_->crowd->getAgent(a.crowdIndex_);
   dtQueryFilter filter = detail::FilterFor(a.areaMask);
-  // Destinations are looked for more widely than path ends: a chased player may stand on a
-  // table or a step next to the walkable floor.
-  const Vec3 ext(3.0f, std::max(dm.settings.agentHeight, a.height), 3.0f);
   Vec3 end;
-  dtPolyRef endRef = detail::NearestPoly(dm, target, ext, filter, end);
+  dtPolyRef endRef = detail::NearestPoly(dm, target, DestinationExtents(dm, a), filter, end);
   dtPolyRef startRef = ag->corridor.getFirstPoly();
   if (!endRef || !startRef) return refuse();
   int n = 0;
@@ -482,6 +512,7 @@ bool Navigation::RequestPath(NavMeshAgent& a, const Vec3& target) {
   detail::ApplyPath(*crowd_->crowd, a.crowdIndex_, crowd_->ahead[static_cast<size_t>(a.crowdIndex_)], dm.polys.data(), n, &end.x,
                     endRef, *dm.query, filter);
   a.target_ = end;
+  a.searched_ = target;
   a.pathAreaMask_ = a.areaMask;
   a.status_ = partial ? NavMeshPathStatus::Partial : NavMeshPathStatus::Complete;
   a.hasPath_ = true;

@@ -90,8 +90,13 @@ class Navigation : public WorldSystem {
   void Placed(NavMeshAgent& a, const Vec3& onMesh);
   void Unplace(NavMeshAgent& a);
   bool RequestPath(NavMeshAgent& a, const Vec3& target);
+  // The agent follows a complete path that its corridor and waiting rest still hold whole.
+  bool FollowsWholePath(const NavMeshAgent& a) const;
   // The agent already follows a complete, whole path to `target`.
   bool KeepsPath(const NavMeshAgent& a, const Vec3& target) const;
+  // `target` moved a little within the polygon the agent's whole path ends on: the path's
+  // end moves to it and the path is kept.
+  bool MovesPathEnd(NavMeshAgent& a, const Vec3& target);
   bool WarpAgent(NavMeshAgent& a, const Vec3& position);
   void ResetAgentPath(NavMeshAgent& a);
   float RemainingDistance(const NavMeshAgent& a) const;

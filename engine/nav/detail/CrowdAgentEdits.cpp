@@ -52,6 +52,20 @@ void RefillCorridor(dtCrowd& crowd, int idx, PathAhead& ahead, std::vector<dtPol
   ag.corridor.setCorridor(corridorEnd, scratch.data(), have + add);
 }
 
+void MovePathEnd(dtCrowd& crowd, int idx, const PathAhead& ahead, const float* end, std::vector<dtPolyRef>& scratch,
+                 dtNavMeshQuery& q) {
+  dtCrowdAgent& ag = *crowd.getEditableAgent(idx);
+  dtVcopy(ag.targetPos, end);
+  // A corridor that holds only a window of the path ends at the point of its last polygon
+  // nearest the path's end, as RefillCorridor leaves it.
+  float corridorEnd[3];
+  dtVcopy(corridorEnd, end);
+  const int n = ag.corridor.getPathCount();
+  if (ahead.left() > 0) q.closestPointOnPoly(ag.corridor.getLastPoly(), end, corridorEnd, nullptr);
+  std::copy_n(ag.corridor.getPath(), n, scratch.begin());
+  ag.corridor.setCorridor(corridorEnd, scratch.data(), n);
+}
+
 void ResetAgentAt(dtCrowd& crowd, int idx, dtPolyRef ref, const float* pos) {
   dtCrowdAgent& ag = *crowd.getEditableAgent(idx);
   ag.corridor.reset(ref, pos);

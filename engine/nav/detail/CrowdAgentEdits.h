@@ -38,6 +38,11 @@ void ApplyPath(dtCrowd& crowd, int idx, PathAhead& ahead, const dtPolyRef* polys
 // corridor's last polygon except when it plans anew; then the waiting rest is dropped.
 void RefillCorridor(dtCrowd& crowd, int idx, PathAhead& ahead, std::vector<dtPolyRef>& scratch, dtNavMeshQuery& q);
 
+// Moves the end of agent `idx`'s path to `end`, a point of the polygon it already ends on;
+// the corridor and the waiting rest stay as they are.
+void MovePathEnd(dtCrowd& crowd, int idx, const PathAhead& ahead, const float* end, std::vector<dtPolyRef>& scratch,
+                 dtNavMeshQuery& q);
+
 // Puts agent `idx` at `pos` on polygon `ref` at rest, walking, with no target.
 void ResetAgentAt(dtCrowd& crowd, int idx, dtPolyRef ref, const float* pos);
 

@@ -271,6 +271,37 @@ TEST_F(NavFixture, AskingAgainForTheSameDestinationKeepsThePathUnlessTheAreasCha
   EXPECT_FALSE(a.hasPath());
 }
 
+// A chased quarry walks on: asked for a destination a step further within the polygon the
+// path ends on, the agent keeps its path and only moves the end; a step onto another
+// polygon (across a wall, here) is searched again, and the agent goes round by the gap.
+TEST_F(NavFixture, DestinationThatWalksOnMovesThePathEndOrIsSearchedAgain) {
+  Build(TestLevel(2.0f));
+  auto flat = [](Vec3 v) { return Vec3(v.x, 0, v.z); };
+  NavMeshAgent& a = Agent("Chaser", {-8, 0, 0});
+  Vec3 quarry(8, 0, -8);
+  ASSERT_TRUE(a.SetDestination(quarry));
+  int frame = 0;
+  bool caught = StepUntil(20, [&] {
+    if (++frame % 6 == 0 && quarry.z < 8) {
+      quarry.z = std::min(8.0f, quarry.z + 0.15f);
+      EXPECT_TRUE(a.SetDestination(quarry));
+      EXPECT_EQ(a.pathStatus(), NavMeshPathStatus::Complete);
+      EXPECT_LT(math::Distance(flat(a.destination()), quarry), 0.05f) << "the path's end follows the quarry";
+    }
+    return quarry.z >= 8 && math::Distance(flat(a.transform().position()), quarry) < 0.15f;
+  });
+  EXPECT_TRUE(caught) << ToString(a.transform().position());
+
+  // 0.9 m on, but behind the wall at x = 30: the way leads through the gap at z = 0.
+  NavMeshAgent& b = Agent("Walker", {28, 0, 4});
+  ASSERT_TRUE(b.SetDestination({29.6f, 0, 4}));
+  world.StepFrames(2);
+  ASSERT_TRUE(b.SetDestination({30.5f, 0, 4}));
+  EXPECT_GT(b.remainingDistance(), 6.0f);
+  EXPECT_TRUE(StepUntil(10, [&] { return math::Distance(flat(b.transform().position()), Vec3(30.5f, 0, 4)) < 0.15f; }))
+      << ToString(b.transform().position());
+}
+
 TEST_F(NavFixture, AgentTowardAnUnreachableTargetWalksAPartialPath) {
   Build(TestLevel());
   NavMeshAgent& a = Agent("Walker", {5, 0, 0});
