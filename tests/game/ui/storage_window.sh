@@ -9,10 +9,17 @@
 #   tobag.png   dragged back from the box onto the bag's fifth (empty) slot
 #   far.png     a second run, the box 3.1 m ahead (beyond its reach, in the look ray's): no
 #               caption, and after F (far-f.png) still no panel
-# Usage: storage_window.sh PICTURE_RUN OUT_DIR
+# With "phone" after OUT_DIR the run is a phone player's instead: the touch controls on an
+# 800 x 450 window (the UI at 0.625 of its 1280 x 720 layout); the Use button opens the box and
+# the same drags, scaled, make tobox.png and tobag.png; there is no far run.
+# Usage: storage_window.sh PICTURE_RUN OUT_DIR [phone]
 set -u
 picture=$1
 out=$2
+phone=0
+[ "${3:-}" = phone ] && phone=1
+options=()
+[ $phone = 1 ] && options=(--touch --window 800x450)
 log=$out/game.log
 mkdir -p "$out"
 
@@ -31,9 +38,13 @@ drag() {  # from x y, to x y: pressed, moved in steps, released
   xdotool mouseup 1
   sleep 1.2
 }
+# at X Y: a place of the 1280 x 720 layout, on this run's screen (x and y, scaled).
+at() {
+  if [ $phone = 1 ]; then echo $(($1 * 5 / 8)) $(($2 * 5 / 8)); else echo "$1" "$2"; fi
+}
 
 start() {  # metres ahead, log: the picture run with the box that far ahead
-  GORRIM_PICTURE_STORAGE_BOX=$1 "$picture" --data-dir "$out/data-$1" --play sandbox > "$2" 2>&1 &
+  GORRIM_PICTURE_STORAGE_BOX=$1 "$picture" "${options[@]}" --data-dir "$out/data-$1" --play sandbox > "$2" 2>&1 &
   pid=$!
   trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null' EXIT
   for ((i = 0; i < 400; ++i)); do
@@ -42,7 +53,7 @@ start() {  # metres ahead, log: the picture run with the box that far ahead
   done
   grep -qF "The picture run puts a storage box ahead" "$2" || { echo "the picture run placed no box"; exit 1; }
   find_window
-  xdotool mousemove --window "$win" 640 360  # the keyboard follows the pointer into the window
+  xdotool mousemove --window "$win" $(at 640 360)  # the keyboard follows the pointer into the window
   sleep 2
 }
 stop() {
@@ -53,20 +64,29 @@ stop() {
 
 start 1.5 "$log"
 shot near
-# The first key press can go before the window has the keyboard: press F until the box's
-# panel (its first slot, a grey frame over the wooden box) shows.
-for try in 1 2 3; do
-  xdotool key f
+if [ $phone = 1 ]; then
+  xdotool mousemove --window "$win" 668 393  # the Use button, bottom right
+  sleep 0.3
+  xdotool click 1
   sleep 1.5
   shot open
-  [ "$(luma "$out/open.png" 905 160)" -gt 70 ] && break
-  echo "F press $try: the box did not open yet"
-done
-drag 525 181 1138 181  # the bag's first slot (the flasks) onto the box's fourth
+else
+  # The first key press can go before the window has the keyboard: press F until the box's
+  # panel (its first slot, a grey frame over the wooden box) shows.
+  for try in 1 2 3; do
+    xdotool key f
+    sleep 1.5
+    shot open
+    [ "$(luma "$out/open.png" 905 160)" -gt 70 ] && break
+    echo "F press $try: the box did not open yet"
+  done
+fi
+drag $(at 525 181) $(at 1138 181)  # the bag's first slot (the flasks) onto the box's fourth
 shot tobox
-drag 925 181 809 181   # the box's first slot onto the bag's fifth
+drag $(at 925 181) $(at 809 181)   # the box's first slot onto the bag's fifth
 shot tobag
 stop
+[ $phone = 1 ] && exit 0
 
 start 3.1 "$out/far.log"
 shot far

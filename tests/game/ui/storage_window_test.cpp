@@ -38,19 +38,37 @@ std::string ReadFile(const fs::path& p) {
 }
 
 // Slots of the trade panel on a 1280 x 720 screen: the bag's grid starts at x 491, the box's
-// at x 891, both at y 147; a slot is 68 pixels with 3 between.
-Box BagSlot(int i) { return {491 + 71 * (i % 5), 147 + 71 * (i / 5), 559 + 71 * (i % 5), 215 + 71 * (i / 5)}; }
-Box BoxSlot(int i) { return {891 + 71 * (i % 5), 147 + 71 * (i / 5), 959 + 71 * (i % 5), 215 + 71 * (i / 5)}; }
+// at x 891, both at y 147; a slot is 68 pixels with 3 between. On a smaller screen everything
+// shrinks by `scale`; the box keeps a pixel clear of the slot's scaled, rounded edges.
+Box Slot(int left, int i, float scale) {
+  const float x = left + 71.0f * (i % 5), y = 147 + 71.0f * (i / 5);
+  if (scale == 1.0f) return {int(x), int(y), int(x) + 68, int(y) + 68};
+  return {int(x * scale) + 1, int(y * scale) + 1, int((x + 68) * scale) - 1, int((y + 68) * scale) - 1};
+}
+Box BagSlot(int i, float scale = 1) { return Slot(491, i, scale); }
+Box BoxSlot(int i, float scale = 1) { return Slot(891, i, scale); }
+
+// The storage script's run (mode "" or "phone") in a virtual display of `screen`.
+fs::path RunStorageWindow(const char* dir, const char* screen, const char* mode) {
+  const fs::path out = test::FreshDir(dir);
+  const test::Result run =
+      test::RunCommand("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 " + std::string(screen) + "x24' bash '" +
+                       std::string(GORRIM_SOURCE_DIR) + "/tests/game/ui/storage_window.sh' '" + GORRIM_PICTURE_EXE + "' '" +
+                       out.string() + "' " + mode);
+  EXPECT_EQ(run.code, 0) << run.output << ReadFile(out / "game.log");
+  return run.code == 0 ? out : fs::path();
+}
+
+bool WindowToolsMissing() {
+  for (const char* tool : {"xvfb-run", "xdotool", "import"})
+    if (test::RunCommand(std::string("command -v ") + tool).code != 0) return true;
+  return false;
+}
 
 TEST(StorageWindow, TheFlasksMoveIntoAnEmptySlotOfTheBoxAndBackThroughRealDrags) {
-  for (const char* tool : {"xvfb-run", "xdotool", "import"})
-    if (test::RunCommand(std::string("command -v ") + tool).code != 0)
-      GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
-  const fs::path out = test::FreshDir("storage_window");
-  const test::Result run = test::RunCommand("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' bash '" +
-                                            std::string(GORRIM_SOURCE_DIR) + "/tests/game/ui/storage_window.sh' '" +
-                                            GORRIM_PICTURE_EXE + "' '" + out.string() + "'");
-  ASSERT_EQ(run.code, 0) << run.output << ReadFile(out / "game.log");
+  if (WindowToolsMissing()) GTEST_SKIP() << "xvfb-run, xdotool or import is not installed (scripts/install-deps.sh)";
+  const fs::path out = RunStorageWindow("storage_window", "1280x720", "");
+  ASSERT_FALSE(out.empty());
   auto shot = [&](const char* name) {
     Image p = test::LoadPng((out / (std::string(name) + ".png")).string());
     EXPECT_EQ(p.width, 1280) << name;
@@ -92,6 +110,33 @@ TEST(StorageWindow, TheFlasksMoveIntoAnEmptySlotOfTheBoxAndBackThroughRealDrags)
   EXPECT_GT(Count(toBag, BagSlot(0), KeyGold), 100);
   EXPECT_EQ(Count(toBag, BoxSlot(0), FlaskBlue), 0) << "the box is empty";
   EXPECT_GT(Count(toBag, BoxSlot(0), SlotFrame), slotArea * 8 / 10);
+}
+
+// A phone player at 800 x 450: the Use button opens the box, and the same drags, at 0.625 of
+// the places, move the flasks into the box's fourth slot and back into the bag's fifth.
+TEST(StorageWindow, OnAPhoneScreenTheUseButtonOpensTheBoxAndDragsTradeWithIt) {
+  if (WindowToolsMissing()) GTEST_SKIP() << "xvfb-run, xdotool or import is not installed (scripts/install-deps.sh)";
+  const fs::path out = RunStorageWindow("storage_window_phone", "800x450", "phone");
+  ASSERT_FALSE(out.empty());
+  constexpr float s = 0.625f;
+  auto shot = [&](const char* name) {
+    Image p = test::LoadPng((out / (std::string(name) + ".png")).string());
+    EXPECT_EQ(p.width, 800) << name;
+    return p;
+  };
+  const int slotArea = 40 * 40;  // a slot box of 42.5 pixels, less its edges
+  const Image open = shot("open"), toBox = shot("tobox"), toBag = shot("tobag");
+  ASSERT_EQ(toBag.width, 800);
+  EXPECT_GT(Count(open, BagSlot(0, s), FlaskBlue), 100) << "the flasks in the bag";
+  EXPECT_GT(Count(open, BagSlot(1, s), KeyGold), 40) << "the key beside them";
+  for (int i : {0, 3, 19}) EXPECT_GT(Count(open, BoxSlot(i, s), SlotFrame), slotArea * 7 / 10) << "the box's empty slot " << i;
+
+  EXPECT_GT(Count(toBox, BoxSlot(0, s), FlaskBlue), 100) << "the flasks in the box";
+  EXPECT_GT(Count(toBox, BagSlot(0, s), KeyGold), 40) << "the key first in the bag";
+  EXPECT_EQ(Count(toBox, BagSlot(1, s), FlaskBlue), 0);
+
+  EXPECT_GT(Count(toBag, BagSlot(1, s), FlaskBlue), 100) << "the flasks back in the bag";
+  EXPECT_EQ(Count(toBag, BoxSlot(0, s), FlaskBlue), 0) << "the box is empty";
 }
 
 }  // namespace
