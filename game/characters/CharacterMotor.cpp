@@ -91,6 +91,7 @@ bool CharacterMotor::GroundNormal(float reach, Vec3& normal) const {
 }
 
 void CharacterMotor::Step(float dt) {
+  ++steps_;
   CharacterController* c = Controller().get();
   if (!c || !c->enabled() || !gameObject().activeInHierarchy() || dt <= 0.0f || followsOwner) return;
 

@@ -9,6 +9,7 @@
 // MaxSpeedInDirection); the wanted velocity is inputMoveDirection scaled by that limit and by
 // slopeSpeedMultiplier at the ground's slope angle. The velocity approaches the wanted one
 // by at most maxGroundAcceleration (maxAirAcceleration airborne) per second.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,8 @@ class CharacterMotor : public Component {
   void SetVelocity(Vec3 v);
   // One movement step of `dt` seconds.
   void Step(float dt);
+  // How many movement steps have run: a one-frame jump press waits for the next one.
+  uint64_t steps() const { return steps_; }
 
   void OnCreate() override;
   void OnFixedUpdate() override;
@@ -84,6 +87,7 @@ class CharacterMotor : public Component {
   bool GroundNormal(float reach, Vec3& normal) const;
   bool sliding_ = false;
   bool jumping_ = false;
+  uint64_t steps_ = 0;
   Vec3 groundNormal_{0, 1, 0};
 };
 

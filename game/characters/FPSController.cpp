@@ -46,7 +46,14 @@ void FPSController::Move(Vec3 d) {
 }
 
 void FPSController::Jump(bool jump) {
-  if (CharacterMotor* m = motor.get()) m->inputJump = jump;
+  CharacterMotor* m = motor.get();
+  if (!m) return;
+  if (jump) {
+    m->inputJump = true;
+    jumpAskedAtStep_ = m->steps();
+  } else if (m->steps() != jumpAskedAtStep_) {
+    m->inputJump = false;
+  }
 }
 
 void FPSController::Aim(Vec2 direction) { mouseDirection = direction; }

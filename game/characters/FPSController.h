@@ -39,6 +39,9 @@ class FPSController : public Component {
 
   // Walking input in the body's frame (x sideways, z forward), stick-sized (length 1 full).
   void Move(Vec3 direction);
+  // A jump request. The touch controls ask with a press seen for one frame only, while the
+  // motor moves in the fixed steps, which a short frame can go without: the request is kept
+  // until the motor's next step has seen it, so that no tap of the Jump button is lost.
   void Jump(bool jump);
   void Aim(Vec2 direction);
   // Toggles the zoom, aiming for `fov` while it is on.
@@ -53,6 +56,9 @@ class FPSController : public Component {
 
   void OnStart() override;
   void OnUpdate() override;
+
+ private:
+  uint64_t jumpAskedAtStep_ = 0;  // the motor's step count when the last jump was asked for
 };
 
 }  // namespace gorrim

@@ -171,6 +171,30 @@ TEST_F(FPSWorld, AJumpRisesToItsBaseHeightAndLandsAgain) {
   EXPECT_NEAR(body->transform().position().y, ground, 0.02f);
 }
 
+// The touch Jump button is pressed for one frame only, and frames at 120 a second are shorter
+// than the motor's 50-a-second fixed steps: the press must still reach the next step, whichever
+// frame between two steps it falls on; and it is asked for once, not kept as a second jump.
+TEST_F(FPSWorld, AOneFramePressJumpsWhicheverFrameItFallsOnBetweenFixedSteps) {
+  Advance(0.5f);
+  const float ground = body->transform().position().y;
+  for (int phase = 0; phase < 3; ++phase) {
+    SCOPED_TRACE(phase);
+    for (int i = 0; i < phase; ++i) world().Step(1.0f / 120.0f);
+    // As the touch controls do in the frame's update, after its fixed steps: the press, then
+    // every later frame's steps followed by its update, which no longer presses.
+    fps->Jump(true);
+    float top = ground;
+    for (int i = 0; i < 240; ++i) {
+      world().Step(1.0f / 120.0f);
+      fps->Jump(false);
+      top = std::max(top, body->transform().position().y);
+    }
+    EXPECT_NEAR(top - ground, MotorOf(*body).jumpBaseHeight, 0.1f) << "the tap jumped";
+    EXPECT_TRUE(MotorOf(*body).IsGrounded()) << "and landed, with no second jump kept";
+    EXPECT_FALSE(MotorOf(*body).inputJump);
+  }
+}
+
 TEST_F(FPSWorld, LookStopsWhileTheMouseIsFreeAndForOtherPlayersBodies) {
   MouseLock::MouseLocked() = false;
   fps->Aim({2, 2});
