@@ -9,6 +9,7 @@
 #include "engine/net/NetworkView.h"
 #include "engine/render/Camera.h"
 #include "game/characters/CharacterSystem.h"
+#include "game/characters/MouseLock.h"
 #include "game/items/CharacterInventory.h"
 #include "game/items/ItemNames.h"
 
@@ -40,7 +41,8 @@ void ItemData::OnStart() {
 void ItemData::OnFixedUpdate() { ShowInfo = false; }
 
 void ItemData::OnGui() {
-  if (!ShowInfo) return;
+  // No name over an open panel or menu (the pointer is free then), as for the use points.
+  if (!ShowInfo || !MouseLock::MouseLocked()) return;
   Camera* camera = Camera::Main(world());
   if (!camera) return;
   Vec3 screen = camera->WorldToScreenPoint(transform().position());

@@ -5,6 +5,7 @@
 #include "engine/gui/Gui.h"
 #include "engine/render/Camera.h"
 #include "game/characters/CharacterSystem.h"
+#include "game/characters/MouseLock.h"
 
 namespace gorrim {
 
@@ -29,7 +30,9 @@ void ObjectTrigger::UpdateFunction() {
 }
 
 void ObjectTrigger::OnGui() {
-  if (!CaptionShown()) return;
+  // While a panel or menu has the pointer (the inventory, a storage box's panel) the look ray
+  // still finds the object, but its caption would sit on the panel: none is drawn then.
+  if (!CaptionShown() || !MouseLock::MouseLocked()) return;
   Camera* camera = Camera::main();
   if (!camera) return;
   Vec3 screen = camera->WorldToScreenPoint(transform().position() + Offset);

@@ -7,7 +7,8 @@
 // Caption: in the GUI pass, while shown (CaptionShown), the point (position + Offset) is
 // projected through the main camera and the text is drawn in the 200 x 60 rectangle whose
 // corner is the projected point (GUI y = screen height - projected y), with the shared label
-// style centred. Without a main camera nothing is drawn.
+// style centred. Without a main camera, or while a panel or menu has the pointer (MouseLock
+// cleared), nothing is drawn.
 #include <string>
 
 #include "engine/core/Component.h"

@@ -9,6 +9,7 @@
 #include "game/GameTypes.h"
 #include "game/characters/CharacterSystem.h"
 #include "game/characters/FPSRayActive.h"
+#include "game/characters/MouseLock.h"
 #include "game/items/CharacterInventory.h"
 #include "game/items/FPSItemPlacing.h"
 #include "game/items/FPSWeaponEquipment.h"
@@ -219,6 +220,10 @@ TEST_F(ItemsTest, TheNameShowsWhileLookedAtAndHidesFromTheNextFixedStep) {
   auto* probe = world().CreateObject("Looker").AddComponent<LookProbe>();
   probe->target = Find("FlaskOnTable");
   Gui& gui = world().system<Gui>();
+  MouseLock::MouseLocked() = false;  // a panel or menu has the pointer: no name over it
+  Step();
+  for (const GuiCommand& c : gui.commands()) EXPECT_NE(c.text, "Flask") << "no name while a panel is open";
+  MouseLock::MouseLocked() = true;  // playing
   Step();
 
   const GuiCommand* label = nullptr;

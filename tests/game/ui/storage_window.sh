@@ -77,13 +77,13 @@ else
     xdotool key f
     sleep 1.5
     shot open
-    [ "$(luma "$out/open.png" 905 160)" -gt 70 ] && break
+    [ "$(luma "$out/open.png" 905 80)" -gt 70 ] && break
     echo "F press $try: the box did not open yet"
   done
 fi
-drag $(at 525 181) $(at 1138 181)  # the bag's first slot (the flasks) onto the box's fourth
+drag $(at 525 101) $(at 1138 101)  # the bag's first slot (the flasks) onto the box's fourth
 shot tobox
-drag $(at 925 181) $(at 809 181)   # the box's first slot onto the bag's fifth
+drag $(at 925 101) $(at 809 101)   # the box's first slot onto the bag's fifth
 shot tobag
 stop
 [ $phone = 1 ] && exit 0

@@ -1,7 +1,8 @@
 // A storage box as a player meets it, in a window under a virtual X display, through the
 // operating system's input (storage_window.sh, xdotool): its caption invites the use key
 // exactly where the key opens it, the box opens beside the bag with its empty slots drawn as
-// slots, and real mouse drags move the flasks from the bag onto an empty slot of the box and
+// slots on panels the box does not show through, clear of the shortcut bar and of the box's
+// caption, and real mouse drags move the flasks from the bag onto an empty slot of the box and
 // back onto an empty slot of the bag. The pictures are checked at the places that matter.
 #include <gtest/gtest.h>
 
@@ -29,6 +30,9 @@ bool White(const Rgb& c) { return std::min({c[0], c[1], c[2]}) > 225; }
 bool KeyGold(const Rgb& c) { return c[0] > 200 && c[1] > 150 && c[2] < 90; }
 // The frame of an empty slot: a flat blue-grey.
 bool SlotFrame(const Rgb& c) { return std::abs(c[0] - 75) < 12 && std::abs(c[1] - 80) < 12 && std::abs(c[2] - 98) < 12; }
+// The panels' own dark ground, with nothing of the world behind mixed in.
+bool PanelGround(const Rgb& c) { return std::abs(c[0] - 18) < 5 && std::abs(c[1] - 19) < 5 && std::abs(c[2] - 23) < 5; }
+int Area(const Box& b) { return (b.x1 - b.x0) * (b.y1 - b.y0); }
 
 std::string ReadFile(const fs::path& p) {
   std::ifstream in(p);
@@ -38,10 +42,10 @@ std::string ReadFile(const fs::path& p) {
 }
 
 // Slots of the trade panel on a 1280 x 720 screen: the bag's grid starts at x 491, the box's
-// at x 891, both at y 147; a slot is 68 pixels with 3 between. On a smaller screen everything
+// at x 891, both at y 67 (the shortcut bar's top is at y 560); a slot is 68 pixels with 3 between. On a smaller screen everything
 // shrinks by `scale`; the box keeps a pixel clear of the slot's scaled, rounded edges.
 Box Slot(int left, int i, float scale) {
-  const float x = left + 71.0f * (i % 5), y = 147 + 71.0f * (i / 5);
+  const float x = left + 71.0f * (i % 5), y = 67 + 71.0f * (i / 5);
   if (scale == 1.0f) return {int(x), int(y), int(x) + 68, int(y) + 68};
   return {int(x * scale) + 1, int(y * scale) + 1, int((x + 68) * scale) - 1, int((y + 68) * scale) - 1};
 }
@@ -94,7 +98,14 @@ TEST(StorageWindow, TheFlasksMoveIntoAnEmptySlotOfTheBoxAndBackThroughRealDrags)
   EXPECT_GT(Count(open, BagSlot(0), FlaskBlue), 300) << "the flasks in the bag";
   EXPECT_GT(Count(open, BagSlot(1), KeyGold), 100) << "the key beside them";
   for (int i : {0, 3, 19}) EXPECT_GT(Count(open, BoxSlot(i), SlotFrame), slotArea * 8 / 10) << "the box's empty slot " << i;
-  for (int i : {2, 29}) EXPECT_GT(Count(open, BagSlot(i), SlotFrame), slotArea * 6 / 10) << "the bag's empty slot " << i;
+  // Every empty slot whole: the bag's sixth row too, above the shortcut bar.
+  for (int i : {2, 25, 29}) EXPECT_GT(Count(open, BagSlot(i), SlotFrame), slotArea * 97 / 100) << "the bag's empty slot " << i;
+  for (int i : {16, 19}) EXPECT_GT(Count(open, BoxSlot(i), SlotFrame), slotArea * 97 / 100) << "the box's empty slot " << i;
+  // The box stands behind both panels; below their grids only the panels' ground shows.
+  for (const Box& ground : {Box{485, 500, 855, 535}, Box{885, 360, 1255, 535}})
+    EXPECT_EQ(Count(open, ground, PanelGround), Area(ground)) << "the panel's ground at x " << ground.x0;
+  // The box is still looked at, but its caption stays off the open panels.
+  EXPECT_EQ(Count(open, kCaption, White), 0) << "no caption while the panel is open";
 
   // Dropped onto the box's fourth slot: the flasks take the box's first place, and the key
   // moves up in the bag.

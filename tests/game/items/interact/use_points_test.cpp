@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/characters/FPSRayActive.h"
+#include "game/characters/MouseLock.h"
 #include "tests/game/items/interact/InteractTestTypes.h"
 #include "game/characters/CharacterSystem.h"
 #include "game/items/DestroyOnTrigger.h"
@@ -46,6 +47,11 @@ TEST_F(UsePointTest, TheCaptionShowsWhileLookedAtAndTheUseEndsBeyondTheDistanceL
   point->Offset = {0, 0.5f, 0};
   auto* looker = world().CreateObject("Eyes").AddComponent<Looker>();
   looker->target = &box;
+  auto locked = [&](bool on) {  // the cursor lock of this world: true while playing, false with a panel open
+    World::Scope scope(world());
+    MouseLock::MouseLocked() = on;
+  };
+  locked(true);
   Step(3);
 
   const GuiCommand* caption = world().system<Gui>().FindText("Open box");
@@ -55,6 +61,14 @@ TEST_F(UsePointTest, TheCaptionShowsWhileLookedAtAndTheUseEndsBeyondTheDistanceL
   EXPECT_FLOAT_EQ(caption->rect.y, static_cast<float>(gui::ScreenHeight()) - screen.y);
   EXPECT_FLOAT_EQ(caption->rect.width, 200.0f);
   EXPECT_FLOAT_EQ(caption->rect.height, 60.0f);
+
+  // A panel or menu takes the pointer: still looked at, but no caption over the panel.
+  locked(false);
+  Step(3);
+  EXPECT_EQ(world().system<Gui>().FindText("Open box"), nullptr) << "no caption while a panel is open";
+  locked(true);
+  Step(3);
+  EXPECT_NE(world().system<Gui>().FindText("Open box"), nullptr) << "back once it closes";
 
   looker->target = nullptr;
   Step(3);
