@@ -1,12 +1,15 @@
 // The training cart as a player meets it, in a window under a virtual X display, through the
 // operating system's input (cart_window.sh, xdotool): the seat's caption behind the cart, F to
 // get in, W to drive toward the range's targets, F to get out beside the cart and S to walk back
-// on foot while the cart stays. The pictures are checked where it matters; where the player
+// on foot while the cart stays; and its tyres' spokes turning while it rolls, seen from beside a
+// wheel. The pictures are checked where it matters; where the player
 // went comes from the positions its saved record logs every 5 seconds (the first save after
 // each step).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -94,6 +97,50 @@ TEST(CartWindow, GetInDriveToTheRangeGetOutAndWalkAwayThroughRealInput) {
   EXPECT_NEAR(stepped.y, 0.908f, 0.05f) << "out: standing on the ground";
   EXPECT_GT(std::abs(stepped.x - drove.x), 0.8f) << "beside the cart";
   EXPECT_LT(walkedTo.z, stepped.z - 1.5f) << "S walks the player back on foot";
+  fs::remove_all(out);
+}
+
+// The front left wheel seen from beside it while the player drives (cart_wheel_window.sh, the
+// cart picture run's camera riding on the cart): the tyre's pale spoke turns while the cart
+// rolls and stands still with it, so a player sees the wheels roll.
+int Differing(const Image& a, const Image& b, const Box& box) {
+  int n = 0;
+  for (int y = box.y0; y < box.y1; ++y)
+    for (int x = box.x0; x < box.x1; ++x) {
+      const auto p = a.At(x, y), q = b.At(x, y);
+      n += std::max({std::abs(p[0] - q[0]), std::abs(p[1] - q[1]), std::abs(p[2] - q[2])}) > 24;
+    }
+  return n;
+}
+// The spoke's pale paint (material cart_hub, #EFE6C4).
+// In the shade of the cart it is a mid grey; the tyre around it is near black, the crosshair white.
+bool SpokePale(const Rgb& c) { return c[0] > 50 && c[0] < 170 && std::abs(c[0] - c[1]) < 20 && c[0] >= c[2]; }
+
+TEST(CartWindow, TheTyresSpokeTurnsWhileTheCartRollsAndRestsWithIt) {
+  for (const char* tool : {"xvfb-run", "xdotool", "import"})
+    if (test::RunCommand(std::string("command -v ") + tool).code != 0)
+      GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
+  const fs::path out = test::FreshDir("cart_wheel_window");
+  const test::Result run = test::RunCommand("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' bash '" +
+                                            std::string(GORRIM_SOURCE_DIR) + "/tests/game/vehicles/cart_wheel_window.sh' '" +
+                                            GORRIM_CART_PICTURE_EXE + "' '" + out.string() + "'");
+  ASSERT_EQ(run.code, 0) << run.output;
+  auto shot = [&](const std::string& name) {
+    Image img = test::LoadPng((out / (name + ".png")).string());
+    EXPECT_EQ(img.width, 1280) << name;
+    return img;
+  };
+  const Image rest1 = shot("rest-1"), rest2 = shot("rest-2"), drive1 = shot("drive-1"), drive2 = shot("drive-2"),
+              stop1 = shot("stop-1"), stop2 = shot("stop-2");
+  if (::testing::Test::HasFailure()) return;
+  // The camera looks at the hub: the tyre's outer face fills the middle of the picture (its
+  // radius about 120 pixels) and this box lies within it.
+  constexpr Box kTyre{560, 280, 720, 440};
+  EXPECT_GT(Count(rest1, kTyre, SpokePale), 1500) << "the spoke across the tyre";
+  EXPECT_LT(Differing(rest1, rest2, kTyre), 60) << "seated, the cart standing: the tyre does not turn";
+  EXPECT_GT(Differing(drive1, drive2, kTyre), 2000) << "driven: the spoke turns from one picture to the next";
+  EXPECT_GT(Count(drive2, kTyre, SpokePale), 1500) << "and is still drawn while turning";
+  EXPECT_LT(Differing(stop1, stop2, kTyre), 60) << "stopped again: the tyre rests";
   fs::remove_all(out);
 }
 

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The cart's front left wheel while a player drives, through the operating system's input: the
+# cart picture run (a camera riding beside that wheel, the window showing it) on the training
+# level in a window of the X display this runs on (xvfb-run), xdotool pressing the keys and
+# ImageMagick's `import` taking the pictures, in pairs a moment apart:
+#   rest-1, rest-2     seated after F, the cart standing
+#   drive-1, drive-2   holding W, the cart rolling
+#   stop-1, stop-2     W released, the cart stopped again
+# Usage: cart_wheel_window.sh CART_PICTURE_RUN OUT_DIR
+set -u
+exe=$1
+out=$2
+log=$out/game.log
+mkdir -p "$out/data"
+
+shot() { import -window root "$out/$1.png"; }
+pair() { shot "$1-1"; sleep 0.3; shot "$1-2"; }
+
+"$exe" --data-dir "$out/data" --play training --seed 10 > "$log" 2>&1 &
+pid=$!
+trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null' EXIT
+for ((i = 0; i < 300; ++i)); do
+  grep -qF "The picture run watches the cart's front left wheel" "$log" && break
+  sleep 0.1
+done
+grep -qF "The picture run watches the cart's front left wheel" "$log" || { echo "no wheel camera"; exit 1; }
+win=$(xdotool search --sync --name '^Gorrim$' | head -1)
+[ -n "$win" ] || { echo "no window named Gorrim"; exit 1; }
+xdotool mousemove --window "$win" 640 360  # the keyboard follows the pointer into the window
+sleep 2
+xdotool key f
+sleep 1.5
+pair rest
+xdotool keydown w
+sleep 1.2
+pair drive
+xdotool keyup w
+sleep 4
+pair stop
+kill -TERM $pid
+wait $pid
+trap - EXIT
+exit 0
