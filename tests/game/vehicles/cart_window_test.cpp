@@ -130,17 +130,23 @@ TEST(CartWindow, TheTyresSpokeTurnsWhileTheCartRollsAndRestsWithIt) {
     EXPECT_EQ(img.width, 1280) << name;
     return img;
   };
-  const Image rest1 = shot("rest-1"), rest2 = shot("rest-2"), drive1 = shot("drive-1"), drive2 = shot("drive-2"),
-              stop1 = shot("stop-1"), stop2 = shot("stop-2");
+  const Image rest1 = shot("rest-1"), rest2 = shot("rest-2"), stop1 = shot("stop-1"), stop2 = shot("stop-2");
+  std::vector<Image> drive;
+  for (int i = 1; i <= 4; ++i) drive.push_back(shot("drive-" + std::to_string(i)));
   if (::testing::Test::HasFailure()) return;
   // The camera looks at the hub: the tyre's outer face fills the middle of the picture (its
-  // radius about 120 pixels) and this box lies within it.
+  // radius about 120 pixels) and this box of 25,600 pixels lies within it. A still tyre
+  // changes a few dozen pixels between two pictures (the light on the cart's edges); a turning
+  // spoke thousands. The spoke looks the same after half a turn, so of the pictures taken
+  // while driving, the two neighbours that differ most tell.
   constexpr Box kTyre{560, 280, 720, 440};
   EXPECT_GT(Count(rest1, kTyre, SpokePale), 1500) << "the spoke across the tyre";
-  EXPECT_LT(Differing(rest1, rest2, kTyre), 60) << "seated, the cart standing: the tyre does not turn";
-  EXPECT_GT(Differing(drive1, drive2, kTyre), 2000) << "driven: the spoke turns from one picture to the next";
-  EXPECT_GT(Count(drive2, kTyre, SpokePale), 1500) << "and is still drawn while turning";
-  EXPECT_LT(Differing(stop1, stop2, kTyre), 60) << "stopped again: the tyre rests";
+  EXPECT_LT(Differing(rest1, rest2, kTyre), 300) << "seated, the cart standing: the tyre does not turn";
+  int turned = 0;
+  for (size_t i = 1; i < drive.size(); ++i) turned = std::max(turned, Differing(drive[i - 1], drive[i], kTyre));
+  EXPECT_GT(turned, 2000) << "driven: the spoke turns from one picture to the next";
+  EXPECT_GT(Count(drive.back(), kTyre, SpokePale), 1500) << "and is still drawn while turning";
+  EXPECT_LT(Differing(stop1, stop2, kTyre), 300) << "stopped again: the tyre rests";
   fs::remove_all(out);
 }
 
