@@ -292,6 +292,15 @@ class NetworkSessionTest : public test::LoopbackWorlds {
     });
     Step(4);
   }
+  // The client joins the host through the game's own road and runs until it has spawned.
+  void JoinFromTheClient() {
+    OnClient([] {
+      Fendrel::gameManager()->CreateGame("", false);
+      Fendrel::gameManager()->OfflineMode = false;
+      Fendrel::gameManager()->StartGame("");
+    });
+    Step(12);
+  }
 };
 
 TEST_F(NetworkSessionTest, HostStartsThroughTheNetworkedLoadAndAClientJoinsAndSpawns) {
@@ -342,12 +351,7 @@ TEST_F(NetworkSessionTest, HostStartsThroughTheNetworkedLoadAndAClientJoinsAndSp
 // written exactly, and a peer with an entry of another version key is let go.
 TEST_F(NetworkSessionTest, TheHostsRosterCheckMatchesEntriesToPeersByExactIdAndLetsAWrongKeyGo) {
   HostTheSandbox();
-  OnClient([] {
-    Fendrel::gameManager()->CreateGame("", false);
-    Fendrel::gameManager()->OfflineMode = false;
-    Fendrel::gameManager()->StartGame("");
-  });
-  Step(12);
+  JoinFromTheClient();
   ASSERT_EQ(client_->activeSceneName(), "sandbox");
   auto connected = [&](const char* id) { return OnHost([id] { return Fendrel::playersManager()->Find(id)->IsConnected; }); };
   OnHost([] {
@@ -371,12 +375,7 @@ TEST_F(NetworkSessionTest, TheHostsRosterCheckMatchesEntriesToPeersByExactIdAndL
 
 TEST_F(NetworkSessionTest, AHostEntryOfAnotherKeyLetsEveryPeerGo) {
   HostTheSandbox();
-  OnClient([] {
-    Fendrel::gameManager()->CreateGame("", false);
-    Fendrel::gameManager()->OfflineMode = false;
-    Fendrel::gameManager()->StartGame("");
-  });
-  Step(12);
+  JoinFromTheClient();
   ASSERT_EQ(client_->activeSceneName(), "sandbox");
   OnHost([] { Fendrel::playersManager()->Find("0")->GameKey = "old_build"; });
   Step(3);
@@ -430,12 +429,7 @@ TEST_F(NetworkSessionTest, QuitAsAClientDisconnectsAndClearsTheSelectedHost) {
 
 TEST_F(NetworkSessionTest, AClientWhoseHostEndsTheSessionIsToldWhyOnTheLandingPage) {
   HostTheSandbox();
-  OnClient([] {
-    Fendrel::gameManager()->CreateGame("", false);
-    Fendrel::gameManager()->OfflineMode = false;
-    Fendrel::gameManager()->StartGame("");
-  });
-  Step(12);
+  JoinFromTheClient();
   ASSERT_EQ(client_->activeSceneName(), "sandbox");
   OnHost([] { Fendrel::gameManager()->QuitGame(); });
   Step(4);

@@ -14,20 +14,15 @@ out=$2
 log=$out/game.log
 mkdir -p "$out/data"
 
-shot() { import -window root "$out/$1.png"; }
+. "$(dirname "${BASH_SOURCE[0]}")/../../support/window.sh"
 pair() { shot "$1-1"; sleep 0.3; shot "$1-2"; }
 series() { local i; for ((i = 1; i <= $2; ++i)); do shot "$1-$i"; sleep 0.15; done; }
 
 "$exe" --data-dir "$out/data" --play training --seed 10 > "$log" 2>&1 &
 pid=$!
 trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null' EXIT
-for ((i = 0; i < 300; ++i)); do
-  grep -qF "The picture run watches the cart's front left wheel" "$log" && break
-  sleep 0.1
-done
-grep -qF "The picture run watches the cart's front left wheel" "$log" || { echo "no wheel camera"; exit 1; }
-win=$(xdotool search --sync --name '^Gorrim$' | head -1)
-[ -n "$win" ] || { echo "no window named Gorrim"; exit 1; }
+wait_log "The picture run watches the cart's front left wheel" 30 || exit 1
+find_window
 xdotool mousemove --window "$win" 640 360  # the keyboard follows the pointer into the window
 sleep 2
 xdotool key f
