@@ -3,10 +3,16 @@
 // walking the same mesh. Report per frame and per agent; the ratio is the logic's overhead.
 #include <benchmark/benchmark.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
@@ -171,7 +177,70 @@ BENCHMARK(BM_AiAgentsChasingWalkingPlayer)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CrowdCharactersHunting)->Apply(Sizes);
 
+// Prints, after the usual output, each kind of agent against the bare agents of the same
+// size: CPU time per frame, the median of the repetitions when there are several (the last
+// run otherwise). The machine's load moves single runs by a quarter, so the figures to quote
+// come from repetitions run interleaved, e.g.
+//   taskset -c N gorrim_ai_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+//     --benchmark_report_aggregates_only=true
+class RatioTable : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      if (r.error_occurred) continue;
+      const double ms = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
+      auto key = std::make_pair(r.run_name.function_name, r.run_name.args);
+      if (r.run_type == Run::RT_Aggregate) {
+        if (r.aggregate_name == "median" && r.aggregate_unit == benchmark::kTime) median_[key] = ms;
+      } else {
+        last_[key] = ms;
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void Finalize() override {
+    std::ostream& out = GetOutputStream();
+    const std::pair<const char*, const char*> kinds[] = {{"BM_AiAgentsPatrolling", "patrolling"},
+                                                         {"BM_AiAgentsChasing", "chasing"},
+                                                         {"BM_AiAgentsChasingWalkingPlayer", "chasing a walker"},
+                                                         {"BM_CrowdCharactersHunting", "crowd characters"}};
+    out << fmt::format("\n{:<28} {:<18} {:>12} {:>12} {:>8}\n", "agents", "kind", "ms/frame", "bare ms", "ratio");
+    for (const auto& [key, bare] : Times("BM_BareNavAgents"))
+      for (const auto& [fn, label] : kinds) {
+        const double t = Time(fn, key);
+        if (t > 0 && bare > 0) out << fmt::format("{:<28} {:<18} {:>12.4f} {:>12.4f} {:>7.2f}x\n", key, label, t, bare, t / bare);
+      }
+    out.flush();
+    ConsoleReporter::Finalize();
+  }
+
+ private:
+  using Key = std::pair<std::string, std::string>;
+  double Time(const std::string& fn, const std::string& args) const {
+    if (auto it = median_.find({fn, args}); it != median_.end()) return it->second;
+    if (auto it = last_.find({fn, args}); it != last_.end()) return it->second;
+    return -1;
+  }
+  std::vector<std::pair<std::string, double>> Times(const std::string& fn) const {
+    std::vector<std::pair<std::string, double>> rows;
+    for (const auto* m : {&median_, &last_})
+      for (const auto& [k, ms] : *m)
+        if (k.first == fn && std::none_of(rows.begin(), rows.end(), [&](const auto& r) { return r.first == k.second; }))
+          rows.emplace_back(k.second, Time(fn, k.second));
+    return rows;
+  }
+  std::map<Key, double> median_, last_;
+};
+
 }  // namespace
 }  // namespace gorrim
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  gorrim::RatioTable table;
+  benchmark::RunSpecifiedBenchmarks(&table);
+  benchmark::Shutdown();
+  return 0;
+}
