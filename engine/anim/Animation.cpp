@@ -10,10 +10,6 @@
 
 namespace gorrim {
 
-namespace {
-constexpr int kMaxEventRepeats = 8;
-}
-
 bool Animation::Valid(const AnimationClipDef& def, std::string& error) const {
   if (def.name.empty()) return error = "a clip has no name", false;
   if (!(def.length > 0) || !std::isfinite(def.length))

@@ -12,6 +12,10 @@ namespace gorrim {
 
 class GameObject;
 
+// A frame long enough to pass an event many times (a hitch, a huge speed) fires it at most
+// this often, so one bad frame cannot flood game code (the Animator and the Animation alike).
+inline constexpr int kMaxEventRepeats = 8;
+
 struct AnimationEvent {
   float time = 0;  // normalised time in the state or clip, 0..1
   std::string function;

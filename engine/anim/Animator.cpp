@@ -13,9 +13,6 @@ namespace gorrim {
 namespace {
 
 constexpr std::string_view kTypeNames[] = {"float", "int", "bool", "trigger"};
-// A frame long enough to pass an event many times (a hitch, a huge speed) fires it at most
-// this often, so one bad frame cannot flood game code.
-constexpr int kMaxEventRepeats = 8;
 
 // Number of k (integers) with k + e in the range from `lo` to `hi`, `lo` included only when
 // `inclusive`; `hi` always included.

@@ -6,12 +6,14 @@
 
 namespace gorrim::net {
 
+// master::Message stays qualified: net::Message (NetMessage.h) is the game's own message, and
+// both are in sight when the library's files are compiled together.
 using namespace master;
 
 namespace {
 
-Message Refuse(Refusal why) {
-  Message m;
+master::Message Refuse(Refusal why) {
+  master::Message m;
   m.kind = Kind::Refused;
   m.refusal = why;
   return m;
@@ -56,10 +58,10 @@ bool MasterDirectory::TokenValid(const std::string& ip, int port, uint64_t token
 void MasterDirectory::Receive(const std::string& ip, int port, std::span<const uint8_t> bytes, double now,
                               std::vector<Datagram>& out) {
   if (!Allowed(ip, now)) return;
-  Message m;
+  master::Message m;
   std::string error;
   if (!Decode(bytes, m, error)) return;  // not ours, or broken: no answer at all
-  auto answer = [&](const Message& reply) { out.push_back({ip, port, Encode(reply)}); };
+  auto answer = [&](const master::Message& reply) { out.push_back({ip, port, Encode(reply)}); };
   if (m.kind == Kind::Hello) {
     auto it = tokens_.find({ip, port});
     if (it == tokens_.end() || now - it->second.issued > settings_.tokenSeconds) {
@@ -69,7 +71,7 @@ void MasterDirectory::Receive(const std::string& ip, int port, std::span<const u
       while (value == 0) value = rng_();
       it = tokens_.insert_or_assign({ip, port}, Token{value, now}).first;
     }
-    Message c;
+    master::Message c;
     c.kind = Kind::Challenge;
     c.token = it->second.value;
     answer(c);
@@ -102,7 +104,7 @@ void MasterDirectory::Receive(const std::string& ip, int port, std::span<const u
       e.ip = ip;
       e.guid = fmt::format("{}:{}", ip, port);
       entries_[key] = Stored{e, port, now, m.nat};
-      Message ok;
+      master::Message ok;
       ok.kind = Kind::Registered;
       ok.refreshSeconds = refreshSeconds();
       ok.ip = ip;  // where this registration came from: the host's public address
@@ -126,7 +128,7 @@ void MasterDirectory::Receive(const std::string& ip, int port, std::span<const u
         return;
       }
       const Stored& host = it->second;
-      Message intro;
+      master::Message intro;
       intro.kind = Kind::Introduction;
       intro.ip = host.entry.ip;
       if (host.nat == Nat::PerDestination) {
@@ -145,7 +147,7 @@ void MasterDirectory::Receive(const std::string& ip, int port, std::span<const u
         answer(intro);
         return;
       }
-      Message punch;
+      master::Message punch;
       punch.kind = Kind::PunchRequest;
       punch.ip = ip;
       punch.port = port;
@@ -163,10 +165,10 @@ void MasterDirectory::Receive(const std::string& ip, int port, std::span<const u
 void MasterDirectory::ReceiveProbe(const std::string& ip, int port, std::span<const uint8_t> bytes, double now,
                                    std::vector<Datagram>& out) {
   if (!Allowed(ip, now)) return;
-  Message m;
+  master::Message m;
   std::string error;
   if (!Decode(bytes, m, error) || m.kind != Kind::Probe) return;
-  Message reply;
+  master::Message reply;
   reply.kind = Kind::ProbeReply;
   reply.ip = ip;
   reply.port = port;
