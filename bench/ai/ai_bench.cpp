@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -157,8 +158,14 @@ void BM_CrowdCharactersHunting(benchmark::State& s) { Run(s, Mode::Crowd); }
 // Every case measures the same stretch of play: the first 300 frames (5 s of game time) after
 // the set-up. A run timed by the clock would cover more frames of a small crowd than of a large
 // one, and the frames of a chase grow cheaper or dearer as the crowd closes in, so sizes would
-// not compare like for like.
-constexpr int kFrames = 300;
+// not compare like for like. GORRIM_AI_BENCH_FRAMES sets a shorter stretch for a profile under
+// callgrind (the same first frames, so sizes still compare).
+int Frames() {
+  const char* text = std::getenv("GORRIM_AI_BENCH_FRAMES");
+  const int frames = text ? std::atoi(text) : 0;
+  return frames > 0 ? frames : 300;
+}
+const int kFrames = Frames();
 // 1, 100 and 1,000 agents stand alike spread or packed; 5,000 is measured both ways.
 void Sizes(benchmark::internal::Benchmark* b) {
   b->ArgNames({"agents", "packed"});

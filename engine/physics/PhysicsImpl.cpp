@@ -316,15 +316,6 @@ void PhysicsImpl::UpdateRayLeaf(PhysicsBody& body) {
   rayTrees[static_cast<size_t>(tree)].update(body.rayLeaf, const_cast<btDbvtVolume&>(volume));
 }
 
-void PhysicsImpl::UpdateMovingRayLeaves() {
-  // Only what the step moved: kinematic bodies and bodies that slept through it are where the
-  // sync put them.
-  for (auto& r : rigids)
-    if (r->inWorld && r->dynamic && !r->sleptThrough) UpdateRayLeaf(*r);
-  for (ColliderEntry* e : riding)
-    if (e->own) UpdateRayLeaf(*e->own);
-}
-
 void PhysicsImpl::RemoveFromWorld(PhysicsBody& body) {
   if (!body.inWorld) return;
   if (body.kind == PhysicsBody::Kind::Rigid) {
@@ -776,6 +767,7 @@ void PhysicsImpl::Sync(bool stepping) {
   for (auto& r : rigids) {
     if (r->partsChanged || !r->inWorld) RebuildCompound(*r);
     SyncRigid(*r, stepping);
+    if (stepping) r->nearOther = false;  // RestIdleBodies marks it again from the pairs
   }
   structureDirty = false;
 }
@@ -794,12 +786,12 @@ void PhysicsImpl::PlaceRidingTriggers() {
     e->lastRotation = p.rotation;
     e->own->object->setWorldTransform(Pose(p.position, p.rotation));
     dynamics->updateSingleAabb(e->own->object.get());
+    UpdateRayLeaf(*e->own);
   }
-  UpdateMovingRayLeaves();
 }
 
 void PhysicsImpl::RestIdleBodies(float dt) {
-  for (auto& body : rigids) body->nearOther = false;
+  // Sync(true) has just cleared every body's nearOther.
   // Broadphase pairs are made as bounds move (and only for bodies that may touch, see
   // PairFilter), so every body that could meet another this step has one.
   btBroadphasePairArray& pairs = dynamics->getPairCache()->getOverlappingPairArray();
@@ -825,20 +817,18 @@ void PhysicsImpl::RestIdleBodies(float dt) {
   }
 }
 
-void PhysicsImpl::WakeRestedBodies() {
-  for (auto& body : rigids) {
-    if (!body->restsThisStep) continue;
-    body->restsThisStep = false;
-    btRigidBody* r = body->rigid();
-    if (r->getActivationState() == ISLAND_SLEEPING) {
-      r->setActivationState(ACTIVE_TAG);
-      r->setDeactivationTime(body->deactivationAfter);
-      body->sleptThrough = true;
-    } else if (r->getActivationState() == WANTS_DEACTIVATION) {
-      // Something reached it after all and Bullet woke it: it stepped as usual, and with its
-      // clock short of the limit it ends the step awake.
-      r->setActivationState(ACTIVE_TAG);
-    }
+void PhysicsImpl::WakeRested(PhysicsBody& body) {
+  if (!body.restsThisStep) return;
+  body.restsThisStep = false;
+  btRigidBody* r = body.rigid();
+  if (r->getActivationState() == ISLAND_SLEEPING) {
+    r->setActivationState(ACTIVE_TAG);
+    r->setDeactivationTime(body.deactivationAfter);
+    body.sleptThrough = true;
+  } else if (r->getActivationState() == WANTS_DEACTIVATION) {
+    // Something reached it after all and Bullet woke it: it stepped as usual, and with its
+    // clock short of the limit it ends the step awake.
+    r->setActivationState(ACTIVE_TAG);
   }
 }
 
@@ -849,18 +839,21 @@ void PhysicsImpl::Step(float dt) {
   UpdateWheels(dt);
   RestIdleBodies(dt);
   dynamics->stepSimulation(dt, 0, dt);
-  WakeRestedBodies();
+  // One pass over the bodies after the step (with thousands of them, each pass over their
+  // memory costs more than the work it does): wake what rested, take each moved pose back and
+  // move its ray-tree leaf. A body's pass reads and writes only its own state.
   for (auto& body : rigids) {
+    WakeRested(*body);
     if (!body->inWorld) continue;
-    btRigidBody* r = body->rigid();
-    if (body->sleptThrough) continue;  // its Transform already holds its pose
+    if (body->sleptThrough) continue;  // its Transform, bounds and ray leaf already hold its pose
     if (body->dynamic) {
-      const btTransform& tr = r->getWorldTransform();
+      const btTransform& tr = body->rigid()->getWorldTransform();
       Transform& t = body->rigidbody->transform();
       t.SetPosition(FromBt(tr.getOrigin()));
       t.SetRotation(FromBt(tr.getRotation()));
       body->lastPosition = t.position();
       body->lastRotation = t.rotation();
+      UpdateRayLeaf(*body);
     } else {
       body->stepPosition = body->lastPosition;
       body->stepRotation = body->lastRotation;

@@ -181,7 +181,6 @@ struct PhysicsImpl {
   int RayTreeOf(const PhysicsBody& body) const;
   // Puts the body's leaf where Bullet's bounds of it are now (and into the right tree).
   void UpdateRayLeaf(PhysicsBody& body);
-  void UpdateMovingRayLeaves();
   // Bullet's rayTest over the trees of the layers in `mask` (and the mixed one) only.
   void RayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb, uint32_t mask) const;
 
@@ -234,7 +233,7 @@ struct PhysicsImpl {
   // nothing near) sleep through it, so Bullet neither integrates, bounds nor solves them; the
   // step would leave them as they are. Woken again, clocks as the step would have left them.
   void RestIdleBodies(float dt);
-  void WakeRestedBodies();
+  void WakeRested(PhysicsBody& body);
 
   // --- contacts ---
   void GatherContacts();
