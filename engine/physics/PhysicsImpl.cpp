@@ -834,7 +834,10 @@ void PhysicsImpl::WakeRested(PhysicsBody& body) {
 
 void PhysicsImpl::Step(float dt) {
   lastStep = dt;
-  dynamics->setGravity(ToBt(gravity));
+  // Bullet hands its gravity to every awake body when it is set (a pass over all of them);
+  // each rigid body's own gravity is set by its sync below, so the world's changes only when
+  // the setting does.
+  if (dynamics->getGravity() != ToBt(gravity)) dynamics->setGravity(ToBt(gravity));
   Sync(true);
   UpdateWheels(dt);
   RestIdleBodies(dt);
