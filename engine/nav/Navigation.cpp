@@ -452,8 +452,7 @@ bool Navigation::MovesPathEnd(NavMeshAgent& a, const Vec3& target) {
   Vec3 end;
   const dtPolyRef endRef = detail::NearestPoly(dm, target, DestinationExtents(dm, a), filter, end);
   if (!endRef || endRef != crowd_->crowd->getAgent(a.crowdIndex_)->targetRef) return false;
-  detail::MovePathEnd(*crowd_->crowd, a.crowdIndex_, crowd_->ahead[static_cast<size_t>(a.crowdIndex_)], &end.x, crowd_->scratch,
-                      *dm.query);
+  detail::MovePathEnd(*crowd_->crowd, a.crowdIndex_, crowd_->ahead[static_cast<size_t>(a.crowdIndex_)], &end.x, crowd_->scratch);
   a.requested_ = target;
   a.target_ = end;
   a.pathVersion_++;

@@ -18,8 +18,14 @@ namespace gorrim::detail {
 // long straight lane means every polygon to the end. So it gets a window of the path, topped
 // up as the agent uses it; the rest waits in a PathAhead. While a rest waits, the crowd's
 // clock for planning the remainder itself is held at zero (see RefillCorridor).
+//
+// A window holds at most kWindowPolys polygons, and no more once its last polygon lies
+// kWindowReach or farther from the agent: steering only looks at the next two corners, and on
+// open ground, where polygons are large, a few of them already reach far past those. It is
+// topped up when its end comes within kRefillReach, so the agent always sees that far ahead.
 constexpr int kWindowPolys = 8;
-constexpr int kRefillBelow = 7;
+constexpr float kWindowReach = 24.0f;
+constexpr float kRefillReach = 16.0f;
 
 // The polygons of an agent's path beyond its corridor's window, in order.
 struct PathAhead {
@@ -40,8 +46,7 @@ void RefillCorridor(dtCrowd& crowd, int idx, PathAhead& ahead, std::vector<dtPol
 
 // Moves the end of agent `idx`'s path to `end`, a point of the polygon it already ends on;
 // the corridor and the waiting rest stay as they are.
-void MovePathEnd(dtCrowd& crowd, int idx, const PathAhead& ahead, const float* end, std::vector<dtPolyRef>& scratch,
-                 dtNavMeshQuery& q);
+void MovePathEnd(dtCrowd& crowd, int idx, const PathAhead& ahead, const float* end, std::vector<dtPolyRef>& scratch);
 
 // Puts agent `idx` at `pos` on polygon `ref` at rest, walking, with no target.
 void ResetAgentAt(dtCrowd& crowd, int idx, dtPolyRef ref, const float* pos);

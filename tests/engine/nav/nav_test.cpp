@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -239,6 +240,48 @@ TEST_F(NavFixture, LongWalkAcrossManyPolygonsKeepsItsWholePath) {
   EXPECT_TRUE(arrived) << ToString(a.transform().position()) << " remaining " << a.remainingDistance();
   EXPECT_LT(worstRise, 0.05f);
   EXPECT_EQ(a.pathStatus(), NavMeshPathStatus::Complete);
+}
+
+// Far out on open ground the crowd holds only the next stretch of a long path; where the way
+// bends round a wall beyond that stretch, the agent still walks the shortest way to the
+// bend and round it, never cutting toward the destination behind the wall.
+TEST_F(NavFixture, AgentRoundsAWallFarBeyondItsWindowOnTheShortestWay) {
+  Soup s;
+  s.Floor(-60, -60, 60, 60);
+  s.Box({-60, 0, -0.5f}, {20, 2, 0.5f});
+  Build(s);
+  const Vec3 from(-40, 0, -40), to(-40, 0, 40);
+  NavMeshPath full;
+  ASSERT_TRUE(nav().CalculatePath(from, to, navmesh::kAllAreas, full));
+  ASSERT_GE(full.corners.size(), 3u);
+  // How far a point strays from the shortest way's straight legs, across the ground.
+  auto offWay = [&](const Vec3& p) {
+    float best = 1e9f;
+    for (size_t i = 0; i + 1 < full.corners.size(); ++i) {
+      Vec2 a(full.corners[i].x, full.corners[i].z), b(full.corners[i + 1].x, full.corners[i + 1].z), q(p.x, p.z);
+      Vec2 ab = b - a;
+      float t = std::clamp(glm::dot(q - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+      best = std::min(best, glm::length(q - (a + ab * t)));
+    }
+    return best;
+  };
+  NavMeshAgent& a = Agent("Walker", from);
+  a.speed = 6;
+  a.acceleration = 20;
+  ASSERT_TRUE(a.SetDestination(to));
+  float worstOnLegs = 0, worstAtBend = 0;
+  bool arrived = StepUntil(40, [&] {
+    const Vec3 p = a.transform().position();
+    // Near the bend the crowd's steering rounds it in a curve; elsewhere the agent keeps to
+    // the straight legs.
+    float fromBend = 1e9f;
+    for (size_t i = 1; i + 1 < full.corners.size(); ++i) fromBend = std::min(fromBend, math::Distance(p, full.corners[i]));
+    (fromBend > 12 ? worstOnLegs : worstAtBend) = std::max(fromBend > 12 ? worstOnLegs : worstAtBend, offWay(p));
+    return math::Distance(a.transform().position(), to + Vec3(0, 0.1f, 0)) < 0.15f;
+  });
+  EXPECT_TRUE(arrived) << ToString(a.transform().position());
+  EXPECT_LT(worstOnLegs, 0.3f);
+  EXPECT_LT(worstAtBend, 1.5f);
 }
 
 // A chase asks for the same destination several times a second; the agent keeps the path it
