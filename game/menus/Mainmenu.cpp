@@ -1,5 +1,7 @@
 #include "game/menus/Mainmenu.h"
 
+#include <algorithm>
+
 #include "engine/core/World.h"
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
@@ -105,9 +107,12 @@ void Mainmenu::OnGui() {
   gui::Label(Rect(0, H - 50, W, 30), kCaption);
 }
 
-void Mainmenu::DrawLevelBar(float) {
+void Mainmenu::DrawLevelBar(float W) {
+  // The bar keeps its place in the 1280-wide layout the pages are centred in, so on a screen
+  // wider than that layout (a phone's) it stays beside the title instead of at the far edge.
+  const float left = std::max(0.0f, (W - ScreenScaler::kReferenceWidth) / 2);
   for (const LevelEntry& e : kLevels) {
-    const Rect r(e.x, 10, 150, 30);
+    const Rect r(left + e.x, 10, 150, 30);
     if (!session().LevelAvailable(e.level)) {
       // A level this build lacks is shown, dimmed, and cannot be chosen.
       GuiStyle dim = gui::skin().box;

@@ -7,6 +7,7 @@
 #   lobby.png   the panel lobby after a click on the menu's Lobby button
 #   hosts.png   its host list after "Network" and "Find Game"
 #   pages.png   the page lobby after "Back", "Back" and "Simple Lobby"
+#   level.png   after a click on its level bar's "Zombie Land"
 # The game's own log is game.log.
 # Usage: lobby_scaled_window.sh GORRIM OUT_DIR WIDTH HEIGHT
 set -u
@@ -70,4 +71,7 @@ click 640 501   # Back, on the network page
 click 109 64 1.5  # Simple Lobby
 away
 shot pages
+click 85 25     # Zombie Land, on the page lobby's level bar
+away
+shot level
 exit 0

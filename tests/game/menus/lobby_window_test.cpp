@@ -171,9 +171,8 @@ TEST(LobbyWindow, FromTheGamesMenuToTheLobbyAndTheSandboxAlone) {
 struct ScaledWindow {
   const char* name;
   int width, height;
-  bool pages;  // the page lobby is checked too (its level bar keeps to the left edge)
 };
-const ScaledWindow kScaledWindows[] = {{"small", 800, 450, true}, {"phone", 2400, 1080, false}};
+const ScaledWindow kScaledWindows[] = {{"small", 800, 450}, {"phone", 2400, 1080}};
 
 void PrintTo(const ScaledWindow& w, std::ostream* os) { *os << w.name; }
 
@@ -231,9 +230,9 @@ TEST_P(LobbyScaledWindow, TheLobbyFitsTheWindowAndItsButtonsTakeClicksWhereTheyA
   expectButton(hosts, {"Back", 362, 549, 577, 601}, kButton, 40);
   expectButton(hosts, {"Refresh", 701, 549, 918, 601}, kButton, 40);
 
-  if (!w.pages) return;
   // The page lobby after three more clicks: its four buttons apart and labelled, the level
-  // bar along the top with Sandbox selected.
+  // bar along the top of the centred layout with Sandbox selected, and nothing of it out at
+  // the window's left edge when the window is wider than the layout.
   const Image pages = test::LoadPng((out / "pages.png").string());
   ASSERT_EQ(pages.width, w.width);
   for (const Region& r : {Region{"Single Player", 510, 380, 770, 430}, Region{"Network", 510, 440, 770, 490},
@@ -244,6 +243,13 @@ TEST_P(LobbyScaledWindow, TheLobbyFitsTheWindowAndItsButtonsTakeClicksWhereTheyA
   EXPECT_LE(ColourDistance(pages.At(X(175), Y(30)), Rgb{33, 33, 40}), 8) << "Sandbox, selected";
   EXPECT_LE(ColourDistance(pages.At(X(15), Y(30)), kButton), 8) << "Zombie Land";
   EXPECT_LE(ColourDistance(pages.At(X(335), Y(30)), kButton), 8) << "Death Match";
+  for (int x = 0; x < X(0); x += 4)
+    ASSERT_LE(ColourDistance(pages.At(x, Y(25)), kBackground), 6) << "the level bar left of the layout, at x " << x;
+  // A click where the bar draws "Zombie Land" selects it.
+  const Image level = test::LoadPng((out / "level.png").string());
+  ASSERT_EQ(level.width, w.width);
+  EXPECT_LE(ColourDistance(level.At(X(15), Y(30)), Rgb{33, 33, 40}), 8) << "Zombie Land, selected";
+  EXPECT_LE(ColourDistance(level.At(X(175), Y(30)), kButton), 8) << "Sandbox";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LobbyScaledWindow, ::testing::ValuesIn(kScaledWindows),
