@@ -11,7 +11,8 @@
 #               caption, and after F (far-f.png) still no panel
 # With "phone" after OUT_DIR the run is a phone player's instead: the touch controls on an
 # 800 x 450 window (the UI at 0.625 of its 1280 x 720 layout); the Use button opens the box and
-# the same drags, scaled, make tobox.png and tobag.png; there is no far run.
+# the same drags, scaled, make tobox.png and tobag.png, and Use again closes the box
+# (closed.png); there is no far run.
 # Usage: storage_window.sh PICTURE_RUN OUT_DIR [phone]
 set -u
 picture=$1
@@ -72,19 +73,26 @@ if [ $phone = 1 ]; then
   shot open
 else
   # The first key press can go before the window has the keyboard: press F until the box's
-  # panel (its first slot, a grey frame over the wooden box) shows.
+  # panel (its dark ground, in its top left corner over the sky) shows.
   for try in 1 2 3; do
     xdotool key f
     sleep 1.5
     shot open
-    [ "$(luma "$out/open.png" 905 80)" -gt 70 ] && break
+    [ "$(luma "$out/open.png" 760 30)" -lt 40 ] && break
     echo "F press $try: the box did not open yet"
   done
 fi
-drag $(at 525 101) $(at 1138 101)  # the bag's first slot (the flasks) onto the box's fourth
+drag $(at 395 101) $(at 1008 101)  # the bag's first slot (the flasks) onto the box's fourth
 shot tobox
-drag $(at 925 101) $(at 809 101)   # the box's first slot onto the bag's fifth
+drag $(at 795 101) $(at 679 101)  # the box's first slot onto the bag's fifth
 shot tobag
+if [ $phone = 1 ]; then
+  xdotool mousemove --window "$win" 668 393  # Use again, beside the open box: it closes the box
+  sleep 0.3
+  xdotool click 1
+  sleep 1.5
+  shot closed
+fi
 stop
 [ $phone = 1 ] && exit 0
 
