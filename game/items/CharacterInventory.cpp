@@ -361,7 +361,9 @@ void CharacterInventory::putCollector(std::string itemID, int32_t position, int3
 }
 
 void CharacterInventory::putCollector(std::string itemID, int32_t position, int32_t num, int32_t numtag, const MessageInfo&) {
-  putCollector(std::move(itemID), position, num, numtag);
+  putCollector(itemID, position, num, numtag);
+  // The host's answer to this peer's trade with a storage box: a record back from the box.
+  ReclaimShortcut(itemID);
 }
 
 const char* CharacterInventory::CheckPutCollector(const std::string& itemID, int32_t position, int32_t num, int32_t,
@@ -383,6 +385,30 @@ void CharacterInventory::PutCollectorSync(const ItemCollector* collector, int32_
   if (!NetworkRunning()) return PutCollector(collector, position);
   if (NetworkView* view = networkViewer.get())
     view->RPC(kPutCollector, RpcTarget::Server, collector->ItemID(), position, collector->Num, collector->NumTag);
+}
+
+void CharacterInventory::LendShortcut(const ItemCollector& leaving) {
+  if (leaving.Shortcut < 0 || !leaving.Item) return;
+  std::erase_if(lentShortcuts_, [&](const LentShortcut& l) { return l.shortcut == leaving.Shortcut; });
+  lentShortcuts_.push_back({leaving.ItemID(), leaving.Shortcut});
+}
+
+void CharacterInventory::ReclaimShortcut(const std::string& itemID) {
+  const auto lent =
+      std::find_if(lentShortcuts_.begin(), lentShortcuts_.end(), [&](const LentShortcut& l) { return l.itemID == itemID; });
+  if (lent == lentShortcuts_.end()) return;
+  ItemCollector* returning = nullptr;
+  bool taken = false;
+  for (const ItemCollectorPtr& slot : Items) {
+    if (slot->Shortcut == lent->shortcut) taken = true;
+    if (!returning && slot->Item && slot->Shortcut < 0 && slot->ItemID() == itemID) returning = slot.get();
+  }
+  if (!returning) return;
+  if (!taken) {
+    returning->Shortcut = lent->shortcut;
+    ++UpdateCount;
+  }
+  lentShortcuts_.erase(lent);
 }
 
 bool CharacterInventory::MoveCollectorToEnd(int32_t position) {
@@ -477,7 +503,8 @@ void CharacterInventory::RemoveItemByCollectorSync(const ItemCollectorPtr& colle
 void CharacterInventory::addItemSync(std::string itemID, int32_t num, int32_t numtag, int32_t shortcut, const MessageInfo&) {
   ItemManager* catalog = Catalog();
   if (!catalog) return;
-  if (ItemData* tmpl = catalog->GetItemDataByID(itemID)) AddItemByItemData(tmpl, num, numtag, shortcut);
+  if (ItemData* tmpl = catalog->GetItemDataByID(itemID); tmpl && AddItemByItemData(tmpl, num, numtag, shortcut) && shortcut < 0)
+    ReclaimShortcut(itemID);  // as the host's answer to a trade, a record back from a storage box
 }
 
 const char* CharacterInventory::CheckDropItem(const std::string& itemID, int32_t num, int32_t, const MessageInfo& info) {

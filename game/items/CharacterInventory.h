@@ -133,6 +133,18 @@ class CharacterInventory : public CharacterGear {
   // `collector` takes `shortcut`; any other slot holding it loses it.
   void DeleteShortcut(ItemCollector* collector, int32_t shortcut);
 
+  // Shortcuts kept for records that went into a storage box while the player trades with it.
+  // A record leaving for the box gives its shortcut up (the box stores none) and this bag
+  // remembers it; a record of the same item that comes back from the box takes it again,
+  // unless some record of this bag holds that shortcut by then (another item bound to it
+  // meanwhile keeps it). A record of another item never takes a remembered shortcut. The box
+  // forgets them when the trade ends (the player closes the box or walks away).
+  void LendShortcut(const ItemCollector& leaving);
+  // The first record of `itemID` without a shortcut takes the one remembered for that item,
+  // while it is free; the memory of that item ends once a record of it is back here.
+  void ReclaimShortcut(const std::string& itemID);
+  void ForgetLentShortcuts() { lentShortcuts_.clear(); }
+
   // --- network play ---
   void AddItemByCollectorSync(const ItemCollector* collector);
   void AddItemByCollectorSync(const ItemCollector* collector, int32_t num, int32_t shortcut);
@@ -187,6 +199,11 @@ class CharacterInventory : public CharacterGear {
 
  private:
   SendPacer stickerPacer_{SendPacer::kStateInterval, SendPacer::kKeepAlive};
+  struct LentShortcut {
+    std::string itemID;
+    int32_t shortcut;
+  };
+  std::vector<LentShortcut> lentShortcuts_;  // at most one entry per shortcut
   std::string sentStickers_;
   ItemManager* Catalog() const;
   bool AddTemplate(ItemData* tmpl, int32_t index, bool matchByIndex, int32_t num, int32_t numtag, int32_t shortcut, bool limited);

@@ -59,6 +59,8 @@ void ItemStocker::Pickup(CharacterSystem* character) {
   // takes the user, whose walking away would also close another box's open panel.
   if (character && !WithinUse(*character)) return;
   if (character) {
+    // Every use opens or closes the box: a new trade, with no shortcuts kept from the last.
+    if (CharacterInventory* bag = CharacterInventory::Of(character)) bag->ForgetLentShortcuts();
     const NetworkView* view = character->networkViewer.get();
     // The box opens for the player who controls the character (the identity's authority; the
     // host owns every player's body).
@@ -73,6 +75,7 @@ void ItemStocker::Pickup(CharacterSystem* character) {
 
 void ItemStocker::OnExit() {
   if (HudPanels* hud = Hud(world())) hud->CloseSecondInventory();
+  if (CharacterInventory* bag = CharacterInventory::Of(user())) bag->ForgetLentShortcuts();
   ObjectTrigger::OnExit();
 }
 
@@ -115,14 +118,29 @@ bool ItemStocker::Exchange(CharacterInventory& bag, int32_t stockIndex, int32_t 
   if (!stockLoaded_) LoadStock();
   CharacterInventory* box = inventory.get();
   if (!box) return false;
-  if (stockIndex == kEmptySlot) return playerIndex != kEmptySlot && bag.MoveCollector(playerIndex, *box);
-  if (playerIndex == kEmptySlot) return box->MoveCollector(stockIndex, bag);
+  // A shortcut belongs to the bag it was bound in: the box keeps none, and the bag remembers
+  // the one of the record it gives up until that item comes back on this trip.
+  ItemCollector leaving;
+  if (const ItemCollector* mine = SlotAt(bag, playerIndex)) CharacterInventory::CopyCollector(&leaving, mine);
+  std::string arriving;
+  if (const ItemCollector* stored = SlotAt(*box, stockIndex)) arriving = stored->ItemID();
+  if (stockIndex == kEmptySlot) {
+    if (playerIndex == kEmptySlot || !bag.MoveCollector(playerIndex, *box)) return false;
+    bag.LendShortcut(leaving);
+    return true;
+  }
+  if (playerIndex == kEmptySlot) {
+    if (!box->MoveCollector(stockIndex, bag)) return false;
+    bag.ReclaimShortcut(arriving);
+    return true;
+  }
   if (!SlotAt(*box, stockIndex) || !SlotAt(bag, playerIndex)) return false;
   ItemCollector* mine = SlotAt(bag, playerIndex);
   ItemCollector* stored = SlotAt(*box, stockIndex);
   CharacterInventory::SwarpCollector(mine, stored);
-  // A shortcut belongs to the bag it was bound in: neither side keeps one after a trade.
   mine->Shortcut = stored->Shortcut = -1;
+  bag.LendShortcut(leaving);
+  bag.ReclaimShortcut(arriving);
   ++bag.UpdateCount;
   ++box->UpdateCount;
   return true;
@@ -134,6 +152,9 @@ void ItemStocker::TradeStock(CharacterInventory* bag, int32_t stockIndex, int32_
     Exchange(*bag, stockIndex, playerIndex);
     return;
   }
+  // Shortcuts are this peer's own: the bag remembers the one of the record it sends off, and
+  // takes it back when the host's answer brings that item back from the box.
+  if (const ItemCollector* leaving = SlotAt(*bag, playerIndex)) bag->LendShortcut(*leaving);
   if (networkViewer_) networkViewer_->RPC(kTradeStockRpc, RpcTarget::Server, stockIndex, playerIndex);
 }
 

@@ -17,6 +17,11 @@
 // whole into a free slot of that side (stacking onto a slot of the same item there), within
 // that side's slot limit.
 //
+// Shortcuts stay with the bag: a record stored in the box loses its shortcut, and the bag
+// gives it back to a record of the same item that comes out of the box before the player
+// closes the box or walks away, while no other record has taken that shortcut meanwhile
+// (CharacterInventory::LendShortcut).
+//
 // Reach: the box is used while its user stays within DistanceLimit (the use ends beyond it),
 // so the use key opens it only for a character within that distance, and its caption shows
 // only while the local player's character is: the caption is up exactly when the use key

@@ -177,6 +177,23 @@ TEST_F(StorageNetTest, AClientMovesRecordsIntoEmptySlotsOfTheBoxAndOfItsBag) {
   both("FL1,|1,|-1,|-1,", "FL0,|5,|-1,|-1,");
 }
 
+// The client's shortcuts are its own: the key bound to shortcut 1 leaves it for the box and
+// takes it back when the host's answer brings the key back into the bag.
+TEST_F(StorageNetTest, AClientsRecordTakesItsShortcutBackWhenItComesBackFromTheBox) {
+  GuestHoldsAKeyAndOpensTheBox("FL0,|5,|-1,|-1,");
+  On(C(), [&] { Bag(C())->Items[0]->Shortcut = 0; });
+  On(C(), [&] { Box(C()).TradeStock(Bag(C()), ItemStocker::kEmptySlot, 0); });
+  s.Step(4);
+  On(C(), [&] {
+    EXPECT_EQ(Bag(C())->GetItemDataText(), "|||");
+    EXPECT_EQ(Box(C()).inventory->GetItemDataText(), "FL0,FL1,|5,1,|-1,-1,|-1,-1,");
+  });
+  On(C(), [&] { Box(C()).TradeStock(Bag(C()), 1, ItemStocker::kEmptySlot); });
+  s.Step(4);
+  On(C(), [&] { EXPECT_EQ(Bag(C())->GetItemDataText(), "FL1,|1,|-1,|0,"); });
+  On(H(), [&] { EXPECT_EQ(Box(H()).inventory->GetItemDataText(), "FL0,|5,|-1,|-1,"); });
+}
+
 // The same moves as the player makes them in the trade panel on the client: a bag slot
 // dropped onto an empty place of the box's grid, then the box's slot onto an empty place of
 // the bag's. The host carries each out and every copy of the box and the bag agrees.

@@ -98,6 +98,61 @@ TEST_F(StorageTest, ATradeWithTheBoxExchangesTheSlotsAndIsStoredAtOnce) {
   box->TradeStock(bag, 3, 0);  // no such box slot: nothing moves
   Step();
   EXPECT_EQ(bag->GetItemDataText(), "FL0,|5,|-1,|-1,");
+
+  box->TradeStock(bag, 0, 0);  // and back: the key takes its shortcut again
+  Step();
+  EXPECT_EQ(bag->GetItemDataText(), "FL1,|1,|-1,|2,");
+  EXPECT_EQ(box->inventory->GetItemDataText(), "FL0,|5,|-1,|-1,");
+}
+
+// The flasks on shortcut 1 (index 0) go into the box, whose rifle and then the flasks come
+// out again into free places of the bag. The shortcut waits for the flasks, not for the
+// rifle, and only on the same trip and while the player has not bound it to another record.
+TEST_F(StorageTest, AShortcutWaitsInTheBagForItsOwnItemToComeBackFromTheBox) {
+  struct Case {
+    const char* what;
+    bool keyBoundMeanwhile;
+    bool boxClosedAndOpenedAgain;
+    int flasks, key;  // their shortcuts at the end
+  };
+  const Case cases[] = {
+      {"back on the same trip", false, false, 0, -1},
+      {"the key bound to shortcut 1 meanwhile", true, false, -1, 0},
+      {"on a new trip", false, true, -1, -1},
+  };
+  ItemStocker* box = world().Instantiate("Box", Vec3(2, 0, 4))->GetComponent<ItemStocker>();
+  CharacterSystem* hero = Get<CharacterSystem>("Hero");
+  auto* bag = Find("Hero")->GetComponent<CharacterInventory>();
+  auto shortcutOf = [&](int item) {
+    for (const ItemCollectorPtr& slot : bag->Items)
+      if (slot->Index == item) return slot->Shortcut;
+    return -100;  // not in the bag
+  };
+  Step();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    prefs::SetString("mybox", "FL2,|1,|30,|-1,");
+    bag->RemoveAllItem();
+    ASSERT_TRUE(bag->AddItemByItemData(Item(kFlask), 3, -1, 0));
+    ASSERT_TRUE(bag->AddItemByItemData(Item(kKey), 1, -1, -1));
+    box->gameObject().SendMessage(FPSRayActive::kPickup, hero);  // opens the box
+    ASSERT_EQ(box->inventory->GetItemDataText(), "FL2,|1,|30,|-1,");
+
+    box->TradeStock(bag, ItemStocker::kEmptySlot, 0);
+    Step();  // stored, so a box opened again holds the flasks
+    EXPECT_EQ(box->inventory->GetItemDataText(), "FL2,FL0,|1,3,|30,-1,|-1,-1,") << "the box stores no shortcut";
+    EXPECT_EQ(bag->GetItemByShortCutIndex(0), nullptr);
+    if (c.keyBoundMeanwhile) bag->DeleteShortcut(bag->Items[0].get(), 0);
+    if (c.boxClosedAndOpenedAgain)
+      for (int use = 0; use < 2; ++use) box->gameObject().SendMessage(FPSRayActive::kPickup, hero);
+
+    box->TradeStock(bag, 0, ItemStocker::kEmptySlot);  // the rifle
+    EXPECT_EQ(shortcutOf(kRifle), -1) << "another item does not take the flasks' shortcut";
+    box->TradeStock(bag, 0, ItemStocker::kEmptySlot);  // the flasks
+    EXPECT_EQ(shortcutOf(kFlask), c.flasks);
+    EXPECT_EQ(shortcutOf(kKey), c.key);
+    EXPECT_EQ(box->inventory->GetItemDataText(), "|||");
+  }
 }
 
 TEST_F(StorageTest, UsingABoxOpensItForItsOwnPlayerAndLoadsTheStoredContents) {

@@ -135,6 +135,7 @@ TEST(StorageWindow, TheFlasksMoveIntoAnEmptySlotOfTheBoxAndBackThroughRealDrags)
   EXPECT_EQ(Count(toBox, BoxSlot(3), FlaskBlue), 0);
   EXPECT_GT(Count(toBox, BagSlot(0), KeyGold), 100) << "the key first in the bag";
   EXPECT_EQ(Count(toBox, BagSlot(1), FlaskBlue) + Count(toBox, BagSlot(1), KeyGold), 0) << "a free place after it";
+  EXPECT_EQ(Count(toBox, ShortcutSlot(1), FlaskBlue), 0) << "shortcut 1 is empty while the flasks are in the box";
 
   // And back onto the bag's fifth slot: after the key, the box empty again.
   const Image toBag = shot("tobag");
@@ -142,6 +143,7 @@ TEST(StorageWindow, TheFlasksMoveIntoAnEmptySlotOfTheBoxAndBackThroughRealDrags)
   EXPECT_GT(Count(toBag, BagSlot(0), KeyGold), 100);
   EXPECT_EQ(Count(toBag, BoxSlot(0), FlaskBlue), 0) << "the box is empty";
   EXPECT_GT(Count(toBag, BoxSlot(0), SlotFrame), slotArea * 8 / 10);
+  EXPECT_GT(Count(toBag, ShortcutSlot(1), FlaskBlue), 300) << "back on shortcut 1";
 }
 
 // A phone player at 800 x 450: the Use button opens the box, and the same drags, at 0.625 of
