@@ -68,6 +68,7 @@ struct Session {
       Fendrel::gameManager()->CreateGame("sandbox", true);
       Fendrel::playerManager()->ManualSpawn = Fendrel::playerManager()->DisabledSpawn = true;
       Fendrel::gameManager()->StartGame("sandbox");
+      host->guiPasses = false;  // as a dedicated host: no screen, no GUI passes
     }
     for (int i = 0; i < 10; ++i) host->Step();
     const int port = host->system<Network>().player().port;

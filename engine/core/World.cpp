@@ -319,9 +319,11 @@ void World::Step(float dt) {
   scheduler_.RunFrameWaits();
   for (size_t si = 0; si < systemOrder_.size(); ++si) systemOrder_[si]->OnAfterUpdate();
   RunPass(Pass::LateUpdate, &Component::OnLateUpdate);
-  bool guiDone = false;
-  for (size_t si = 0; si < systemOrder_.size(); ++si) guiDone = systemOrder_[si]->OnGui() || guiDone;
-  if (!guiDone) RunGuiHooks();
+  if (guiPasses) {
+    bool guiDone = false;
+    for (size_t si = 0; si < systemOrder_.size(); ++si) guiDone = systemOrder_[si]->OnGui() || guiDone;
+    if (!guiDone) RunGuiHooks();
+  }
   scheduler_.RunEndOfFrameWaits();
   for (size_t si = 0; si < systemOrder_.size(); ++si) systemOrder_[si]->OnFrameEnd();
   ProcessDestroys();

@@ -113,6 +113,11 @@ class World {
 
   // Target frame rate of the windowed runner; -1 for unlimited.
   int targetFrameRate = -1;
+  // Whether a frame runs its GUI passes: the systems' OnGui (the immediate-mode passes, the
+  // retained UI's drawing) and the components' OnGui hooks. A world that nobody looks at
+  // and that takes no pointer or key input (a dedicated host) may turn them off: its
+  // frames then record nothing to draw, and what OnGui hooks would do does not happen.
+  bool guiPasses = true;
 
   // --- stepping ---
   // Runs one frame. `dt` < 0 uses the headless frame time; a windowed runner passes real

@@ -83,8 +83,15 @@ void CommandLineSession::Start(World& world) {
       Fail(world, fmt::format("Could not host on port {}.", server->Port));
       return;
     }
-    if (settings_.dedicated)
+    if (settings_.dedicated) {
       if (auto* pm = Fendrel::playerManager().get()) pm->ManualSpawn = pm->DisabledSpawn = true;
+      // Nobody looks at a dedicated host and nobody points or types at it, so it skips the
+      // GUI passes: every character's HUD, crosshair, inventory window and ammo label, the
+      // captions and the status overlay draw for a screen that is not there. What those
+      // hooks do besides drawing needs a player at this peer: their buttons, and the
+      // player manager's spawn retry, which is off here (no character of its own).
+      world.guiPasses = false;
+    }
     gm->StartGame(settings_.level);
     world.log().Info(fmt::format("Hosting {} on port {}{}", settings_.level, net.player().port,
                                  settings_.dedicated ? " (dedicated: no character of its own)" : ""));

@@ -5,8 +5,8 @@
 // status line on request, and ends the session through the game's quit path when the run is
 // stopped.
 //
-// A dedicated host (hosting headless) plays no character: nobody spawns on it, and it runs
-// until it is stopped.
+// A dedicated host (hosting headless) plays no character: nobody spawns on it, it runs no
+// GUI passes (World::guiPasses: it has no screen), and it runs until it is stopped.
 //
 // Without --host, --connect or --join-first the player goes on from the menu, and only the
 // master server (--master), the name (--name) and the status line (--status) apply: the

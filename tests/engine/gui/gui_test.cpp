@@ -198,6 +198,43 @@ TEST_F(GuiTest, TextFieldTakesTypedTextWhileFocused) {
   EXPECT_EQ(name, "Anni");
 }
 
+// A world nobody looks at (a dedicated host) turns the GUI passes off: no OnGui hook runs,
+// a click on a drawn button does nothing and the frame records nothing, while the other
+// hooks go on; turned on again, the next frame draws and clicks as before.
+TEST_F(GuiTest, AWorldWithoutGuiPassesRunsNoOnGuiHookAndRecordsNothing) {
+  struct Ticker : Component {
+    int updates = 0;
+    void OnUpdate() override { ++updates; }
+  };
+  auto* ticker = world().CreateObject("Ticker").AddComponent<Ticker>();
+  const Rect button(100, 100, 200, 50);
+  int passes = 0, clicks = 0;
+  probe->draw = [&] {
+    ++passes;
+    clicks += gui::Button(button, "Resume") ? 1 : 0;
+  };
+  Step();
+  ASSERT_EQ(gui().FindAll(GuiCommandKind::Button).size(), 1u);
+
+  world().guiPasses = false;
+  passes = 0;
+  const int updatesBefore = ticker->updates;
+  PressAndRelease(button.center(), button.center());
+  Step(2);
+  EXPECT_EQ(passes, 0);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_TRUE(gui().commands().empty()) << "the frame before turning the passes off is not left to draw";
+  EXPECT_EQ(ticker->updates, updatesBefore + 4);
+
+  world().guiPasses = true;
+  Step();
+  EXPECT_GT(passes, 0);
+  EXPECT_EQ(gui().FindAll(GuiCommandKind::Button).size(), 1u);
+  gui().ClickRect(button);
+  Step(2);
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(GuiTest, TintDepthAndSkinResetEveryPass) {
   GuiSkin big;
   big.label.fontSize = 40;
