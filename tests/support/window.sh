@@ -13,7 +13,7 @@ wait_file_log() {
     [ "${c:-0}" -ge "$n" ] && return 0
     sleep 0.1
   done
-  echo "timed out after $3 s waiting for the log line: $2"
+  echo "timed out after $3 s waiting in $(basename "$1") for the log line: $2"
   return 1
 }
 # wait_log TEXT SECONDS [COUNT]: the same on the game's log, $log.

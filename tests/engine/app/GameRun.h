@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,14 @@ inline std::string GameCommand(const fs::path& data, const std::string& args) {
 // exit, outside our code.
 inline std::string WindowedGameCommand(const fs::path& data, const std::string& args) {
   return "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' " + GameCommand(data, args);
+}
+
+// The whole text of a file (a log, a saved file); empty when it cannot be read.
+inline std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 inline bool HaveXvfb() { return RunCommand("command -v xvfb-run").code == 0; }

@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/engine/app/GameRun.h"
@@ -18,6 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Image;
+using test::ReadFile;
 using Rgb = std::array<int, 3>;
 
 // Largest difference of one channel.
@@ -46,13 +45,6 @@ int Count(const std::string& text, const std::string& line) {
   int n = 0;
   for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
   return n;
-}
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 bool IsLight(const Rgb& c) { return std::min({c[0], c[1], c[2]}) >= 170; }

@@ -27,16 +27,7 @@ out=$2
 data=$out/data
 mkdir -p "$data"
 
-shot() { import -window root "$out/$1.png"; }
-wait_log() {  # log, text, seconds, [count]
-  local i n=${4:-1}
-  for ((i = 0; i < $3 * 10; ++i)); do
-    [ "$(grep -cF -- "$2" "$1")" -ge "$n" ] && return 0
-    sleep 0.1
-  done
-  echo "timed out after $3 s waiting for the log line: $2"
-  return 1
-}
+. "$(dirname "${BASH_SOURCE[0]}")/../../support/window.sh"
 click() { xdotool mousemove --window "$win" "$1" "$2"; sleep 0.25; xdotool click 1; sleep 0.6; }
 away() { xdotool mousemove --window "$win" 100 100; sleep 0.5; }
 pid=
@@ -44,14 +35,14 @@ trap '[ -n "$pid" ] && kill $pid 2>/dev/null; wait 2>/dev/null' EXIT
 
 # The game's menu (its intro skipped), then its Lobby button; waits for the landing page.
 to_lobby() {  # log
-  wait_log "$1" "mainmenu was loaded" 30 || return 1
-  win=$(xdotool search --sync --name '^Gorrim$' | head -1)
+  wait_file_log "$1" "mainmenu was loaded" 30 || return 1
+  win=$(game_window)
   [ -n "$win" ] || { echo "no window named Gorrim"; return 1; }
   sleep 1
   click 1130 660  # the intro's skip button, bottom right (a later launch has none: a click on nothing)
   away
   click 640 610   # Lobby
-  wait_log "$1" "landing was loaded" 20 2 || return 1
+  wait_file_log "$1" "landing was loaded" 20 2 || return 1
   sleep 0.8
 }
 
@@ -75,13 +66,13 @@ sleep 0.5
 away
 shot name
 click 640 400   # Create
-wait_log "$log" "Created the character Mira" 10 || exit 1
+wait_log "Created the character Mira" 10 || exit 1
 away
 shot created
 click 300 205   # Mira's badge, the first in the list
 click 640 320   # Enter World
-wait_log "$log" "sandbox was loaded" 30 || exit 1
-wait_log "$log" "Instantiate character" 20 || exit 1
+wait_log "sandbox was loaded" 30 || exit 1
+wait_log "Instantiate character" 20 || exit 1
 sleep 2
 shot sandbox
 xdotool keydown Escape
@@ -93,7 +84,7 @@ sleep 2
 click 1130 660  # the intro's skip button (the menu plays its intro again)
 away
 click 640 610   # Lobby
-wait_log "$log" "landing was loaded" 20 3 || exit 1
+wait_log "landing was loaded" 20 3 || exit 1
 sleep 0.8
 click 640 300   # Play Alone
 away
@@ -125,5 +116,5 @@ shot pages
 click 1130 75   # Close: the choice again
 sleep 1.5
 click 640 465   # Enter world
-wait_log "$log" "Instantiate character" 30 || exit 1
+wait_log "Instantiate character" 30 || exit 1
 exit 0

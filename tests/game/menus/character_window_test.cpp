@@ -9,9 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <tuple>
 
@@ -22,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Image;
+using test::ReadFile;
 using Rgb = std::array<int, 3>;
 
 int ColourDistance(const Rgb& a, const Rgb& b) {
@@ -31,13 +30,6 @@ int ColourDistance(const Rgb& a, const Rgb& b) {
 }
 
 bool HaveCommand(const std::string& name) { return test::RunCommand("command -v " + name).code == 0; }
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Pixels of text: every channel at least `floor` (the page's darkest parts stay below 100).
 int LightPixels(const Image& p, int x0, int y0, int x1, int y1, int floor = 170) {

@@ -37,16 +37,14 @@ trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; wait 2>/dev/null' E
 host_display=""
 join_display=""
 
-shot() { DISPLAY=$2 import -window root "$out/$1.png"; }  # name, display
-wait_log() {  # file, text, seconds, [count]
-  local i n=${4:-1}
-  for ((i = 0; i < $3 * 10; ++i)); do
-    [ "$(grep -cF -- "$2" "$1")" -ge "$n" ] && return 0
-    sleep 0.1
-  done
-  echo "timed out after $3 s waiting in $(basename "$1") for: $2"
-  [ -n "$host_display" ] && shot timeout_host "$host_display"
-  [ -n "$join_display" ] && shot timeout_join "$join_display"
+. "$(dirname "${BASH_SOURCE[0]}")/../../support/window.sh"
+# shot_on NAME DISPLAY: a picture of one player's display.
+shot_on() { DISPLAY=$2 shot "$1"; }
+# wait_in FILE TEXT SECONDS [COUNT]: wait_file_log, with a picture of each display on a timeout.
+wait_in() {
+  wait_file_log "$@" && return 0
+  [ -n "$host_display" ] && shot_on timeout_host "$host_display"
+  [ -n "$join_display" ] && shot_on timeout_join "$join_display"
   return 1
 }
 # A virtual display for one player; sets ${name}_display.
@@ -93,11 +91,11 @@ new_character() {  # display, name
 }
 # Through the intro to the game's menu and its Lobby button.
 to_lobby() {  # name, display
-  wait_log "$out/$1.log" "mainmenu was loaded" 40 || return 1
+  wait_in "$out/$1.log" "mainmenu was loaded" 40 || return 1
   sleep 0.5
   click "$2" 1130 660  # the intro's skip button
   click "$2" 640 610   # Lobby
-  wait_log "$out/$1.log" "landing was loaded" 30 2 || return 1
+  wait_in "$out/$1.log" "landing was loaded" 30 2 || return 1
   sleep 0.5
 }
 
@@ -105,7 +103,7 @@ display host || exit 1
 display join || exit 1
 "$master" --port 0 > "$out/master.log" 2>&1 &
 pids+=($!)
-wait_log "$out/master.log" "Master server listening on port " 10 || exit 1
+wait_in "$out/master.log" "Master server listening on port " 10 || exit 1
 mport=$(sed -n 's/.*Master server listening on port \([0-9]*\).*/\1/p' "$out/master.log" | head -1)
 
 # Each player: a later start of the game (a short headless run takes the first launch first);
@@ -132,18 +130,18 @@ if [ "$front" = panels ]; then
   type_into "$host_display" 685 322 5 "$port"  # its port field
   click "$host_display" 640 468   # Back
   click "$host_display" 640 230   # Host Game (through the master server)
-  wait_log "$out/host.log" "Server registered" 15 || exit 1
+  wait_in "$out/host.log" "Server registered" 15 || exit 1
   new_character "$host_display" host
   away "$host_display"
-  shot host_lobby "$host_display"
+  shot_on host_lobby "$host_display"
   click "$host_display" 640 320   # Enter World
-  wait_log "$out/host.log" "sandbox was loaded" 30 || exit 1
+  wait_in "$out/host.log" "sandbox was loaded" 30 || exit 1
   click "$join_display" 640 368   # Network
   click "$join_display" 640 366   # Find Game
-  wait_log "$out/join.log" "Get data from master server" 15 || exit 1
+  wait_in "$out/join.log" "Get data from master server" 15 || exit 1
   sleep 0.5
   away "$join_display"
-  shot list "$join_display"
+  shot_on list "$join_display"
   click "$join_display" 640 145   # the first listed game
   new_character "$join_display" join
   click "$join_display" 640 320   # Enter World
@@ -154,19 +152,19 @@ else
   click "$host_display" 640 405   # Master Server
   type_into "$host_display" 680 405 5 "$port"  # the port field
   click "$host_display" 640 465   # Host Game
-  wait_log "$out/host.log" "Server registered" 15 || exit 1
+  wait_in "$out/host.log" "Server registered" 15 || exit 1
   new_character "$host_display" host
   away "$host_display"
-  shot host_lobby "$host_display"
+  shot_on host_lobby "$host_display"
   click "$host_display" 640 465   # Enter world
-  wait_log "$out/host.log" "sandbox was loaded" 30 || exit 1
+  wait_in "$out/host.log" "sandbox was loaded" 30 || exit 1
   click "$join_display" 110 65    # Simple Lobby
   click "$join_display" 640 465   # Network
   click "$join_display" 640 465   # Find Game
-  wait_log "$out/join.log" "Get data from master server" 15 || exit 1
+  wait_in "$out/join.log" "Get data from master server" 15 || exit 1
   sleep 1
   away "$join_display"
-  shot list "$join_display"
+  shot_on list "$join_display"
   click "$join_display" 640 625   # Back
   click "$join_display" 640 525   # Connect IP
   type_into "$join_display" 680 465 9 "127.0.0.1"  # IP
@@ -175,23 +173,23 @@ else
   new_character "$join_display" join
   click "$join_display" 640 465   # Enter world
 fi
-wait_log "$out/join.log" "sandbox was loaded" 30 || exit 1
+wait_in "$out/join.log" "sandbox was loaded" 30 || exit 1
 # Both in the session: each status line names both players.
-wait_log "$out/join.log" "Status: client peer 1 in sandbox" 15 || exit 1
-wait_log "$out/host.log" "=join" 15 || exit 1
+wait_in "$out/join.log" "Status: client peer 1 in sandbox" 15 || exit 1
+wait_in "$out/host.log" "=join" 15 || exit 1
 sleep 1.5
-shot host_play "$host_display"
-shot join_play "$join_display"
+shot_on host_play "$host_display"
+shot_on join_play "$join_display"
 
 # The host stops: the joiner is told why on the lobby it comes back to.
 kill -"$stop" "$host_pid"
 if [ "$stop" = KILL ]; then
-  wait_log "$out/join.log" "The connection to the host was lost" 40 || exit 1
+  wait_in "$out/join.log" "The connection to the host was lost" 40 || exit 1
 else
-  wait_log "$out/join.log" "The host ended the session." 15 || exit 1
+  wait_in "$out/join.log" "The host ended the session." 15 || exit 1
 fi
-wait_log "$out/join.log" "landing was loaded" 20 3 || exit 1
+wait_in "$out/join.log" "landing was loaded" 20 3 || exit 1
 sleep 1
 away "$join_display"
-shot back "$join_display"
+shot_on back "$join_display"
 exit 0

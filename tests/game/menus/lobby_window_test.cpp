@@ -12,9 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Image;
+using test::ReadFile;
 using Rgb = std::array<int, 3>;
 
 int ColourDistance(const Rgb& a, const Rgb& b) {
@@ -34,13 +33,6 @@ int ColourDistance(const Rgb& a, const Rgb& b) {
 }
 
 bool HaveCommand(const std::string& name) { return test::RunCommand("command -v " + name).code == 0; }
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 bool IsLight(const Rgb& c) { return std::min({c[0], c[1], c[2]}) >= 170; }
 

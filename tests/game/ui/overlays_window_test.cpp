@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/engine/app/GameRun.h"
@@ -23,19 +21,13 @@ namespace fs = std::filesystem;
 using test::Box;
 using test::Count;
 using test::Image;
+using test::ReadFile;
 using test::Rgb;
 
 int Distance(const Rgb& a, const Rgb& b) {
   int d = 0;
   for (int i = 0; i < 3; ++i) d = std::max(d, std::abs(a[i] - b[i]));
   return d;
-}
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // The largest brightness step between neighbouring pixels: a sharp edge gives a big one.

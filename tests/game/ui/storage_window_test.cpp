@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +22,7 @@ namespace fs = std::filesystem;
 using test::Box;
 using test::Count;
 using test::Image;
+using test::ReadFile;
 using test::Rgb;
 
 bool FlaskBlue(const Rgb& c) { return c[2] > 180 && c[0] < 120; }
@@ -46,13 +45,6 @@ std::vector<Box> ShortcutBarGround() {
   return ground;
 }
 Box ShortcutSlot(int n) { return {458 + 74 * (n - 1), 566, 458 + 74 * (n - 1) + 68, 634}; }
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Slots of the trade panel on a 1280 x 720 screen: the bag's grid starts at x 361, the box's
 // at x 761, both at y 67 (the shortcut bar's top is at y 560); a slot is 68 pixels with 3

@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/engine/app/GameRun.h"
@@ -21,6 +19,7 @@ namespace fs = std::filesystem;
 using test::Box;
 using test::Count;
 using test::Image;
+using test::ReadFile;
 using test::Rgb;
 
 // The stick's knob: near white (the crosshair's white arms stay out of the boxes below).
@@ -29,13 +28,6 @@ bool Sky(const Rgb& c) { return c[2] > 100 && c[2] > c[0] + 40; }
 // The inventory panel's dark background and the frame of an empty slot.
 bool PanelDark(const Rgb& c) { return std::max({c[0], c[1], c[2]}) < 45; }
 bool SlotFrame(const Rgb& c) { return std::abs(c[0] - 75) < 12 && std::abs(c[1] - 80) < 12 && std::abs(c[2] - 98) < 12; }
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 TEST(TouchWindow, TheStickWalksThePlayerAndTheBagButtonOpensTheInventoryOnAPhoneScreen) {
   for (const char* tool : {"xvfb-run", "xdotool", "import"})
