@@ -27,5 +27,25 @@ find_window() {
   [ -n "$win" ] || { echo "no window named Gorrim"; exit 1; }
 }
 
+# shot_when_bright NAME MEAN SECONDS: pictures of the display as $out/NAME.png until the picture's
+# mean brightness (0..1) reaches MEAN (a scene that has faded in from its loading screen; a slow
+# machine takes several seconds over the fade), then one more after half a second, when the fade
+# is surely over. Returns 1, keeping the last picture, when SECONDS pass first.
+shot_when_bright() {
+  local i m
+  for ((i = 0; i < $3 * 2; ++i)); do
+    shot "$1"
+    m=$(convert "$out/$1.png" -colorspace Gray -format '%[fx:mean]' info:)
+    if awk -v m="$m" -v t="$2" 'BEGIN { exit !(m >= t) }'; then
+      sleep 0.5
+      shot "$1"
+      return 0
+    fi
+    sleep 0.5
+  done
+  echo "timed out after $3 s waiting for $1 to reach a mean brightness of $2 (last $m)"
+  return 1
+}
+
 # luma FILE X Y: the brightness (0..255) of one pixel of a picture.
 luma() { convert "$1" -crop 1x1+"$2"+"$3" -colorspace Gray -format '%[fx:int(255*p{0,0})]' info:; }

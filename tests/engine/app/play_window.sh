@@ -55,8 +55,9 @@ sleep 0.5
 shot hover
 xdotool click 1
 wait_log "house was loaded" 30 || exit 1
-sleep 2
-shot house_start
+# The lit house once its loading screen has faded (the menu and the loading screen are dark:
+# a mean brightness under 0.05 against about 0.33 for the house).
+shot_when_bright house_start 0.25 30 || exit 1
 xdotool keydown w
 sleep 1.5
 xdotool keyup w

@@ -73,7 +73,9 @@ click 300 205   # Mira's badge, the first in the list
 click 640 320   # Enter World
 wait_log "sandbox was loaded" 30 || exit 1
 wait_log "Instantiate character" 20 || exit 1
-sleep 2
+# The lit sandbox (mean brightness about 0.41) once it has faded in; then the HUD has settled.
+shot_when_bright sandbox 0.3 30 || exit 1
+sleep 1.5
 shot sandbox
 xdotool keydown Escape
 sleep 0.1
