@@ -31,9 +31,8 @@ trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null' EXIT
 
 wait_log "mainmenu was loaded" 30 || exit 1
 find_window
-sleep 1
 if [ "$mode" = second ]; then
-  shot second_intro
+  shot_when_loaded second_intro 30 || exit 1
   xdotool mousemove --window "$win" 1130 660 click 1  # the skip button, bottom right
   sleep 0.6
   xdotool mousemove --window "$win" 100 660
@@ -41,7 +40,7 @@ if [ "$mode" = second ]; then
   shot second_menu
   exit 0
 fi
-shot intro
+shot_when_loaded intro 30 || exit 1
 # The first launch cannot skip the intro, but any click moves it on: three slides.
 for i in 1 2 3; do
   xdotool mousemove --window "$win" 640 660 click 1
@@ -59,10 +58,10 @@ wait_log "house was loaded" 30 || exit 1
 # a mean brightness under 0.05 against about 0.33 for the house).
 shot_when_bright house_start 0.25 30 || exit 1
 xdotool keydown w
-sleep 1.5
+sleep 2.2
 xdotool keyup w
 for i in $(seq 1 12); do
-  xdotool mousemove_relative -- 25 0
+  xdotool mousemove_relative -- 40 0
   sleep 0.05
 done
 sleep 1
