@@ -8,35 +8,25 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/app/AppOptions.h"
-#include "engine/app/Runner.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiSystem.h"
-#include "game/GameTypes.h"
 #include "game/characters/CharacterSystem.h"
 #include "game/characters/FPSController.h"
 #include "engine/render/Camera.h"
 #include "game/core/Fendrel.h"
 #include "game/items/CharacterInventory.h"
 #include "game/items/ItemManager.h"
-#include "game/net/GameManager.h"
 #include "game/net/PlayerManager.h"
+#include "tests/game/PlayLevelRun.h"
 
 using namespace gorrim;
 
 int main(int argc, char** argv) {
   AppOptions options;
-  int code = 0;
-  if (ParseAppOptions(argc, argv, options, code) == ParseOutcome::Exit) return code;
   RunHooks hooks;
-  hooks.registerTypes = [] { RegisterAllTypes(); };
-  hooks.started = [level = options.play](World& world) {  // what the game's --play does
-    if (GameManager* gm = Fendrel::gameManager().get(); gm && !level.empty()) {
-      gm->CreateGame(level, false);
-      gm->StartGame(level);
-    }
-  };
+  int code = 0;
+  if (!test::PlayLevelRun(argc, argv, options, hooks, code)) return code;
   int stage = 0;
   const char* boxSetting = std::getenv("GORRIM_PICTURE_STORAGE_BOX");
   const float boxAhead = boxSetting ? std::strtof(boxSetting, nullptr) : 0.0f;

@@ -4,33 +4,23 @@
 // player still plays: the use key seats it, W drives, all through the window's input; only what
 // the window shows is the rider's. Logged once the rider shows, for scripts that wait for it.
 // Everything else (window, seed, frame count) is the executable's command line.
-#include "engine/app/AppOptions.h"
-#include "engine/app/Runner.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
-#include "game/GameTypes.h"
 #include "game/characters/CharacterSystem.h"
 #include "game/characters/PlayerView.h"
 #include "game/core/Fendrel.h"
-#include "game/net/GameManager.h"
 #include "game/net/PlayerManager.h"
+#include "tests/game/PlayLevelRun.h"
 
 using namespace gorrim;
 
 int main(int argc, char** argv) {
   AppOptions options;
-  int code = 0;
-  if (ParseAppOptions(argc, argv, options, code) == ParseOutcome::Exit) return code;
   RunHooks hooks;
-  hooks.registerTypes = [] { RegisterAllTypes(); };
-  hooks.started = [level = options.play](World& world) {  // what the game's --play does
-    if (GameManager* gm = Fendrel::gameManager().get(); gm && !level.empty()) {
-      gm->CreateGame(level, false);
-      gm->StartGame(level);
-    }
-  };
+  int code = 0;
+  if (!test::PlayLevelRun(argc, argv, options, hooks, code)) return code;
   int frames = 0;
   bool riding = false;
   hooks.afterFrame = [&frames, &riding](World& world) {
