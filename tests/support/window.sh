@@ -50,17 +50,24 @@ shot_when_bright() {
 # shot_when_loaded NAME SECONDS: pictures of the display as $out/NAME.png until the loading
 # screen's orange "Loading.." label and ring (bottom right) are gone, so the picture shows the
 # scene itself; a slow machine keeps the loading screen up for seconds after the scene's load
-# line. Returns 1, keeping the last picture, when SECONDS pass first.
+# line. Once the loading screen has gone, the scene is given a second to fade in (as it is
+# after its load line when no loading screen was seen). Returns 1, keeping the last picture,
+# when SECONDS pass first.
 shot_when_loaded() {
   local i orange
   for ((i = 0; i < $2 * 2; ++i)); do
+    sleep $([ "$i" = 0 ] && echo 1 || echo 0.5)
     shot "$1"
     # Share of the bottom right corner's pixels in the label's orange (0.95, 0.62, 0.15): about
     # 0.027 while the label and ring show, under 0.003 for anything else drawn there.
     orange=$(convert "$out/$1.png" -gravity SouthEast -crop 34%x14%+0+0 +repage -fuzz 12% \
       -fill white -opaque 'rgb(242,158,38)' -fill black +opaque white -colorspace Gray -format '%[fx:mean]' info:)
-    awk -v o="$orange" 'BEGIN { exit !(o < 0.01) }' && return 0
-    sleep 0.5
+    if awk -v o="$orange" 'BEGIN { exit !(o < 0.01) }'; then
+      [ "$i" = 0 ] && return 0
+      sleep 1
+      shot "$1"
+      return 0
+    fi
   done
   echo "timed out after $2 s waiting for the loading screen to leave $1 (orange share $orange)"
   return 1
